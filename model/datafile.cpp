@@ -1,0 +1,442 @@
+// The problem datafile: fixed-format writer, tolerant line reader, safe saving.
+#include "model/datafile.h"
+
+#include "model/numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+namespace qvr {
+
+namespace {
+
+constexpr std::string_view Separator = "########################";
+constexpr std::string_view Eol = "\r\n";
+constexpr std::size_t MaxLineChars = 139;
+// A real whose magnitude is above this cannot be written back in its field
+// widths without making a line longer than the reader takes.
+constexpr double MaxFileMagnitude = 999999.0;
+
+constexpr std::string_view LayerHead =
+    "#   Layer    Wd         Ws         Zw    "
+    "     Cap         q          c          Ka    "
+    "     Kp         Kn         Dw    ";
+constexpr std::string_view AnchorHead = "#   Point      Fx           Fa           Fw    ";
+constexpr std::string_view AxialHead = "#   Step       NA           NB           MA    ";
+constexpr std::string_view ProfileHead =
+    "#  Profile   Area      Weight       E"
+    "       t          i            EI    Profile name";
+
+class Writer {
+public:
+    void Line(std::string_view text) {
+        out_ += text;
+        out_ += Eol;
+    }
+    void Section(std::string_view title) {
+        Line(Separator);
+        Line(title);
+        Line(Separator);
+    }
+    std::string& Out() { return out_; }
+
+private:
+    std::string out_;
+};
+
+// " %6d," followed by values in "%W.Df," fields.
+std::string IndexedLine(int index, std::initializer_list<double> values, int width, int decimals) {
+    std::string line = Concat(" ", Int(index, 6), ",");
+    for (double v : values) line += Concat(Fixed(v, width, decimals), ",");
+    return line;
+}
+
+// The physical lines of a file, cut into pieces of at most 139 characters
+// (the rest of a longer line counts as a further line), with their numbers.
+class LineSource {
+public:
+    explicit LineSource(std::string_view bytes) : bytes_(bytes) {}
+
+    // The next line whose first character is not "#"; false at the end.
+    bool NextDataLine(std::string& text, int& lineNumber) {
+        while (NextPiece(text, lineNumber)) {
+            if (text.empty() || text[0] != '#') return true;
+        }
+        return false;
+    }
+
+private:
+    bool NextPiece(std::string& text, int& lineNumber) {
+        if (pending_.empty() || pendingPos_ >= pending_.size()) {
+            if (pos_ >= bytes_.size()) return false;
+            std::size_t end = bytes_.find('\n', pos_);
+            if (end == std::string_view::npos) end = bytes_.size();
+            std::string_view raw = bytes_.substr(pos_, end - pos_);
+            pos_ = end + 1;
+            if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+            ++physical_;
+            pending_ = DecodeFileText(raw);
+            pendingPos_ = 0;
+            if (pending_.empty()) {
+                text.clear();
+                lineNumber = physical_;
+                return true;
+            }
+        }
+        const std::string_view rest = std::string_view(pending_).substr(pendingPos_);
+        const std::string_view piece = Utf8Prefix(rest, MaxLineChars);
+        text.assign(piece);
+        pendingPos_ += piece.size();
+        lineNumber = physical_;
+        return true;
+    }
+
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+    int physical_ = 0;
+    std::string pending_;
+    std::size_t pendingPos_ = 0;
+};
+
+// Field extraction from one data line.
+class Fields {
+public:
+    explicit Fields(std::string_view line) : line_(line) {}
+
+    std::string_view NumberField() {
+        while (pos_ < line_.size() && IsNumberSeparator(line_[pos_])) ++pos_;
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && !IsNumberSeparator(line_[pos_])) ++pos_;
+        return line_.substr(start, pos_ - start);
+    }
+    std::string_view TextField() {
+        while (pos_ < line_.size() && line_[pos_] == ',') ++pos_;
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && line_[pos_] != ',') ++pos_;
+        return line_.substr(start, pos_ - start);
+    }
+
+private:
+    static bool IsNumberSeparator(char c) { return c == ';' || c == ',' || c == ' '; }
+    std::string_view line_;
+    std::size_t pos_ = 0;
+};
+
+struct Refusal {
+    std::string message;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : lines_(bytes) {}
+
+    Fields Next(const char* what) {
+        if (!lines_.NextDataLine(text_, line_)) {
+            throw Refusal{"The file ends before " + std::string(what) + " (after line " + Int(line_) +
+                          ")."};
+        }
+        return Fields(text_);
+    }
+    double Real(Fields& f, const char* name) {
+        const double v = ParseRealPrefix(f.NumberField());
+        if (std::fabs(v) > MaxFileMagnitude)
+            Fail(std::string(name) + " = " + Fixed(v, 0, 3) + " is larger in magnitude than 999999.");
+        return v;
+    }
+    int Integer(Fields& f, const char* name, int low, int high) {
+        const int v = ParseIntPrefix(f.NumberField());
+        if (v < low || v > high)
+            Fail(std::string(name) + " = " + Int(v) + " lies outside " + Int(low) + ".." + Int(high) + ".");
+        return v;
+    }
+    [[noreturn]] void Fail(const std::string& why) const { throw Refusal{"Line " + Int(line_) + ": " + why}; }
+
+private:
+    LineSource lines_;
+    std::string text_;
+    int line_ = 0;
+};
+
+void ReadInto(Reader& reader, ProblemData& p) {
+    reader.Next("the Licensed User");  // the program keeps its own Licensed User
+    {
+        Fields f = reader.Next("the File Name");
+        p.General.FileName = Text(f.TextField());
+    }
+    {
+        Fields f = reader.Next("the Problem Name");
+        p.General.ProblemName = Text(f.TextField());
+    }
+    GeneralData& g = p.General;
+    {
+        Fields f = reader.Next("the general data");
+        g.Length = reader.Real(f, "Length");
+        g.NN = reader.Integer(f, "NN", MinElements, MaxElements);
+        g.NL = reader.Integer(f, "NL", 1, MaxLayers);
+        g.NT = reader.Integer(f, "NT", 1, MaxStep);
+        g.NP = reader.Integer(f, "NP", 1, MaxProfiles);
+        if (g.NN < 2 * g.NL)
+            reader.Fail("NN = " + Int(g.NN) + " is less than twice the number of layers NL = " + Int(g.NL) +
+                        ".");
+    }
+    for (int n = 0; n <= g.NL; ++n) {
+        Fields f = reader.Next("all points of the geometry are read");
+        const int k = reader.Integer(f, "the point", 0, MaxPoint);
+        p.Geometry.Z[k] = reader.Real(f, "Z");
+    }
+    UpdateThickness(p);
+    for (int s = 0; s <= g.NT; ++s) {
+        for (int side = 0; side < SideCount; ++side) {
+            for (int n = 1; n <= g.NL; ++n) {
+                Fields f = reader.Next("all layer properties are read");
+                const int j = reader.Integer(f, "the layer", 1, MaxLayers);
+                double(&v)[PropertyCount] = p.Layers[side][s][j];
+                static constexpr const char* names[PropertyCount] = {"Wd", "Ws", "Zw", "Cap", "q",
+                                                                     "c",  "Ka", "Kp", "Kn",  "Dw"};
+                for (int prop = Wd; prop <= Ka; ++prop) v[prop] = reader.Real(f, names[prop]);
+                v[Kp] = reader.Real(f, "Kp");
+                if (v[Kp] < v[Ka]) v[Kp] = v[Ka];
+                v[Kn] = reader.Real(f, "Kn");
+                if (v[Kn] < v[Ka]) v[Kn] = v[Ka];
+                if (v[Kn] > v[Kp]) v[Kn] = v[Kp];
+                v[Dw] = reader.Real(f, "Dw");
+            }
+        }
+    }
+    for (int s = 0; s <= g.NT; ++s) {
+        for (int n = 0; n <= g.NL; ++n) {
+            Fields f = reader.Next("all anchors and lateral forces are read");
+            const int k = reader.Integer(f, "the point", 0, MaxPoint);
+            AnchorEntry& a = p.Anchors[s][k];
+            a.Fx = reader.Real(f, "Fx");
+            a.Fa = reader.Real(f, "Fa");
+            a.Dw = reader.Real(f, "Fw");
+        }
+    }
+    for (int n = 0; n <= g.NT; ++n) {
+        Fields f = reader.Next("all axial forces are read");
+        const int s = reader.Integer(f, "the step", 0, MaxStep);
+        AxialEntry& a = p.Axial[s];
+        a.NA = reader.Real(f, "NA");
+        a.NB = reader.Real(f, "NB");
+        a.MA = reader.Real(f, "MA");
+    }
+    for (int n = 1; n <= MaxProfiles; ++n) {
+        Fields f = reader.Next("all 20 profiles are read");
+        const int k = reader.Integer(f, "the profile", 1, MaxProfiles);
+        Profile& pr = p.Profiles[k];
+        pr.Area = reader.Real(f, "Area");
+        pr.Weight = reader.Real(f, "Weight");
+        pr.E = reader.Real(f, "E");
+        pr.t = reader.Real(f, "t");
+        pr.i = reader.Real(f, "i");
+        pr.EI = reader.Real(f, "EI");
+        pr.ProfileName = Text(f.TextField());
+    }
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::size_t LastSeparator(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (IsSeparator(path[i - 1])) return i - 1;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string WriteProblemText(const ProblemData& p) {
+    Writer w;
+    const GeneralData& g = p.General;
+    w.Section("#  QVR2000 : Sheet Pile Wall");
+    w.Line("#  General Data");
+    w.Line(Separator);
+    w.Line("#  Licensed User");
+    w.Line(Concat(g.LicensedUser.view(), ","));
+    w.Line("#  File Name");
+    w.Line(Concat(g.FileName.view(), ","));
+    w.Line("#  Problem Name");
+    w.Line(Concat(g.ProblemName.view(), ","));
+    w.Line("#    Length        NN       NL       NT       NP    Version");
+    w.Line(Concat(Fixed(g.Length, 12, 3), ",", Int(g.NN, 8), ",", Int(g.NL, 8), ",", Int(g.NT, 8), ",",
+                  Int(g.NP, 8), ",", Int(g.Version, 8), ","));
+    w.Section("#  Geometry of Layers");
+    w.Line("#  Point       Z");
+    for (int k = 0; k <= g.NL; ++k) w.Line(Concat(Int(k, 6), ",", Fixed(p.Geometry.Z[k], 12, 3), ","));
+    w.Section("#  Properties of Layers");
+    for (int s = 0; s <= g.NT; ++s) {
+        for (int side = 0; side < SideCount; ++side) {
+            w.Line(Concat("#   Step ", Int(s), side == 0 ? " - Left side" : " - Right side"));
+            w.Line(LayerHead);
+            for (int j = 1; j <= g.NL; ++j) {
+                const double(&v)[PropertyCount] = p.Layers[side][s][j];
+                std::string line = Concat(" ", Int(j, 6));
+                for (int prop = 0; prop < PropertyCount; ++prop) line += Concat(",", Fixed(v[prop], 10, 3));
+                w.Line(line);
+            }
+        }
+    }
+    w.Section("#  Anchors and Lateral Forces");
+    for (int s = 0; s <= g.NT; ++s) {
+        w.Line(Concat("#   Step ", Int(s)));
+        w.Line(AnchorHead);
+        for (int k = 0; k <= g.NL; ++k) {
+            const AnchorEntry& a = p.Anchors[s][k];
+            w.Line(IndexedLine(k, {a.Fx, a.Fa, a.Dw}, 12, 3));
+        }
+    }
+    w.Section("#  Axial Forces and Moment");
+    w.Line(AxialHead);
+    for (int s = 0; s <= g.NT; ++s) {
+        const AxialEntry& a = p.Axial[s];
+        w.Line(IndexedLine(s, {a.NA, a.NB, a.MA}, 12, 3));
+    }
+    w.Section("#  Catalogue of Profiles");
+    w.Line(ProfileHead);
+    for (int k = 1; k <= MaxProfiles; ++k) {
+        const Profile& pr = p.Profiles[k];
+        w.Line(Concat(" ", Int(k, 6), ",", Fixed(pr.Area, 10, 6), ",", Fixed(pr.Weight, 10, 3), ",",
+                      Fixed(pr.E, 10, 3), ",", Fixed(pr.t, 10, 6), ",", Fixed(pr.i, 10, 6), ",",
+                      Fixed(pr.EI, 10, 1), ",", pr.ProfileName.view(), ","));
+    }
+    w.Line(Separator);
+    return std::move(w.Out());
+}
+
+ReadResult ReadProblemText(std::string_view bytes, ProblemData& problem) {
+    auto copy = std::make_unique<ProblemData>(problem);
+    Reader reader(bytes);
+    try {
+        ReadInto(reader, *copy);
+    } catch (const Refusal& refusal) {
+        return {false, refusal.message};
+    }
+    problem = *copy;
+    return {true, {}};
+}
+
+ReadResult ReadProblemFile(const std::string& path, ProblemData& problem) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {false, "'" + path + "' is a folder, not a datafile."};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {false, "The file '" + path + "' cannot be opened for reading."};
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return {false, "The file '" + path + "' cannot be read."};
+    return ReadProblemText(content.str(), problem);
+}
+
+WriteResult WriteFileSafely(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status target = fs::status(path, ec);
+    const bool exists = fs::exists(target);
+    if (exists && fs::is_directory(target)) return {false, "'" + path + "' is a folder."};
+    constexpr auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (exists && (target.permissions() & writeBits) == fs::perms::none)
+        return {false, "The file '" + path + "' is read-only."};
+
+    const std::string folder = FolderOfPath(path);
+    std::random_device entropy;
+    std::string temp;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
+        temp = JoinPath(folder, Concat(".", BareFileName(path), ".tmp", Int(entropy() % 1000000)));
+        file = std::fopen(temp.c_str(), "wbx");
+    }
+    if (file == nullptr) return {false, "The file '" + path + "' cannot be created."};
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         std::fflush(file) == 0 && std::ferror(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        fs::remove(temp, ec);
+        return {false, "The file '" + path + "' could not be written completely (is the disk full?)."};
+    }
+    if (exists) fs::permissions(temp, target.permissions(), ec);
+    fs::rename(temp, path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return {false, "The file '" + path + "' could not be replaced."};
+    }
+    return {true, {}};
+}
+
+WriteResult WriteProblemFile(const std::string& path, const ProblemData& problem) {
+    return WriteFileSafely(path, WriteProblemText(problem));
+}
+
+std::string BareFileName(std::string_view path) {
+    const std::size_t k = LastSeparator(path);
+    return std::string(k == std::string_view::npos ? path : path.substr(k + 1));
+}
+
+std::string FolderOfPath(std::string_view path) {
+    const std::size_t k = LastSeparator(path);
+    return k == std::string_view::npos ? std::string() : std::string(path.substr(0, k));
+}
+
+std::string WorkingFolder() {
+    std::error_code ec;
+    const auto folder = std::filesystem::current_path(ec);
+    return ec ? std::string(".") : folder.string();
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    std::string out(folder);
+    if (!IsSeparator(out.back())) out += '/';
+    out += name;
+    return out;
+}
+
+SaveOutcome SaveProblem(ProblemData& problem, const std::optional<std::string>& chosenPath,
+                        long long clockSeconds) {
+    if (!chosenPath) return {SaveOutcome::Cancelled, "Datafile not saved", {}};
+    const std::string folder = FolderOfPath(*chosenPath);
+    const std::string bare = BareFileName(*chosenPath);
+    const Text previousName = problem.General.FileName;
+    problem.General.FileName = Text(bare);
+    if (bare == ReservedFileName) {
+        std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(clockSeconds));
+        int r = static_cast<int>(generator() % 9999);
+        if (r < 1000) r += 1234;
+        problem.General.FileName = Text("File" + Int(r));
+        return {SaveOutcome::ReservedName,
+                "Filename 'New.qvr' reserved for initialization of new problems.\n\n"
+                "Please use a different name.\n\n",
+                {}};
+    }
+    const WriteResult written = WriteProblemFile(JoinPath(folder, bare), problem);
+    if (!written.ok) {
+        problem.General.FileName = previousName;
+        return {SaveOutcome::Failed, "Datafile not saved\n\n" + written.message, {}};
+    }
+    return {SaveOutcome::Saved, {}, folder};
+}
+
+OpenOutcome OpenProblem(ProblemData& problem, AppState& state, const std::optional<std::string>& chosenPath) {
+    OpenOutcome outcome;
+    if (!chosenPath) {
+        outcome.message = "Unable to load datafile";
+    } else {
+        const ReadResult read = ReadProblemFile(*chosenPath, problem);
+        outcome.loaded = read.ok;
+        if (!read.ok) {
+            outcome.message = "Unable to load datafile\n\n" + BareFileName(*chosenPath) + "\n" + read.message +
+                              "\n\nThe problem in memory is unchanged.";
+        }
+    }
+    state.OptionsShown = state.SoilsShown = state.ProfilesShown = state.SectionsShown = false;
+    state.AnchorsShown = state.AxialShown = state.TablesShown = state.GraphsShown = false;
+    state.ResultsValid = false;
+    state.PageOffset = 0;
+    return outcome;
+}
+
+}  // namespace qvr

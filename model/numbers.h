@@ -1,0 +1,34 @@
+// Locale-independent number formatting (printf's %W.Df and %Wd) and parsing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+// Joins texts by appending them in turn (one allocation pattern for all
+// formatted lines, and free of the false -Wrestrict warnings of g++ 12 for
+// chains of operator+).
+template <class... Parts>
+[[nodiscard]] std::string Concat(const Parts&... parts) {
+    std::string out;
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
+
+// printf("%*.*f", width, decimals, value) in the C locale: right-aligned,
+// widened when the value needs more characters, correctly rounded.
+[[nodiscard]] std::string Fixed(double value, int width, int decimals);
+// printf("%*d", width, value).
+[[nodiscard]] std::string Int(long long value, int width = 0);
+
+// The longest prefix of text that forms a real number (optional sign, digits,
+// optional decimal point and digits, optional exponent); 0 when there is none.
+// "inf", "nan" and hexadecimal forms are no numbers. A value too large for a
+// double reads as the largest finite double of its sign.
+[[nodiscard]] double ParseRealPrefix(std::string_view text);
+// The longest prefix that forms an integer (optional sign, digits); 0 when
+// there is none. Values beyond the range of int are clamped to it.
+[[nodiscard]] int ParseIntPrefix(std::string_view text);
+
+}  // namespace qvr
