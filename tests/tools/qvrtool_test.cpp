@@ -1,0 +1,111 @@
+// qvrtool's file commands, run as the user runs them: exit statuses, output and the files written.
+#include "model/datafile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace qvr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;  // standard output and standard error together
+};
+
+class QvrTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("qvrtool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Runs qvrtool in the temporary folder.
+    ToolRun Tool(const std::string& args) const {
+        const std::string command = "cd '" + folder.string() + "' && '" QVRTOOL_PATH "' " + args + " 2>&1";
+        ToolRun run;
+        std::FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    std::string Slurp(const std::string& name) const {
+        std::ifstream in(folder / name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    }
+    fs::path folder;
+};
+
+TEST_F(QvrTool, NewWritesTheStartupProblemAsSaveWouldWriteIt) {
+    ASSERT_EQ(Tool("new Wall.qvr").status, 0);
+    auto expected = std::make_unique<ProblemData>();
+    AppState state;
+    ResetProblem(*expected, state);
+    SetStartupAnchorsAndAxial(*expected);
+    expected->General.FileName = Text("Wall.qvr");
+    EXPECT_EQ(Slurp("Wall.qvr"), WriteProblemText(*expected));
+    EXPECT_EQ(Files(), std::set<std::string>{"Wall.qvr"});
+}
+
+TEST_F(QvrTool, CheckPrintsTheCountsOrRefusesWithTheReadersMessage) {
+    ASSERT_EQ(Tool("new A.qvr").status, 0);
+    const ToolRun good = Tool("check A.qvr");
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, "Length 4.000  NN 100  NL 4  NT 1  NP 1\n");
+    std::ofstream(folder / "bad.qvr") << "user,\nname,\nproblem,\n4, 5, 1, 1, 1\n";
+    const ToolRun bad = Tool("check bad.qvr");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("Line 4: NN = 5 lies outside 10..1000."), std::string::npos) << bad.out;
+    EXPECT_EQ(Tool("check missing.qvr").status, 1);
+}
+
+TEST_F(QvrTool, RoundtripRewritesAnEditedFileInTheProgramsFormat) {
+    ASSERT_EQ(Tool("new A.qvr").status, 0);
+    std::string text = Slurp("A.qvr");
+    const std::string from = "     3,       3.000,";
+    text.replace(text.find(from), from.size(), "3;3.25");
+    std::ofstream(folder / "edited.qvr", std::ios::binary) << text;
+    ASSERT_EQ(Tool("roundtrip edited.qvr B.qvr").status, 0);
+    const std::string out = Slurp("B.qvr");
+    EXPECT_NE(out.find("     3,       3.250,\r\n"), std::string::npos);
+    EXPECT_EQ(Tool("roundtrip missing.qvr C.qvr").status, 1);
+    EXPECT_FALSE(fs::exists(folder / "C.qvr"));
+}
+
+TEST_F(QvrTool, RefusesUnknownCommandsAndWrongArgumentsWithAUsageLine) {
+    const char* cases[] = {"", "frobnicate", "new", "new a.qvr b.qvr", "check", "roundtrip a.qvr"};
+    for (const char* args : cases) {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_NE(run.out.find("usage: qvrtool"), std::string::npos) << args;
+    }
+    const ToolRun help = Tool("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("roundtrip IN.qvr OUT.qvr"), std::string::npos);
+    EXPECT_TRUE(Files().empty());
+}
+
+}  // namespace
+}  // namespace qvr
