@@ -21,6 +21,8 @@ constexpr std::size_t MaxLineChars = 139;
 // A real whose magnitude is above this cannot be written back in its field
 // widths without making a line longer than the reader takes.
 constexpr double MaxFileMagnitude = 999999.0;
+// Characters of a refused number field quoted in the message.
+constexpr std::size_t MaxQuotedChars = 24;
 
 constexpr std::string_view LayerHead =
     "#   Layer    Wd         Ws         Zw    "
@@ -54,6 +56,14 @@ std::string IndexedLine(int index, std::initializer_list<double> values, int wid
     std::string line = Concat(" ", Int(index, 6), ",");
     for (double v : values) line += Concat(Fixed(v, width, decimals), ",");
     return line;
+}
+
+// A header text followed by a comma. A text that begins with "#" gets a
+// leading comma as well, which the reader skips before a text: without it the
+// line would be taken for a comment and every later line read one place early.
+std::string TextLine(const Text& text) {
+    const std::string_view v = text.view();
+    return Concat(!v.empty() && v.front() == '#' ? "," : "", v, ",");
 }
 
 // The physical lines of a file, cut into pieces of at most 139 characters
@@ -143,9 +153,15 @@ public:
         return Fields(text_);
     }
     double Real(Fields& f, const char* name) {
-        const double v = ParseRealPrefix(f.NumberField());
-        if (std::fabs(v) > MaxFileMagnitude)
-            Fail(std::string(name) + " = " + Fixed(v, 0, 3) + " is larger in magnitude than 999999.");
+        const std::string_view field = f.NumberField();
+        const double v = ParseRealPrefix(field);
+        if (std::fabs(v) > MaxFileMagnitude) {
+            // Quote the field as the file holds it: the value itself may have
+            // hundreds of digits, and rounded it may look like 999999.000.
+            const std::string_view shown = Utf8Prefix(field, MaxQuotedChars);
+            Fail(Concat(name, " = ", shown, shown.size() < field.size() ? "..." : "",
+                        " is larger in magnitude than 999999."));
+        }
         return v;
     }
     int Integer(Fields& f, const char* name, int low, int high) {
@@ -258,11 +274,11 @@ std::string WriteProblemText(const ProblemData& p) {
     w.Line("#  General Data");
     w.Line(Separator);
     w.Line("#  Licensed User");
-    w.Line(Concat(g.LicensedUser.view(), ","));
+    w.Line(TextLine(g.LicensedUser));
     w.Line("#  File Name");
-    w.Line(Concat(g.FileName.view(), ","));
+    w.Line(TextLine(g.FileName));
     w.Line("#  Problem Name");
-    w.Line(Concat(g.ProblemName.view(), ","));
+    w.Line(TextLine(g.ProblemName));
     w.Line("#    Length        NN       NL       NT       NP    Version");
     w.Line(Concat(Fixed(g.Length, 12, 3), ",", Int(g.NN, 8), ",", Int(g.NL, 8), ",", Int(g.NT, 8), ",",
                   Int(g.NP, 8), ",", Int(g.Version, 8), ","));

@@ -1,0 +1,118 @@
+// Saving when the system refuses the write: the old file stays as it was and
+// the Save command reports the failure instead of success.
+#include "fault_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qvr {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EditedProblem;
+using testing::StartupProblem;
+
+class SaveFaults : public testing::ScratchFolder {
+protected:
+    // An earlier save of the default problem under Wall.qvr.
+    void SetUp() override {
+        ScratchFolder::SetUp();
+        target = Path("Wall.qvr");
+        auto old = StartupProblem();
+        old->General.FileName = Text("Wall.qvr");
+        oldBytes = WriteProblemText(*old);
+        ASSERT_TRUE(WriteFileSafely(target, oldBytes).ok);
+    }
+
+    // What every failed save must show: the failure reported with its reason,
+    // the name in memory unchanged, the old file byte for byte as it was and
+    // no temporary file left beside it.
+    void ExpectFailedSave(const SaveOutcome& outcome, const std::string& fileNameAfter,
+                          const std::string& reason) {
+        EXPECT_EQ(outcome.kind, SaveOutcome::Failed);
+        EXPECT_EQ(outcome.message.rfind("Datafile not saved\n\n", 0), 0u) << outcome.message;
+        EXPECT_NE(outcome.message.find(reason), std::string::npos) << outcome.message;
+        EXPECT_EQ(fileNameAfter, "Edited.qvr");
+        EXPECT_EQ(Slurp(target), oldBytes);
+        EXPECT_EQ(FilesInFolder(), 1u);
+    }
+
+    std::unique_ptr<ProblemData> Edited() {
+        auto p = EditedProblem();
+        p->General.FileName = Text("Edited.qvr");
+        return p;
+    }
+
+    std::string target;
+    std::string oldBytes;
+};
+
+TEST_F(SaveFaults, OverAReadOnlyFileKeepsItAndItsPermissions) {
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(target, readOnly);
+    auto p = Edited();
+    const SaveOutcome outcome = SaveProblem(*p, target, 0);
+    ExpectFailedSave(outcome, p->General.FileName.str(), "read-only");
+    EXPECT_EQ(fs::status(target).permissions(), readOnly);
+}
+
+TEST_F(SaveFaults, IntoAFolderWithoutWritePermissionKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, which ignores folder permissions";
+    fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    auto p = Edited();
+    const SaveOutcome outcome = SaveProblem(*p, target, 0);
+    fs::permissions(Folder(), fs::perms::owner_all);
+    ExpectFailedSave(outcome, p->General.FileName.str(), "cannot be created");
+}
+
+// A full disk, made with a file size limit in a child process: every write
+// beyond the limit fails with EFBIG (SIGXFSZ is ignored so the child lives to
+// report). The limit is far below the size of the new file.
+TEST_F(SaveFaults, OntoAFullDiskKeepsTheOldFileAndReportsTheFailure) {
+    constexpr rlim_t FileSizeLimit = 2048;  // bytes; the new file is several times larger
+    auto p = Edited();
+    ASSERT_GT(WriteProblemText(*p).size(), 2 * FileSizeLimit);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(pipeFds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{FileSizeLimit, FileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        const SaveOutcome outcome = SaveProblem(*p, target, 0);
+        // Kind, the name in memory and the message, one per line.
+        const std::string report = std::to_string(static_cast<int>(outcome.kind)) + "\n" +
+                                   p->General.FileName.str() + "\n" + outcome.message;
+        const bool sent =
+            write(pipeFds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        _exit(sent ? 0 : 4);
+    }
+    close(pipeFds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+    const std::size_t first = report.find('\n');
+    const std::size_t second = report.find('\n', first + 1);
+    ASSERT_NE(second, std::string::npos) << report;
+    SaveOutcome outcome;
+    outcome.kind = static_cast<SaveOutcome::Kind>(std::stoi(report.substr(0, first)));
+    outcome.message = report.substr(second + 1);
+    ExpectFailedSave(outcome, report.substr(first + 1, second - first - 1),
+                     "could not be written completely");
+}
+
+}  // namespace
+}  // namespace qvr
