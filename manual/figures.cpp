@@ -97,7 +97,7 @@ private:
 };
 
 // The figure's box with the point (a, b) = (x + a·w, y + b·h) in integer arithmetic.
-struct Frame {
+struct BoxGeometry {
     FigureBox box;
     bool paper;
     int a;   // line height of the printed body font; 0 on screen
@@ -112,13 +112,13 @@ struct Frame {
     [[nodiscard]] int Wall() const { return box.x + box.w / 2; }
 };
 
-Frame MakeFrame(FigureBox box, bool paper, int a) {
+BoxGeometry MakeGeometry(FigureBox box, bool paper, int a) {
     // A few pixels on screen; on paper a quarter of the line height.
     return {box, paper, a, paper ? a / 4 : 2};
 }
 
 // Figure 1: an anchored wall with an excavation on the left.
-void SheetPileWall(Builder& b, const Frame& f) {
+void SheetPileWall(Builder& b, const BoxGeometry& f) {
     const int L = f.Left(), R = f.Right(), T = f.Top(), B = f.Bottom(), X = f.Wall();
     const int w = f.box.w, h = f.box.h, D = B - T;
     b.Pen(colours::Black, 2);
@@ -143,6 +143,7 @@ void SheetPileWall(Builder& b, const Frame& f) {
             b.Rectangle(X + 1, layer.top, R, layer.bottom);
         }
         b.Rectangle(X - 1, T + 2 * D / 3, L, B + 1); // the soil left below the excavation
+        b.Brush(colours::White);
         const int water = T + D / 6;
         b.Pen(colours::Blue);
         b.Line(L, water, R, water);
@@ -219,7 +220,7 @@ constexpr Cycle LeftSide = {
     {19, 25},
     {3, 5}};
 
-void StressCycle(Builder& b, const Frame& f, const Cycle& c) {
+void StressCycle(Builder& b, const BoxGeometry& f, const Cycle& c) {
     auto px = [&](Point p) { return f.X(p.x.num, p.x.den); };
     auto py = [&](Point p) { return f.Y(p.y.num, p.y.den); };
     const int s = f.paper ? f.box.w / 70 : 6;
@@ -280,7 +281,7 @@ void MomentArc(Builder& b, const int (&xs)[5], const int (&ys)[5], int s, int t)
 }
 
 // Figure 4: a strip of the wall with positive shear forces and moments.
-void SignConventions(Builder& b, const Frame& f) {
+void SignConventions(Builder& b, const BoxGeometry& f) {
     const int w = f.box.w, x = f.box.x;
     const int s = w / 24, t = s / 4;
     b.Pen(colours::Black);
@@ -307,6 +308,7 @@ void SignConventions(Builder& b, const Frame& f) {
         b.Pen(colours::Red);
         b.Brush(colours::Red);
         b.Rectangle(left, top, right, bottom);
+        b.Brush(colours::White);
     }
     b.Pen(colours::Black);
     const int shearLeft = x + 7 * w / 18 - 1, shearRight = x + 11 * w / 18 + 1;
@@ -323,13 +325,14 @@ void SignConventions(Builder& b, const Frame& f) {
         lower[i] = bottom + rise[i];
     }
     MomentArc(b, xs, upper, s, t);
-    b.Text(xs[4] - t - f.gap, upper[4], "M", HAlign::Right, VAlign::Middle);
+    // The labels stand above and below the arcs' ends, clear of the shear force labels.
+    b.Text(xs[4], upper[4] - f.gap, "M", HAlign::Centre, VAlign::Bottom);
     MomentArc(b, xs, lower, s, t);
-    b.Text(xs[4] - t - f.gap, lower[4], "M", HAlign::Right, VAlign::Middle);
+    b.Text(xs[4], lower[4] + f.gap, "M", HAlign::Centre, VAlign::Top);
 }
 
 // Soil as a filled area: yellow on screen, hatch pattern 4 on paper.
-void Soil(Builder& b, const Frame& f, int x1, int y1, int x2, int y2) {
+void Soil(Builder& b, const BoxGeometry& f, int x1, int y1, int x2, int y2) {
     if (f.paper) {
         b.Hatch(x1, y1, x2, y2, 4);
         return;
@@ -338,6 +341,7 @@ void Soil(Builder& b, const Frame& f, int x1, int y1, int x2, int y2) {
     b.Brush(colours::Yellow);
     b.Rectangle(x1, y1, x2, y2);
     b.Pen(colours::Black);
+    b.Brush(colours::White); // labels stand on the white of the box
 }
 
 // The plate of an anchor: vertical at px, s above to s below the rod.
@@ -346,7 +350,7 @@ void AnchorPlate(Builder& b, int px, int rod, int s) {
 }
 
 // Figures 5 and 6: an anchor behind the wall, on the left or on the right.
-void Anchor(Builder& b, const Frame& f, bool leftSide) {
+void Anchor(Builder& b, const BoxGeometry& f, bool leftSide) {
     const int w = f.box.w, h = f.box.h, x = f.box.x;
     const int s = f.paper ? w / 32 : w / 24, t = s / 4;
     const int X = f.Wall(), T = f.Top(), axisY = f.Y(1, 10);
@@ -386,7 +390,7 @@ void Anchor(Builder& b, const Frame& f, bool leftSide) {
 }
 
 // Figure 7: the axial forces at both ends and the moment at the top.
-void AxialForces(Builder& b, const Frame& f) {
+void AxialForces(Builder& b, const BoxGeometry& f) {
     const int w = f.box.w, h = f.box.h, x = f.box.x, y = f.box.y;
     const int s = f.paper ? w / 32 : w / 24, t = s / 4;
     const int X = f.Wall(), top = f.Y(1, 5), bottom = f.Y(13, 16);
@@ -403,13 +407,14 @@ void AxialForces(Builder& b, const Frame& f) {
     b.Line(X, rod, end, rod);
     AnchorPlate(b, end - s / 2, rod, s);
     b.Pen(colours::Black);
-    const int length = 3 * s; // the axial force arrows
-    b.AxisArrow(X, top, X, top - length, s, t);
-    b.Text(X - t - f.gap, top - length / 2, "Nt", HAlign::Right, VAlign::Middle);
-    b.AxisArrow(X, bottom, X, bottom + length, s, t);
-    b.Text(X - t - f.gap, bottom + length / 2, "Nb", HAlign::Right, VAlign::Middle);
     const int xs[5] = {x + 5 * w / 12, x + 11 * w / 24, x + w / 2, x + 13 * w / 24, x + 7 * w / 12};
     const int ys[5] = {top - s / 2, top - s, top - 9 * s / 8, top - s, top - s / 2};
+    const int length = 3 * s; // the axial force arrows
+    b.AxisArrow(X, top, X, top - length, s, t);
+    // Left of the moment arc, which passes over the wall top.
+    b.Text(xs[0] - f.gap, top - length / 2, "Nt", HAlign::Right, VAlign::Middle);
+    b.AxisArrow(X, bottom, X, bottom + length, s, t);
+    b.Text(X - t - f.gap, bottom + length / 2, "Nb", HAlign::Right, VAlign::Middle);
     MomentArc(b, xs, ys, s, t);
     b.Text(xs[4], ys[4] - t - f.gap, "Mt", HAlign::Left, VAlign::Bottom);
 }
@@ -430,7 +435,7 @@ struct CurveScale {
     int lineStep;  // spacing of the horizontal grid lines, times i
 };
 
-CurveScale ScaleOf(int figure, const Frame& f) {
+CurveScale ScaleOf(int figure, const BoxGeometry& f) {
     const int w = f.box.w, h = f.box.h;
     CurveScale c{};
     c.u = f.paper ? w / 32 : w / 24;
@@ -455,7 +460,7 @@ CurveScale ScaleOf(int figure, const Frame& f) {
     return c;
 }
 
-std::vector<CurveSample> Samples(int figure, const Frame& f) {
+std::vector<CurveSample> Samples(int figure, const BoxGeometry& f) {
     const CurveScale c = ScaleOf(figure, f);
     const int X = f.Wall(), T = f.Top();
     std::vector<CurveSample> out;
@@ -476,7 +481,7 @@ std::vector<CurveSample> Samples(int figure, const Frame& f) {
     return out;
 }
 
-void TestCurve(Builder& b, const Frame& f, int figure) {
+void TestCurve(Builder& b, const BoxGeometry& f, int figure) {
     static constexpr CurvePlot Plots[3] = {
         {"M", "z/L", 3, "0.3", 5, "5"}, {"w", "z/L", 2, "0.2", 5, "5"}, {"f", "z", 5, "50", 7, "7"}};
     const CurvePlot& plot = Plots[figure - 8];
@@ -517,7 +522,7 @@ void TestCurve(Builder& b, const Frame& f, int figure) {
     b.Pen(colours::Black);
 }
 
-void FigureContent(Builder& b, int figure, const Frame& f) {
+void FigureContent(Builder& b, int figure, const BoxGeometry& f) {
     switch (figure) {
     case 1:
         SheetPileWall(b, f);
@@ -571,9 +576,16 @@ Arrowhead AxisArrowhead(int tx, int ty, int dx, int dy, int s, int t) {
 
 Arrowhead SlopedArrowhead(int tx, int ty, int dx, int dy, int s, int t) {
     if (dy == 0) return AxisArrowhead(tx, ty, dx, 0, s, t);
-    const int k = std::abs(dx) * s / std::abs(dy);
-    const int bx = tx - Sign(dx) * k, by = ty - Sign(dy) * s;
-    return {bx - t, by, bx + t, by};
+    if (std::abs(dx) <= std::abs(dy)) {
+        const int k = std::abs(dx) * s / std::abs(dy);
+        const int bx = tx - Sign(dx) * k, by = ty - Sign(dy) * s;
+        return {bx - t, by, bx + t, by};
+    }
+    // A shaft flatter than 45 degrees: the axes change roles, so the strokes
+    // still open to both sides of the shaft instead of running along it.
+    const int k = std::abs(dy) * s / std::abs(dx);
+    const int bx = tx - Sign(dx) * s, by = ty - Sign(dy) * k;
+    return {bx, by - t, bx, by + t};
 }
 
 double Test1Moment(double xi) {
@@ -593,7 +605,7 @@ double Test3Pressure(int j) {
 
 std::vector<CurveSample> CurveSamples(int figure, FigureBox box, bool paper) {
     if (figure < 8 || figure > 10) return {};
-    return Samples(figure, MakeFrame(box, paper, 0));
+    return Samples(figure, MakeGeometry(box, paper, 0));
 }
 
 FigureDrawing BuildScreenFigure(int figure, FigureBox box, bool firstOfSet) {
@@ -611,7 +623,7 @@ FigureDrawing BuildScreenFigure(int figure, FigureBox box, bool firstOfSet) {
     b.Brush(colours::Aqua);
     b.Text(x + w / 2, y + h + 8, FigureCaption(figure), HAlign::Centre, VAlign::Top);
     b.Brush(colours::White);
-    FigureContent(b, figure, MakeFrame(box, false, 0));
+    FigureContent(b, figure, MakeGeometry(box, false, 0));
     if (figure == 4) {
         // Figure 4 stands alone: the lower slot is cleared once more.
         b.Pen(colours::Aqua);
@@ -633,7 +645,7 @@ FigureDrawing BuildPrintedFigure(int figure, FigureBox box, int a) {
     b.Rectangle(x, figure <= 3 ? y + a : y, x + w, y + h);
     const int captionY = figure <= 3 ? y + h + a : figure == 4 ? y + h + w / 24 : y + h + w / 32;
     b.Text(x + w / 12, captionY, FigureCaption(figure) + ".");
-    FigureContent(b, figure, MakeFrame(box, true, a));
+    FigureContent(b, figure, MakeGeometry(box, true, a));
     return {std::move(b.ops), PrintedFigureNextY(figure, y, w, h, a)};
 }
 

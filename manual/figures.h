@@ -86,6 +86,8 @@ struct Arrowhead {
 // On a sloped shaft of horizontal extent dx and vertical extent dy (signed,
 // towards the tip): the strokes end at (Bx - t, By) and (Bx + t, By), where B
 // lies back from the tip by s vertically and by k = |dx|·s/|dy| horizontally.
+// On a shaft flatter than 45 degrees the axes change roles: B lies s back
+// horizontally and |dy|·s/|dx| vertically, the strokes end at (Bx, By ∓ t).
 [[nodiscard]] Arrowhead SlopedArrowhead(int tx, int ty, int dx, int dy, int s, int t);
 
 // The analytical solutions plotted in Figures 8 to 10.

@@ -103,6 +103,17 @@ TEST(Arrowheads, ASlopedHeadMultipliesBeforeItDivides) {
     EXPECT_EQ(down.x1, 204 - 2);
 }
 
+TEST(Arrowheads, OnAShallowShaftTheStrokesOpenAcrossIt) {
+    // The end of a moment arc: 9 pixels left and 4 down to the tip. B lies
+    // s = 9 back horizontally and 4·9/9 = 4 vertically; the strokes go up and
+    // down from it, not along the shaft.
+    const Arrowhead head = SlopedArrowhead(90, 47, -9, 4, 9, 2);
+    EXPECT_EQ(head.x1, 99);
+    EXPECT_EQ(head.x2, 99);
+    EXPECT_EQ(head.y1, 43 - 2);
+    EXPECT_EQ(head.y2, 43 + 2);
+}
+
 // The operations of a drawing of one kind.
 std::vector<FigureOp> OpsOf(const FigureDrawing& d, FigureOp::Kind kind) {
     std::vector<FigureOp> out;
