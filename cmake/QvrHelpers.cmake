@@ -9,11 +9,17 @@ function(qvr_add_library name)
 endfunction()
 
 # qvr_add_test(name SOURCES ... [DEPS ...] [GUI])
-# GUI tests run with the offscreen platform plugin so they need no display.
+# GUI tests run with the offscreen platform plugin so they need no display;
+# their main (qvr_gui_test_main, tests/platform/) creates the QApplication.
 function(qvr_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_GUI)
+    set(test_main qvr_gui_test_main)
+  else()
+    set(test_main GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock ${test_main})
   target_compile_definitions(${name} PRIVATE QVR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

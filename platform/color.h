@@ -1,0 +1,33 @@
+// Colours of the toolkit layer: an RGB value and the sixteen named colours
+// the windows use (clAqua for the main window, clLime for the panels, ...).
+#pragma once
+
+#include <cstdint>
+
+namespace qvr::ui {
+
+struct Color {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend constexpr bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr Color clBlack{0, 0, 0};
+inline constexpr Color clMaroon{128, 0, 0};
+inline constexpr Color clGreen{0, 128, 0};
+inline constexpr Color clOlive{128, 128, 0};
+inline constexpr Color clNavy{0, 0, 128};
+inline constexpr Color clPurple{128, 0, 128};
+inline constexpr Color clTeal{0, 128, 128};
+inline constexpr Color clGray{128, 128, 128};
+inline constexpr Color clSilver{192, 192, 192};
+inline constexpr Color clRed{255, 0, 0};
+inline constexpr Color clLime{0, 255, 0};
+inline constexpr Color clYellow{255, 255, 0};
+inline constexpr Color clBlue{0, 0, 255};
+inline constexpr Color clFuchsia{255, 0, 255};
+inline constexpr Color clAqua{0, 255, 255};
+inline constexpr Color clWhite{255, 255, 255};
+
+} // namespace qvr::ui

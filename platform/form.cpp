@@ -1,0 +1,211 @@
+// Form on a QWidget: a menu bar on top, the client area below it, and the
+// window events turned into the form's events.
+#include "platform/form.h"
+
+#include "platform/menu.h"
+#include "platform/qt_convert.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+
+namespace qvr::ui {
+namespace {
+
+// The form last made active, kept while the program itself is in the
+// background, so coming back to the same form is no new activation.
+QPointer<Form> lastActive;
+
+} // namespace
+
+// The client area: the part of the window below the menu bar, where the
+// controls sit and the canvas draws.
+class Form::Client final : public QWidget {
+public:
+    explicit Client(Form* form) : QWidget(form), form_(form), canvas_(this, 96) {}
+    QPainterCanvas& Canvas() { return canvas_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        canvas_.Begin(&painter);
+        form_->FormDraw(canvas_);
+        canvas_.End();
+    }
+
+private:
+    Form* form_;
+    QPainterCanvas canvas_;
+};
+
+Form::Form(Form* owner)
+    : QWidget(owner, owner ? Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                           : Qt::Window),
+      owner_(owner), client_(new Client(this)) {
+    if (owner) setAttribute(Qt::WA_QuitOnClose, false);
+    SetColor(color_);
+    SetFont(font_);
+    client_->setGeometry(rect());
+}
+
+Form::~Form() = default;
+
+QWidget* Form::ClientArea() const {
+    return client_;
+}
+
+int Form::MenuHeight() const {
+    if (!menu_) return 0;
+    const int forWidth = menu_->Bar()->heightForWidth(width());
+    return forWidth > 0 ? forWidth : menu_->Bar()->sizeHint().height();
+}
+
+void Form::LayOut() {
+    const int menuHeight = MenuHeight();
+    if (menu_) menu_->Bar()->setGeometry(0, 0, width(), menuHeight);
+    client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+}
+
+void Form::ApplySize(int width, int height) {
+    width = std::max(width, minSize_.width());
+    height = std::max(height, minSize_.height());
+    if (border_ == BorderStyle::Single)
+        setFixedSize(width, height);
+    else
+        resize(width, height);
+    LayOut();
+}
+
+void Form::SetWidth(int width) {
+    ApplySize(width, height());
+}
+void Form::SetHeight(int height) {
+    ApplySize(width(), height);
+}
+
+void Form::SetBounds(int left, int top, int width, int height) {
+    move(left, top);
+    ApplySize(width, height);
+}
+
+int Form::ClientWidth() const {
+    return client_->width();
+}
+int Form::ClientHeight() const {
+    return client_->height();
+}
+void Form::SetClientWidth(int width) {
+    ApplySize(width, height());
+}
+void Form::SetClientHeight(int height) {
+    ApplySize(width(), height + MenuHeight());
+}
+
+void Form::SetMinSize(int width, int height) {
+    minSize_ = QSize(width, height);
+    if (border_ == BorderStyle::Sizeable) setMinimumSize(width, height);
+    if (this->width() < width || this->height() < height)
+        ApplySize(std::max(this->width(), width), std::max(this->height(), height));
+}
+
+void Form::SetCaption(std::string_view caption) {
+    setWindowTitle(detail::ToQt(caption));
+}
+std::string Form::Caption() const {
+    return detail::FromQt(windowTitle());
+}
+
+void Form::SetColor(Color color) {
+    color_ = color;
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, detail::ToQt(color));
+    client_->setPalette(palette);
+    client_->setAutoFillBackground(true);
+    client_->update();
+}
+
+void Form::SetFont(const Font& font) {
+    font_ = font;
+    setFont(detail::ToQt(font));
+    QPalette palette = this->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, detail::ToQt(font.color));
+    setPalette(palette);
+    SetColor(color_); // the new palette must keep the window's colour
+    client_->Canvas().font = font;
+}
+
+void Form::SetBorderStyle(BorderStyle style) {
+    border_ = style;
+    if (style == BorderStyle::Single) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(minSize_);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void Form::SetIcon(Glyph glyph) {
+    setWindowIcon(GlyphIcon(glyph));
+}
+
+MainMenu& Form::Menu() {
+    if (!menu_) {
+        menu_ = std::make_unique<MainMenu>(this);
+        menu_->Bar()->show();
+        // The client area keeps its height: the window grows by the bar.
+        const int clientHeight = client_->height();
+        ApplySize(width(), clientHeight + MenuHeight());
+    }
+    return *menu_;
+}
+
+void Form::BringToFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::Repaint() {
+    client_->repaint();
+}
+void Form::Invalidate() {
+    client_->update();
+}
+
+bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && lastActive != this) {
+        lastActive = this;
+        const bool handled = QWidget::event(event);
+        FormActivate();
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+    FormResize();
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (lastActive == this) lastActive = nullptr;
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    FormClose();
+    if (OnClose) OnClose();
+    event->accept();
+}
+
+} // namespace qvr::ui

@@ -1,0 +1,85 @@
+// QtPrinter: jobs on a QPrinter through one QPainter per job.
+#include "platform/qt_printer.h"
+
+#include "platform/qt_convert.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+namespace qvr::ui {
+namespace {
+
+QPageSize ToQt(Paper paper) {
+    return QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
+}
+
+} // namespace
+
+QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    printer_->setPageSize(ToQt(Paper::A4));
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
+        printer_->setOutputFileName(QStringLiteral("QVR2000.pdf"));
+    canvas_ = std::make_unique<QPainterCanvas>(printer_.get(), printer_->resolution());
+}
+
+QtPrinter::QtPrinter(const std::string& pdfPath, Paper paper)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(detail::ToQt(pdfPath));
+    printer_->setPageSize(ToQt(paper));
+    canvas_ = std::make_unique<QPainterCanvas>(printer_.get(), printer_->resolution());
+}
+
+QtPrinter::~QtPrinter() {
+    if (printing_) (void)EndDoc();
+}
+
+int QtPrinter::PageWidth() const {
+    return printer_->width();
+}
+int QtPrinter::PageHeight() const {
+    return printer_->height();
+}
+int QtPrinter::Resolution() const {
+    return printer_->resolution();
+}
+
+bool QtPrinter::BeginDoc() {
+    if (printing_) return false;
+    if (canvas_->Dpi() != printer_->resolution()) {
+        // The print dialog chose a device of another resolution: keep the
+        // drawing state, size the fonts for the new device.
+        auto canvas = std::make_unique<QPainterCanvas>(printer_.get(), printer_->resolution());
+        canvas->pen = canvas_->pen;
+        canvas->brush = canvas_->brush;
+        canvas->font = canvas_->font;
+        canvas_ = std::move(canvas);
+    }
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+        painter_.reset();
+        return false;
+    }
+    canvas_->Begin(painter_.get());
+    printing_ = true;
+    page_ = 1;
+    return true;
+}
+
+void QtPrinter::NewPage() {
+    if (!printing_) return;
+    if (printer_->newPage()) ++page_;
+}
+
+bool QtPrinter::EndDoc() {
+    if (!printing_) return false;
+    canvas_->End();
+    const bool ended = painter_->end();
+    painter_.reset();
+    printing_ = false;
+    page_ = 0;
+    return ended && printer_->printerState() != QPrinter::Error;
+}
+
+} // namespace qvr::ui

@@ -1,0 +1,50 @@
+// QtPrinter: the Printer on a QPrinter at high resolution, printing on a
+// real printer (chosen in the print dialog) or into a PDF file.
+#pragma once
+
+#include "platform/painter_canvas.h"
+#include "platform/printer.h"
+
+#include <memory>
+#include <string>
+
+class QPainter;
+class QPrinter;
+
+namespace qvr::ui {
+
+enum class Paper { A4, Letter };
+
+class QtPrinter final : public Printer {
+public:
+    // The system's default printer (a PDF file in the working folder when
+    // there is none), A4.
+    QtPrinter();
+    // Into the PDF file at path.
+    QtPrinter(const std::string& pdfPath, Paper paper = Paper::A4);
+    ~QtPrinter() override;
+    QtPrinter(const QtPrinter&) = delete;
+    QtPrinter& operator=(const QtPrinter&) = delete;
+
+    [[nodiscard]] int PageWidth() const override;
+    [[nodiscard]] int PageHeight() const override;
+    [[nodiscard]] int Resolution() const override;
+    [[nodiscard]] bool BeginDoc() override;
+    void NewPage() override;
+    [[nodiscard]] bool EndDoc() override;
+    [[nodiscard]] int PageNumber() const override { return printing_ ? page_ : 0; }
+    [[nodiscard]] bool Printing() const override { return printing_; }
+    [[nodiscard]] ui::Canvas& Canvas() override { return *canvas_; }
+
+    // The device, for the print dialog.
+    [[nodiscard]] QPrinter& Device() { return *printer_; }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPainterCanvas> canvas_;
+    int page_ = 0;
+    bool printing_ = false;
+};
+
+} // namespace qvr::ui

@@ -1,0 +1,524 @@
+// StringGrid on a QTableView: our own model of texts, a selection model that
+// puts every change of the current cell through OnSelectCell first, a
+// delegate that paints fixed and current cells, and one line edit laid over
+// the current cell as the in-place editor.
+#include "platform/string_grid.h"
+
+#include "platform/qt_convert.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace qvr::ui {
+
+class StringGrid::Model final : public QAbstractTableModel {
+public:
+    explicit Model(StringGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->rows_; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_->cols_; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return Text(index.column(), index.row());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    [[nodiscard]] QString Text(int col, int row) const {
+        if (row < 0 || col < 0 || row >= static_cast<int>(cells_.size())) return {};
+        const std::vector<QString>& line = cells_[static_cast<std::size_t>(row)];
+        return col < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(col)] : QString();
+    }
+
+    void SetText(int col, int row, const QString& text) {
+        if (row < 0 || col < 0) return;
+        if (row >= static_cast<int>(cells_.size())) cells_.resize(static_cast<std::size_t>(row) + 1);
+        std::vector<QString>& line = cells_[static_cast<std::size_t>(row)];
+        if (col >= static_cast<int>(line.size())) line.resize(static_cast<std::size_t>(col) + 1);
+        if (line[static_cast<std::size_t>(col)] == text) return;
+        line[static_cast<std::size_t>(col)] = text;
+        if (row < grid_->rows_ && col < grid_->cols_) {
+            const QModelIndex cell = index(row, col);
+            emit dataChanged(cell, cell, {Qt::DisplayRole});
+        }
+    }
+
+    // The counts change inside the model's notifications so the view and the
+    // selection model follow; the texts of cells cut off are kept.
+    void SetRows(int count) {
+        const int old = grid_->rows_;
+        if (count > old) {
+            beginInsertRows({}, old, count - 1);
+            grid_->rows_ = count;
+            endInsertRows();
+        } else if (count < old) {
+            beginRemoveRows({}, count, old - 1);
+            grid_->rows_ = count;
+            endRemoveRows();
+        }
+    }
+
+    void SetCols(int count) {
+        const int old = grid_->cols_;
+        if (count > old) {
+            beginInsertColumns({}, old, count - 1);
+            grid_->cols_ = count;
+            endInsertColumns();
+        } else if (count < old) {
+            beginRemoveColumns({}, count, old - 1);
+            grid_->cols_ = count;
+            endRemoveColumns();
+        }
+    }
+
+private:
+    StringGrid* grid_;
+    std::vector<std::vector<QString>> cells_; // [row][col]
+};
+
+// Every change of the current index, whoever asks for it, goes through the
+// grid's move (and so through OnSelectCell) unless the grid makes it itself.
+class StringGrid::Selection final : public QItemSelectionModel {
+public:
+    Selection(QAbstractItemModel* model, StringGrid* grid) : QItemSelectionModel(model, grid), grid_(grid) {}
+
+    // The grid is going: from now on changes are Qt's own business.
+    void Detach() { grid_ = nullptr; }
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        if (grid_ == nullptr || grid_->internalMove_) {
+            QItemSelectionModel::setCurrentIndex(index, command);
+            return;
+        }
+        if (index.isValid()) grid_->MoveTo(index.column(), index.row(), true);
+    }
+
+private:
+    StringGrid* grid_;
+};
+
+class StringGrid::Delegate final : public QStyledItemDelegate {
+public:
+    explicit Delegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const int col = index.column();
+        const int row = index.row();
+        const bool current = col == grid_->col_ && row == grid_->row_ && !grid_->EditorShown();
+        QColor background = detail::ToQt(grid_->IsFixed(col, row) ? grid_->fixedColor_ : grid_->cellColor_);
+        QColor text = grid_->palette().color(QPalette::Text);
+        if (current && !grid_->IsFixed(col, row)) {
+            background = grid_->palette().color(QPalette::Highlight);
+            text = grid_->palette().color(QPalette::HighlightedText);
+        }
+        painter->save();
+        painter->fillRect(option.rect, background);
+        painter->setPen(text);
+        painter->setFont(grid_->font());
+        painter->setClipRect(option.rect);
+        painter->drawText(option.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+private:
+    StringGrid* grid_;
+};
+
+class StringGrid::Editor final : public QLineEdit {
+public:
+    Editor(StringGrid* grid, QWidget* parent) : QLineEdit(parent), grid_(grid) {
+        setFrame(false);
+        setTextMargins(1, 0, 0, 0);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && grid_->HandleKey(static_cast<QKeyEvent*>(event), true))
+            return true;
+        return QLineEdit::event(event);
+    }
+
+private:
+    StringGrid* grid_;
+};
+
+StringGrid::StringGrid(QWidget* parent) : Control<QTableView>(parent) {
+    model_ = new Model(this);
+    setModel(model_);
+    QItemSelectionModel* defaultSelection = selectionModel();
+    selection_ = new Selection(model_, this);
+    setSelectionModel(selection_);
+    delete defaultSelection;
+    delegate_ = new Delegate(this);
+    setItemDelegate(delegate_);
+
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->hide();
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        connect(header, &QHeaderView::sectionResized, this, [this] { PlaceEditor(false); });
+    }
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setFocusPolicy(Qt::StrongFocus);
+
+    editor_ = new Editor(this, viewport());
+    editor_->hide();
+    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // What is typed is the cell's text at once, so a handler of a move
+        // sees it in the cell being left.
+        if (editorCell_.first >= 0) model_->SetText(editorCell_.first, editorCell_.second, text);
+    });
+
+    ApplySectionSizes();
+    SyncCurrent();
+}
+
+StringGrid::~StringGrid() {
+    // No handler may run while the grid and what its handlers use go away.
+    OnSelectCell = nullptr;
+    OnKeyPress = nullptr;
+    selection_->Detach();
+    delete editor_;
+    editor_ = nullptr;
+}
+
+void StringGrid::SetColCount(int count) {
+    count = std::max(count, 0);
+    if (count < cols_ && col_ >= count) col_ = std::max(fixedCols_, count - 1);
+    internalMove_ = true; // the selection model's own adjustment is no move
+    model_->SetCols(count);
+    internalMove_ = false;
+    ApplySectionSizes();
+    ClampCurrent();
+}
+
+void StringGrid::SetRowCount(int count) {
+    count = std::max(count, 0);
+    if (count < rows_ && row_ >= count) row_ = std::max(fixedRows_, count - 1);
+    internalMove_ = true; // the selection model's own adjustment is no move
+    model_->SetRows(count);
+    internalMove_ = false;
+    ClampCurrent();
+}
+
+void StringGrid::SetFixedCols(int count) {
+    fixedCols_ = std::max(count, 0);
+    ClampCurrent();
+    viewport()->update();
+}
+
+void StringGrid::SetFixedRows(int count) {
+    fixedRows_ = std::max(count, 0);
+    ClampCurrent();
+    viewport()->update();
+}
+
+void StringGrid::SetColWidth(int col, int width) {
+    if (col < 0) return;
+    if (col >= static_cast<int>(colWidths_.size())) colWidths_.resize(static_cast<std::size_t>(col) + 1, -1);
+    colWidths_[static_cast<std::size_t>(col)] = std::max(width, 0);
+    ApplySectionSizes();
+}
+
+int StringGrid::ColWidth(int col) const {
+    if (col >= 0 && col < static_cast<int>(colWidths_.size()) &&
+        colWidths_[static_cast<std::size_t>(col)] >= 0)
+        return colWidths_[static_cast<std::size_t>(col)];
+    return defaultColWidth_;
+}
+
+void StringGrid::SetDefaultColWidth(int width) {
+    defaultColWidth_ = std::max(width, 0);
+    ApplySectionSizes();
+}
+
+void StringGrid::SetDefaultRowHeight(int height) {
+    rowHeight_ = std::max(height, 1);
+    ApplySectionSizes();
+}
+
+void StringGrid::SetGridLines(bool on) {
+    setShowGrid(on);
+    lineWidth_ = on ? 1 : 0;
+    ApplySectionSizes();
+}
+
+void StringGrid::SetFixedColor(Color color) {
+    fixedColor_ = color;
+    viewport()->update();
+}
+
+void StringGrid::SetScrollBars(ScrollBars bars) {
+    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void StringGrid::SetFont(const Font& font) {
+    detail::SetFont(this, font);
+    viewport()->update();
+}
+
+std::string StringGrid::Cell(int col, int row) const {
+    return detail::FromQt(model_->Text(col, row));
+}
+
+void StringGrid::SetCell(int col, int row, std::string_view text) {
+    const QString qtext = detail::ToQt(text);
+    model_->SetText(col, row, qtext);
+    if (EditorShown() && editorCell_ == std::pair(col, row) && editor_->text() != qtext) {
+        editor_->setText(qtext);
+        editor_->selectAll();
+    }
+}
+
+bool StringGrid::SetCurrentCell(int col, int row) {
+    return MoveTo(col, row, true);
+}
+
+void StringGrid::SetEditing(bool on) {
+    editing_ = on;
+    PlaceEditor(true);
+}
+
+void StringGrid::SetCellReadOnly(int col, int row, bool readOnly) {
+    if (readOnly)
+        readOnly_.insert({col, row});
+    else
+        readOnly_.erase({col, row});
+    PlaceEditor(false);
+}
+
+void StringGrid::ShowEditor() {
+    PlaceEditor(false);
+    if (!EditorShown()) return;
+    editor_->selectAll();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit* StringGrid::InplaceEditor() const {
+    return editor_;
+}
+bool StringGrid::EditorShown() const {
+    return editor_ != nullptr && !editor_->isHidden();
+}
+QRect StringGrid::CellRect(int col, int row) const {
+    return visualRect(model_->index(row, col));
+}
+
+bool StringGrid::CanBeCurrent(int col, int row) const {
+    return col >= fixedCols_ && col < cols_ && row >= fixedRows_ && row < rows_;
+}
+
+bool StringGrid::IsEditable(int col, int row) const {
+    return editing_ && CanBeCurrent(col, row) && !readOnly_.contains({col, row});
+}
+
+bool StringGrid::MoveTo(int col, int row, bool ask) {
+    if (!CanBeCurrent(col, row)) return false;
+    if (col == col_ && row == row_) return true;
+    if (ask && OnSelectCell) {
+        CommitEditor();
+        bool canSelect = true;
+        OnSelectCell(col, row, canSelect);
+        if (!canSelect || !CanBeCurrent(col, row)) return false;
+    }
+    col_ = col;
+    row_ = row;
+    SyncCurrent();
+    return true;
+}
+
+bool StringGrid::MoveBy(int dcol, int drow) {
+    return MoveTo(col_ + dcol, row_ + drow, true);
+}
+
+bool StringGrid::MoveByTab(bool forward) {
+    if (!CanBeCurrent(col_, row_)) return false;
+    int col = col_;
+    int row = row_;
+    if (forward) {
+        if (++col >= cols_) {
+            col = fixedCols_;
+            if (++row >= rows_) row = fixedRows_;
+        }
+    } else if (--col < fixedCols_) {
+        col = cols_ - 1;
+        if (--row < fixedRows_) row = rows_ - 1;
+    }
+    return MoveTo(col, row, true);
+}
+
+bool StringGrid::HandleKey(QKeyEvent* event, bool inEditor) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const int length = static_cast<int>(editor_->text().length());
+    const int selStart = editor_->hasSelectedText() ? editor_->selectionStart() : editor_->cursorPosition();
+    const int selEnd =
+        editor_->hasSelectedText() ? selStart + static_cast<int>(editor_->selectedText().length()) : selStart;
+    // The caret at that end of the text, or all of the text selected.
+    const bool leftSide = !inEditor || (selStart == 0 && (selEnd == 0 || selEnd == length));
+    const bool rightSide = !inEditor || ((selStart == 0 || selEnd == selStart) && selEnd == length);
+    const int pageRows = std::max(1, viewport()->height() / std::max(1, rowHeight_ + lineWidth_) - 1);
+
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (!tabs_ || (modifiers & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        MoveByTab(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Up:
+        MoveBy(0, -1);
+        return true;
+    case Qt::Key_Down:
+        MoveBy(0, 1);
+        return true;
+    case Qt::Key_PageUp:
+        MoveTo(col_, std::max(fixedRows_, row_ - pageRows), true);
+        return true;
+    case Qt::Key_PageDown:
+        MoveTo(col_, std::min(rows_ - 1, row_ + pageRows), true);
+        return true;
+    case Qt::Key_Left:
+        if (!leftSide) return false;
+        MoveBy(-1, 0);
+        return true;
+    case Qt::Key_Right:
+        if (!rightSide) return false;
+        MoveBy(1, 0);
+        return true;
+    case Qt::Key_Home:
+        if (!leftSide) return false;
+        MoveTo(fixedCols_, row_, true);
+        return true;
+    case Qt::Key_End:
+        if (!rightSide) return false;
+        MoveTo(cols_ - 1, row_, true);
+        return true;
+    default:
+        break;
+    }
+
+    char32_t key = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = 13;
+    else if (event->key() == Qt::Key_Escape)
+        key = 27;
+    else if (event->key() == Qt::Key_Backspace)
+        key = 8;
+    else if (!event->text().isEmpty() && event->text().front().isPrint())
+        key = event->text().toUcs4().front();
+    if (key == 0) return false;
+    const char32_t typed = key;
+    if (OnKeyPress) OnKeyPress(key);
+    if (key == 0) return true; // swallowed
+    if (key != typed) {
+        if (inEditor && key >= 32) {
+            editor_->insert(QString::fromUcs4(&key, 1));
+            if (editorCell_.first >= 0)
+                model_->SetText(editorCell_.first, editorCell_.second, editor_->text());
+        }
+        return true;
+    }
+    if (key == 13 || key == 27) {
+        if (inEditor) editor_->selectAll();
+        return true;
+    }
+    return false; // the editor types it
+}
+
+void StringGrid::SyncCurrent() {
+    if (CanBeCurrent(col_, row_)) {
+        internalMove_ = true;
+        selection_->setCurrentIndex(model_->index(row_, col_), QItemSelectionModel::NoUpdate);
+        internalMove_ = false;
+    }
+    PlaceEditor(false);
+}
+
+void StringGrid::PlaceEditor(bool reload) {
+    if (editor_ == nullptr) return;
+    if (!IsEditable(col_, row_)) {
+        const bool hadFocus = editor_->hasFocus();
+        editor_->hide();
+        editorCell_ = {-1, -1};
+        if (hadFocus) setFocus(Qt::OtherFocusReason);
+        viewport()->update();
+        return;
+    }
+    editor_->setGeometry(visualRect(model_->index(row_, col_)));
+    if (reload || editorCell_ != std::pair(col_, row_)) {
+        editorCell_ = {col_, row_};
+        editor_->setText(model_->Text(col_, row_));
+        editor_->selectAll();
+    }
+    if (editor_->isHidden()) {
+        editor_->show();
+        viewport()->update();
+    }
+    if (hasFocus()) editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void StringGrid::CommitEditor() {
+    if (EditorShown() && editorCell_ == std::pair(col_, row_)) model_->SetText(col_, row_, editor_->text());
+}
+
+void StringGrid::ApplySectionSizes() {
+    horizontalHeader()->setDefaultSectionSize(defaultColWidth_ + lineWidth_);
+    for (int col = 0; col < cols_; ++col)
+        horizontalHeader()->resizeSection(col, ColWidth(col) + lineWidth_);
+    verticalHeader()->setDefaultSectionSize(rowHeight_ + lineWidth_);
+    PlaceEditor(false);
+}
+
+void StringGrid::ClampCurrent() {
+    if (!CanBeCurrent(col_, row_) && cols_ > fixedCols_ && rows_ > fixedRows_) {
+        col_ = std::clamp(col_, fixedCols_, cols_ - 1);
+        row_ = std::clamp(row_, fixedRows_, rows_ - 1);
+    }
+    SyncCurrent();
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    if (!HandleKey(event, false)) event->ignore();
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (!EditorShown()) return;
+    editor_->setFocus(Qt::OtherFocusReason);
+    editor_->selectAll();
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+}
+
+void StringGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    PlaceEditor(false);
+}
+
+void StringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    PlaceEditor(false);
+}
+
+} // namespace qvr::ui

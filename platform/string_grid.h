@@ -1,0 +1,151 @@
+// StringGrid: a grid of text cells with fixed heading rows and columns, an
+// in-place editor that is always shown on the current cell, and the
+// cell-selection event that may refuse a move of the current cell.
+#pragma once
+
+#include "platform/color.h"
+#include "platform/controls.h"
+
+#include <QTableView>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QLineEdit;
+
+namespace qvr::ui {
+
+enum class ScrollBars { None, Horizontal, Vertical, Both };
+
+// Cells are addressed (col, row) from 0, fixed ones included. Fixed cells
+// (the first FixedCols columns and FixedRows rows) are headings: they are
+// drawn in the fixed colour and can never become current.
+//
+// Every move of the current cell, by mouse, arrow keys, Tab, Home/End,
+// PageUp/PageDown or the program (SetCol, SetRow, SetCurrentCell), first
+// runs OnSelectCell(col, row, canSelect) with the cell being moved to; the
+// current cell (Col, Row) is still the one being left, and the text typed
+// into the editor is already in that cell (the editor writes every change
+// into its cell at once). Setting canSelect to false refuses the move: the
+// current cell, the editor and its text stay. The handler may read and
+// write cells (the editor follows a rewritten current cell) and resize the
+// grid. A move to the current cell itself is no move and runs nothing.
+//
+// With editing on, the editor stands on the current cell unless that cell is
+// read-only. Keys in the editor: Up/Down move a row; Left/Right move a column
+// when the caret is at that end of the text (or all of it is selected); Tab
+// and Shift+Tab move to the next or previous cell, row by row, wrapping
+// around (when Tabs is on). Every character typed, Enter (13) and Escape (27)
+// included, first goes to OnKeyPress, which may swallow it (key = 0) or
+// replace it.
+class StringGrid : public Control<QTableView> {
+public:
+    explicit StringGrid(QWidget* parent);
+    ~StringGrid() override;
+
+    void SetColCount(int count);
+    void SetRowCount(int count);
+    [[nodiscard]] int ColCount() const { return cols_; }
+    [[nodiscard]] int RowCount() const { return rows_; }
+    void SetFixedCols(int count);
+    void SetFixedRows(int count);
+    [[nodiscard]] int FixedCols() const { return fixedCols_; }
+    [[nodiscard]] int FixedRows() const { return fixedRows_; }
+
+    // Widths and heights without the grid line, which takes one more pixel
+    // (rows of height 18 stand 19 pixels apart).
+    void SetColWidth(int col, int width);
+    [[nodiscard]] int ColWidth(int col) const;
+    void SetDefaultColWidth(int width);
+    void SetDefaultRowHeight(int height);
+    [[nodiscard]] int DefaultRowHeight() const { return rowHeight_; }
+    void SetGridLines(bool on);
+    void SetFixedColor(Color color);
+    void SetScrollBars(ScrollBars bars);
+    void SetFont(const Font& font);
+
+    // Texts of cells outside the grid read as empty; cells beyond the
+    // present counts keep what is written to them.
+    [[nodiscard]] std::string Cell(int col, int row) const;
+    void SetCell(int col, int row, std::string_view text);
+
+    [[nodiscard]] int Col() const { return col_; }
+    [[nodiscard]] int Row() const { return row_; }
+    // Moves of the program; each returns whether the move happened (a move to
+    // a fixed cell or outside the grid never does, and runs no handler).
+    bool SetCol(int col) { return SetCurrentCell(col, row_); }
+    bool SetRow(int row) { return SetCurrentCell(col_, row); }
+    bool SetCurrentCell(int col, int row);
+
+    void SetEditing(bool on);
+    [[nodiscard]] bool Editing() const { return editing_; }
+    void SetTabs(bool on) { tabs_ = on; }
+    void SetCellReadOnly(int col, int row, bool readOnly);
+    // Puts the editor on the current cell with its text selected and gives
+    // it the keyboard focus (the editor mode switched on).
+    void ShowEditor();
+    // The in-place editor (for tests that type into it); hidden when the
+    // current cell cannot be edited.
+    [[nodiscard]] QLineEdit* InplaceEditor() const;
+    [[nodiscard]] bool EditorShown() const;
+    // A cell's rectangle in the viewport (for tests that click on it).
+    [[nodiscard]] QRect CellRect(int col, int row) const;
+
+    std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+    std::function<void(char32_t& key)> OnKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    class Model;
+    class Selection;
+    class Delegate;
+    class Editor;
+
+    [[nodiscard]] bool IsFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
+    [[nodiscard]] bool CanBeCurrent(int col, int row) const;
+    [[nodiscard]] bool IsEditable(int col, int row) const;
+    bool MoveTo(int col, int row, bool ask);
+    bool MoveBy(int dcol, int drow);
+    bool MoveByTab(bool forward);
+    // Navigation and OnKeyPress; true when the key is dealt with.
+    bool HandleKey(QKeyEvent* event, bool inEditor);
+    void SyncCurrent();
+    void PlaceEditor(bool reload);
+    void CommitEditor();
+    void ApplySectionSizes();
+    void ClampCurrent();
+
+    Model* model_ = nullptr;
+    Selection* selection_ = nullptr;
+    Delegate* delegate_ = nullptr;
+    Editor* editor_ = nullptr;
+    int cols_ = 5;
+    int rows_ = 5;
+    int fixedCols_ = 1;
+    int fixedRows_ = 1;
+    int col_ = 1;
+    int row_ = 1;
+    int defaultColWidth_ = 64;
+    int rowHeight_ = 24;
+    int lineWidth_ = 1;
+    std::vector<int> colWidths_;
+    bool editing_ = false;
+    bool tabs_ = false;
+    bool internalMove_ = false;
+    std::pair<int, int> editorCell_{-1, -1};
+    std::set<std::pair<int, int>> readOnly_;
+    Color fixedColor_ = clSilver;
+    Color cellColor_ = clWhite;
+};
+
+} // namespace qvr::ui

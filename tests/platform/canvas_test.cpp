@@ -1,0 +1,148 @@
+// Canvases: the recording canvas keeps the calls with their state and
+// measures as the screen does; the painter canvas keeps a form's pixel rules.
+#include "platform/painter_canvas.h"
+#include "platform/recording_canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace qvr::ui {
+namespace {
+
+TEST(DevicePixelHeight, KeepsThePointSizeOfTheScreenFont) {
+    struct Case {
+        int height, dpi, expected;
+    };
+    const Case cases[] = {
+        {11, 96, 11},    {13, 96, 13}, {12, 96, 12}, // the screen: unchanged
+        {11, 1200, 133},                             // 8 pt
+        {13, 1200, 167},                             // 10 pt
+        {16, 1200, 200},                             // 12 pt
+        {11, 600, 67},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DevicePixelHeight(c.height, c.dpi), c.expected) << c.height << " px at " << c.dpi;
+}
+
+TEST(RecordingCanvas, KeepsEveryCallWithThePenBrushAndFontInForce) {
+    RecordingCanvas canvas;
+    canvas.MoveTo(10, 20);
+    canvas.pen.color = clBlue;
+    canvas.pen.width = 3;
+    canvas.LineTo(30, 40);
+    canvas.LineTo(50, 40);
+    canvas.brush = Brush{clYellow, BrushStyle::Solid};
+    canvas.Rectangle(1, 2, 3, 4);
+    canvas.Polygon({{0, 0}, {5, 0}, {5, 5}});
+    canvas.font = Font{"Arial", 16, true, true, clRed};
+    canvas.TextOut(7, 8, "Q-");
+
+    const std::vector<CanvasCall>& calls = canvas.Calls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].op, CanvasOp::MoveTo);
+    EXPECT_EQ(calls[1].points, (std::vector<Point>{{10, 20}, {30, 40}}));
+    EXPECT_EQ(calls[1].pen, (Pen{clBlue, 3, PenStyle::Solid, PenMode::Copy}));
+    EXPECT_EQ(calls[2].points, (std::vector<Point>{{30, 40}, {50, 40}}));
+    EXPECT_EQ(calls[3].brush.color, clYellow);
+    EXPECT_EQ(calls[4].points.size(), 3u);
+    EXPECT_EQ(calls[5].text, "Q-");
+    EXPECT_TRUE(calls[5].font.italic);
+    EXPECT_EQ(canvas.Texts(), (std::vector<std::string>{"Q-"}));
+    EXPECT_EQ(canvas.CallsOf(CanvasOp::LineTo).size(), 2u);
+    // Text moves the pen to its end.
+    EXPECT_EQ(canvas.PenPos(), (Point{7 + canvas.TextWidth("Q-"), 8}));
+}
+
+TEST(RecordingCanvas, MeasuresTextAsThePainterCanvasOnTheScreenDoes) {
+    QImage image(200, 50, QImage::Format_RGB32);
+    QPainterCanvas screen(&image, 96);
+    RecordingCanvas recording(96);
+    for (const Font& font : {Font{"MS Sans Serif", 11}, Font{"Courier New", 12}, Font{"Arial", 16, true}}) {
+        SCOPED_TRACE(font.name);
+        screen.font = font;
+        recording.font = font;
+        EXPECT_EQ(recording.TextWidth("Number of Loading Steps"),
+                  screen.TextWidth("Number of Loading Steps"));
+        EXPECT_EQ(recording.TextHeight("W"), screen.TextHeight("W"));
+        EXPECT_GT(recording.TextHeight("W"), font.height); // the cell includes the leading
+    }
+}
+
+// The colour of a pixel of an image drawn on a white background.
+class PainterCanvas : public ::testing::Test {
+protected:
+    PainterCanvas() : image(40, 40, QImage::Format_RGB32), canvas(&image, 96) { image.fill(Qt::white); }
+    template <class Draw> void Paint(Draw draw) {
+        QPainter painter(&image);
+        canvas.Begin(&painter);
+        draw(canvas);
+        canvas.End();
+    }
+    QColor At(int x, int y) const { return image.pixelColor(x, y); }
+
+    QImage image;
+    QPainterCanvas canvas;
+};
+
+TEST_F(PainterCanvas, RectangleIsOutlinedAndFilledUpToButNotIncludingItsSecondCorner) {
+    Paint([](Canvas& c) {
+        c.brush.color = clRed;
+        c.Rectangle(2, 2, 10, 10);
+        c.FillRect(20, 20, 25, 25);
+    });
+    EXPECT_EQ(At(2, 2), QColor(Qt::black));
+    EXPECT_EQ(At(9, 9), QColor(Qt::black));
+    EXPECT_EQ(At(5, 5), QColor(Qt::red));
+    EXPECT_EQ(At(10, 10), QColor(Qt::white));
+    EXPECT_EQ(At(20, 20), QColor(Qt::red));
+    EXPECT_EQ(At(24, 24), QColor(Qt::red));
+    EXPECT_EQ(At(25, 25), QColor(Qt::white));
+}
+
+TEST_F(PainterCanvas, AThinLineLeavesOutItsEndPointAndXorTwiceRestores) {
+    Paint([](Canvas& c) {
+        c.MoveTo(0, 1);
+        c.LineTo(5, 1);
+    });
+    EXPECT_EQ(At(4, 1), QColor(Qt::black));
+    EXPECT_EQ(At(5, 1), QColor(Qt::white));
+    Paint([](Canvas& c) {
+        c.pen = Pen{clBlue, 1, PenStyle::Solid, PenMode::Xor};
+        for (int i = 0; i < 2; ++i) {
+            c.MoveTo(0, 5);
+            c.LineTo(20, 5);
+        }
+    });
+    EXPECT_EQ(At(10, 5), QColor(Qt::white));
+}
+
+TEST_F(PainterCanvas, AClearBrushLeavesTheInsideAndTheTextBackground) {
+    Paint([](Canvas& c) {
+        c.brush.style = BrushStyle::Clear;
+        c.Rectangle(0, 0, 20, 20);
+        c.font = Font{"Arial", 16};
+        c.TextOut(2, 22, "W");
+        c.brush = Brush{clYellow, BrushStyle::Solid};
+        c.TextOut(22, 22, "W");
+    });
+    EXPECT_EQ(At(10, 10), QColor(Qt::white));
+    EXPECT_EQ(At(22, 22), QColor(Qt::yellow)); // top-left of the opaque text cell
+    EXPECT_EQ(At(2, 22), QColor(Qt::white));
+}
+
+TEST(PainterCanvasOutsidePainting, MeasuresButDrawsNothing) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainterCanvas canvas(&image, 96);
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.TextOut(0, 0, "x");
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_GT(canvas.TextWidth("x"), 0);
+    EXPECT_FALSE(canvas.Active());
+}
+
+} // namespace
+} // namespace qvr::ui

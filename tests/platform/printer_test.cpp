@@ -1,0 +1,132 @@
+// Printers: the recording printer keeps pages and numbers them per job; the
+// Qt printer writes a PDF with the text in it, and measures text as the
+// recording printer does.
+#include "platform/qt_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace qvr::ui {
+namespace {
+
+TEST(RecordingPrinter, KeepsEveryPageOfEveryJobWithItsNumber) {
+    RecordingPrinter printer;
+    EXPECT_EQ(printer.PageWidth(), 9583);
+    EXPECT_EQ(printer.PageHeight(), 13699);
+    EXPECT_EQ(printer.PageNumber(), 0);
+    ASSERT_TRUE(printer.BeginDoc());
+    EXPECT_TRUE(printer.Printing());
+    EXPECT_EQ(printer.PageNumber(), 1);
+    printer.Canvas().TextOut(479, 100, "QVR2000 - Sheet Pile Wall");
+    printer.NewPage();
+    EXPECT_EQ(printer.PageNumber(), 2);
+    printer.Canvas().TextOut(479, 100, "Page 2");
+    ASSERT_TRUE(printer.EndDoc());
+    EXPECT_FALSE(printer.Printing());
+    ASSERT_TRUE(printer.BeginDoc());
+    EXPECT_EQ(printer.PageNumber(), 1); // numbering is per job
+    ASSERT_TRUE(printer.EndDoc());
+
+    const std::vector<PrintedPage>& pages = printer.Pages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].job, 1);
+    EXPECT_EQ(pages[1].number, 2);
+    ASSERT_EQ(pages[1].calls.size(), 1u);
+    EXPECT_EQ(pages[1].calls[0].text, "Page 2");
+    EXPECT_EQ(pages[2].job, 2);
+    EXPECT_TRUE(pages[2].calls.empty());
+    EXPECT_EQ(printer.Jobs(), 2);
+    EXPECT_TRUE(printer.CallsOutsideJob().empty());
+}
+
+TEST(RecordingPrinter, DrawingOutsideAJobIsSetApartAndAFailedStartIsNoJob) {
+    RecordingPrinter printer(1000, 2000, 300);
+    printer.Canvas().font.height = 13;
+    EXPECT_GT(printer.Canvas().TextHeight("W"), 40); // 10 pt at 300 dpi is 42 pixels of em
+    printer.Canvas().TextOut(0, 0, "lost");
+    printer.FailNextBeginDoc();
+    EXPECT_FALSE(printer.BeginDoc());
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(printer.PageNumber(), 0);
+    EXPECT_FALSE(printer.EndDoc());
+    ASSERT_EQ(printer.CallsOutsideJob().size(), 1u);
+    EXPECT_TRUE(printer.Pages().empty());
+    EXPECT_TRUE(printer.BeginDoc()); // the failure was for one start only
+}
+
+QString PdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(20000)) return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(QtPrinter, WritesAPdfWithTheTextOfEveryPage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("job.pdf"));
+    QtPrinter printer(path.toStdString());
+    EXPECT_EQ(printer.PageWidth(), 9583);
+    EXPECT_EQ(printer.PageHeight(), 13699);
+    EXPECT_EQ(printer.Resolution(), 1200);
+    ASSERT_TRUE(printer.BeginDoc());
+    Canvas& canvas = printer.Canvas();
+    canvas.font = Font{"MS Sans Serif", 13, true};
+    canvas.TextOut(printer.PageWidth() / 20, 200, "QVR2000 - Sheet Pile Wall");
+    canvas.MoveTo(0, 500);
+    canvas.LineTo(printer.PageWidth(), 500);
+    printer.NewPage();
+    EXPECT_EQ(printer.PageNumber(), 2);
+    canvas.font = Font{"Arial", 13};
+    canvas.TextOut(printer.PageWidth() / 20, 200, "Page 2 of the job");
+    ASSERT_TRUE(printer.EndDoc());
+
+    const QString text = PdfText(path);
+    const qsizetype first = text.indexOf(QStringLiteral("QVR2000 - Sheet Pile Wall"));
+    const qsizetype feed = text.indexOf(QLatin1Char('\f'));
+    const qsizetype second = text.indexOf(QStringLiteral("Page 2 of the job"));
+    ASSERT_GE(first, 0) << text.toStdString();
+    EXPECT_GT(feed, first);  // on the first page
+    EXPECT_GT(second, feed); // on the second
+}
+
+TEST(QtPrinter, LetterPaperIsWiderAndShorterThanA4) {
+    QTemporaryDir dir;
+    QtPrinter letter(dir.filePath(QStringLiteral("letter.pdf")).toStdString(), Paper::Letter);
+    EXPECT_GT(letter.PageWidth(), 9583);
+    EXPECT_LT(letter.PageHeight(), 13699);
+}
+
+TEST(QtPrinter, AFileThatCannotBeWrittenFailsTheStartOfTheJob) {
+    QtPrinter printer("/nonexistent-folder/qvr/job.pdf");
+    EXPECT_FALSE(printer.BeginDoc());
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(printer.PageNumber(), 0);
+}
+
+TEST(QtPrinter, MeasuresTextBeforeTheJobAsTheRecordingPrinterDoes) {
+    // Report layouts computed in tests on a recording printer must land where
+    // they land on paper; hinting may differ by a pixel or two in a width of
+    // over a thousand.
+    constexpr double RelativeTolerance = 0.01;
+    QTemporaryDir dir;
+    QtPrinter real(dir.filePath(QStringLiteral("m.pdf")).toStdString());
+    RecordingPrinter recording;
+    for (Printer* printer : {static_cast<Printer*>(&real), static_cast<Printer*>(&recording)})
+        printer->Canvas().font = Font{"MS Sans Serif", 11};
+    const double realWidth = real.Canvas().TextWidth("Number of Loading Steps");
+    const double recordedWidth = recording.Canvas().TextWidth("Number of Loading Steps");
+    EXPECT_GT(realWidth, 1000);
+    EXPECT_NEAR(recordedWidth, realWidth, realWidth * RelativeTolerance);
+    EXPECT_NEAR(recording.Canvas().TextHeight("W"), real.Canvas().TextHeight("W"),
+                real.Canvas().TextHeight("W") * RelativeTolerance);
+}
+
+} // namespace
+} // namespace qvr::ui
