@@ -40,11 +40,12 @@ const char* Source(Glyph glyph) {
 <rect x="18" y="2" width="3" height="21" fill="#333"/>
 <path d="M18 8L7 14" stroke="#c00" stroke-width="2"/><path d="M5 10v8" stroke="#c00" stroke-width="3"/>)";
     case Glyph::AxialForces: // a wall with the forces at its ends along it
-        return R"(<rect x="11" y="6" width="3" height="13" fill="#333"/>
-<path d="M12.5 1v5M9.5 3l3 3 3-3M12.5 24v-5M9.5 22l3-3 3 3" stroke="#c00" stroke-width="2" fill="none"/>)";
-    case Glyph::Profiles: // the cross section of interlocked sheet piles
-        return R"(<path d="M1 9h5l3 8h7l3-8h5" stroke="#333" stroke-width="2.5" fill="none"/>
-<path d="M1 9h5l3 8h7l3-8h5" stroke="#7aa0d0" stroke-width="1" fill="none"/>)";
+        return R"(<rect x="10" y="7" width="5" height="11" fill="#555" stroke="#222"/>
+<path d="M12.5 1v3" stroke="#c00" stroke-width="3"/><path d="M7 3.5h11l-5.5 4.5z" fill="#c00"/>
+<path d="M12.5 24v-3" stroke="#c00" stroke-width="3"/><path d="M7 21.5h11l-5.5-4.5z" fill="#c00"/>)";
+    case Glyph::Profiles: // the cross section of two interlocked sheet piles
+        return R"(<path d="M1 7h3l3 11h4l3-11h4l3 11h3" stroke="#36507a" stroke-width="3.2" fill="none"
+stroke-linejoin="round"/>)";
     case Glyph::Sections: // the wall between the soil of both sides, excavated on the right
         return R"(<rect x="1" y="6" width="11" height="17" fill="#e8c84a" stroke="#333"/>
 <rect x="13" y="13" width="11" height="10" fill="#b07030" stroke="#333"/>

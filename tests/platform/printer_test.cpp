@@ -96,6 +96,14 @@ TEST(QtPrinter, WritesAPdfWithTheTextOfEveryPage) {
     EXPECT_GT(second, feed); // on the second
 }
 
+TEST(QtPrinter, TheDefaultPrinterHasItsPageSizeBeforeAnyDialog) {
+    // The print job sizes its margins from the page width before the dialog.
+    QtPrinter printer;
+    EXPECT_GT(printer.PageWidth(), 5000);
+    EXPECT_GT(printer.PageHeight(), printer.PageWidth());
+    EXPECT_FALSE(printer.Printing());
+}
+
 TEST(QtPrinter, LetterPaperIsWiderAndShorterThanA4) {
     QTemporaryDir dir;
     QtPrinter letter(dir.filePath(QStringLiteral("letter.pdf")).toStdString(), Paper::Letter);
