@@ -21,6 +21,8 @@ namespace qvr::ui {
 
 enum class ScrollBars { None, Horizontal, Vertical, Both };
 
+// A new grid has 5 x 5 cells with one fixed row and column, rows 24 and
+// columns 64 pixels, editing and Tab off, grid lines and scroll bars on.
 // Cells are addressed (col, row) from 0, fixed ones included. Fixed cells
 // (the first FixedCols columns and FixedRows rows) are headings: they are
 // drawn in the fixed colour and can never become current.
