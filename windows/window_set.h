@@ -1,0 +1,46 @@
+// The nine windows of the program, known to each other through one small set
+// created at start-up, and the order in which a step change redraws them.
+#pragma once
+
+#include "platform/form.h"
+
+namespace qvr::win {
+
+class TFormQVR;
+
+// A secondary window. FormPaint is its refresh: it brings the window up to
+// date from the problem and the shared state (refills its controls, reads
+// what it shows) and then repaints it. Other windows call it when the loading
+// step changes; the paint event itself only draws.
+class ChildForm : public ui::Form {
+public:
+    using ui::Form::Form;
+    virtual void FormPaint() { Repaint(); }
+};
+
+struct WindowSet {
+    TFormQVR* Main = nullptr;
+    ChildForm* Soils = nullptr;
+    ChildForm* Profiles = nullptr;
+    ChildForm* Sections = nullptr;
+    ChildForm* Anchors = nullptr;
+    ChildForm* Axis = nullptr;
+    ChildForm* Tables = nullptr;
+    ChildForm* Graphs = nullptr;
+    ChildForm* Manual = nullptr;
+};
+
+// The one set of the running program (all null until the windows are created).
+[[nodiscard]] WindowSet& TheWindows();
+
+// The windows that select a loading step.
+enum class StepSource { Soils, Sections, Anchors, Tables, Graphs };
+
+// After the step was changed (and clamped) in `source`, refreshes the other
+// step windows that are shown, in the fixed order for that source. The output
+// windows have no step 0: from an input window they are refreshed only while
+// CurrentStep > 0. The source refreshes itself; where it does so (first or
+// last) is up to its caller.
+void RedrawOtherStepWindows(StepSource source);
+
+}  // namespace qvr::win
