@@ -3,12 +3,15 @@
 // Kn, the thickness and name rules, and the redraw order of a step change.
 #include "windows/soils_window.h"
 #include "windows/anchors_window.h"
+#include "windows/axis_window.h"
+#include "windows/profiles_window.h"
 #include "windows/input_grid.h"
 
 #include "model/numbers.h"
 #include "tests/windows/input_test_support.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -242,6 +245,7 @@ TEST_F(Soils, MerelyMovingTheCursorClearsResultsValid) {
 TEST_F(Soils, EnterMovesDownAndWrapsFromTheLastLayerToTheFirst) {
     Open(1);
     test::ClickCell(*soils->SoilGrid, ColOf(Ws), RowOf(4));
+    EXPECT_EQ(soils->SoilGrid->verticalScrollBar()->value(), 0) << "the headings stay in view";
     Type(*soils->SoilGrid, "21");
     PressKey(*soils->SoilGrid, Qt::Key_Return);
     EXPECT_EQ(At(TheProblem(), Side::Right, 1, 4, Ws), 21.0);
@@ -336,6 +340,35 @@ TEST_F(Soils, AStepChangeBringsTheRealAnchorsWindowToTheNewStep) {
     PickStep(1);
     EXPECT_EQ(anchors->ComboBoxStep->Text(), " 1");
     EXPECT_EQ(anchors->AnchorsGrid->Cell(3, 3), "      50.000");  // Fa at point 1 in step 1
+}
+
+// Each input window's close box hides it and clears its shown flag; the data stay.
+TEST_F(Soils, TheCloseBoxOfEachInputWindowHidesItAndClearsItsFlag) {
+    struct Case {
+        ChildForm* window;
+        bool AppState::*shown;
+    };
+    const Case cases[] = {
+        {soils, &AppState::SoilsShown},
+        {Create<TFormAnchors>(), &AppState::AnchorsShown},
+        {Create<TFormAxis>(), &AppState::AxialShown},
+        {Create<TFormProfiles>(), &AppState::ProfilesShown},
+    };
+    for (const Case& c : cases) {
+        ShowActive(*c.window);
+        TheAppState().*c.shown = true;
+        const auto before = std::make_unique<ProblemData>(TheProblem());
+        c.window->Close();
+        ProcessEvents();
+        EXPECT_FALSE(c.window->Visible()) << c.window->Caption();
+        EXPECT_FALSE(TheAppState().*c.shown) << c.window->Caption();
+        EXPECT_TRUE(TheProblem() == *before) << c.window->Caption();
+    }
+    EXPECT_EQ(cases[0].window->Caption(), "Properties of Soil Layers");
+    EXPECT_EQ(cases[1].window->Caption(), "Anchors");
+    EXPECT_EQ(cases[2].window->Caption(), "Axial Forces");
+    EXPECT_EQ(cases[3].window->Caption(), "Catalogue of Sheet Pile Profiles");
+    EXPECT_TRUE(cases[0].window->IsToolWindow());
 }
 
 TEST_F(Soils, PicturedForTheManual) {
