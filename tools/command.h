@@ -25,5 +25,6 @@ int UsageError(const Command& command, const std::string& why = {});
 int RunNew(Args args);
 int RunCheck(Args args);
 int RunRoundtrip(Args args);
+int RunManual(Args args);  // only with the Qt libraries (QVR_GUI)
 
 }  // namespace qvr::tool
