@@ -1,6 +1,8 @@
 // The grid look, cursor moves, Enter key and cell reading of the input windows.
 #include "windows/input_grid.h"
 
+#include "model/datafile.h"
+
 #include "model/numbers.h"
 #include "model/text.h"
 
@@ -66,7 +68,9 @@ std::string_view WithoutLeadingBlanks(std::string_view text) {
 }  // namespace
 
 double CellNumber(std::string_view text) {
-    return ParseRealPrefix(WithoutLeadingBlanks(text));
+    // A value beyond what a datafile can hold would make the next save
+    // unreadable, so an entry is kept within that range.
+    return WithinDatafileRange(ParseRealPrefix(WithoutLeadingBlanks(text)));
 }
 
 int CellInteger(std::string_view text) {

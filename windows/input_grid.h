@@ -42,7 +42,8 @@ void PlaceCursor(ui::StringGrid& grid, int col, int row);
 void EnterMovesDown(ui::StringGrid& grid, char32_t& key);
 
 // The number a cell holds: its longest numeric prefix after leading blanks
-// (the cells show numbers right-aligned), 0 when there is none.
+// (the cells show numbers right-aligned), 0 when there is none, kept within
+// the magnitude a datafile can hold.
 [[nodiscard]] double CellNumber(std::string_view text);
 // The same for an integer (a step typed into a step selector).
 [[nodiscard]] int CellInteger(std::string_view text);
