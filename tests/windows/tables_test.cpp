@@ -5,6 +5,7 @@
 #include "model/numbers.h"
 #include "output_files.h"
 #include "platform/services.h"
+#include "tests/platform/gui_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,18 @@ TEST_F(TablesWindow, MissingFileIsReportedOnceAndThePreviousValuesStay) {
     // A repaint only draws: uncovering the window reads nothing and says nothing.
     tables->Repaint();
     EXPECT_EQ(fake.dialogs.Messages().size(), 1u);
+}
+
+TEST_F(TablesWindow, BroughtToTheFrontTheFirstTimeItShowsStepOne) {
+    WriteSteps(2);
+    TheAppState().CurrentStep = 0;
+    owner->show();
+    tables->BringToFront();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tables));
+    test::ProcessEvents();
+    EXPECT_EQ(TheAppState().CurrentStep, 1);  // the selector's text "0" is raised to 1
+    EXPECT_EQ(tables->TablesGrid->Cell(2, 2), "    0.001000");
+    EXPECT_TRUE(fake.dialogs.Messages().empty());
 }
 
 TEST_F(TablesWindow, HelpAndCloseBox) {
