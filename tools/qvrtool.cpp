@@ -15,6 +15,10 @@ constexpr Command Commands[] = {
     {"new", "FILE.qvr", "write the default new problem to FILE.qvr", RunNew},
     {"check", "FILE.qvr", "read FILE.qvr and print Length, NN, NL, NT and NP", RunCheck},
     {"roundtrip", "IN.qvr OUT.qvr", "open IN.qvr and save it as OUT.qvr", RunRoundtrip},
+#ifdef QVR_WITH_MANUAL
+    {"manual", "OUT.pdf", "print the nine pages of the manual into the PDF file OUT.pdf", RunManual},
+#endif
+    {"compute", "FILE.qvr", "compute FILE.qvr, write its output datafiles here, print each step", RunCompute},
 };
 
 int CountFileArguments(const char* usage) {
