@@ -2,6 +2,8 @@
 // i follows from it at every refresh.
 #include "windows/profiles_window.h"
 
+#include "model/datafile.h"
+
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
@@ -57,7 +59,8 @@ double& Field(Profile& profile, int col) {
 }  // namespace
 
 double FlexuralRigidity(double E, double area, double i) {
-    return GigaToKilo * E * area * i * i;
+    // Kept within what a datafile can hold, so the next save reads back.
+    return WithinDatafileRange(GigaToKilo * E * area * i * i);
 }
 
 double RadiusOfInertia(double EI, double E, double area) {
