@@ -310,6 +310,10 @@ void TFormQVR::StartUp() {
     OpenDialog1.initialFolder = SaveDialog1.initialFolder = WorkingFolder();
     PlaceWindow();
     ResetProblem(TheProblem(), TheAppState());
+    // The reset cleared every shown flag: the windows follow their flags as
+    // after Open, and the manual, which stays on screen, keeps its flag.
+    HideInputAndOutputWindows();
+    if (const ui::Form* manual = TheWindows().Manual) TheAppState().ManualShown = manual->Visible();
     SpeedButtonSave->SetEnabled(true);
     SpeedButtonPrint->SetEnabled(true);
     Results1->SetEnabled(false);

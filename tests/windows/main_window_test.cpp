@@ -432,6 +432,21 @@ TEST_F(MainWindow, NewRestoresTheDefaultProblemAndThePlacement) {
     EXPECT_EQ(main->Left(), 51);
 }
 
+TEST_F(MainWindow, NewHidesTheWindowsItsResetMarksHiddenButKeepsTheManual) {
+    main->SpeedButtonScreenOutputClick();
+    main->SpeedButtonManualClick();
+    main->SpeedButtonOptionsClick();
+    main->New1Click();
+    EXPECT_FALSE(TheWindows().Tables->Visible());
+    EXPECT_FALSE(main->PanelOptions->Visible());
+    EXPECT_TRUE(TheWindows().Manual->Visible());
+    // Each window's next toggle does what its flag says.
+    main->SpeedButtonScreenOutputClick();
+    EXPECT_TRUE(TheWindows().Tables->Visible());
+    main->SpeedButtonManualClick();
+    EXPECT_FALSE(TheWindows().Manual->Visible());
+}
+
 // ------------------------------------------------------------ Save and Open
 
 TEST_F(MainWindow, SavingUnderTheReservedNameWritesNothingAndProposesAnotherName) {
