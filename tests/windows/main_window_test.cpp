@@ -252,8 +252,9 @@ TEST_F(MainWindow, ComputeOfTheDefaultProblemWritesItsOutputWithoutRealWaitingOn
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(QFile::exists(folder.path() + "/New.1"));
     EXPECT_FALSE(QFile::exists(folder.path() + "/New.2"));
-    // Steps 0 and 1 each waited for the next second of the scripted clock.
-    EXPECT_GE(fake.clock.PausedSeconds(), 1);
+    // Steps 0 and 1 each waited for the next second of the scripted clock,
+    // which stands still but for the waits.
+    EXPECT_EQ(fake.clock.PausedSeconds(), 2);
     EXPECT_LT(seconds, 0.9);
     EXPECT_EQ(main->Label2->Caption(), "Loading Step : 1");
     EXPECT_EQ(main->Label4->Caption(), "Writing Output in Datafile : New.1");
