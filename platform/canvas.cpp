@@ -4,6 +4,7 @@
 #include "platform/qt_convert.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,10 @@ namespace {
 // screen size only) cannot be scaled to a printer's resolution; a printer
 // gets a scalable font of the same style instead.
 QString PrintableFamily(const QString& family) {
-    if (QFontDatabase::isScalable(family)) return family;
+    // A family may be an alias that fontconfig resolves (Arial to Liberation
+    // Sans): judge the face it really resolves to.
+    const QString resolved = QFontInfo(QFont(family)).family();
+    if (QFontDatabase::isScalable(family) || QFontDatabase::isScalable(resolved)) return family;
     for (const char* standIn : {"Tahoma", "Liberation Sans", "Arial"}) {
         const QString name = QString::fromLatin1(standIn);
         if (QFontDatabase::hasFamily(name) && QFontDatabase::isScalable(name)) return name;

@@ -18,6 +18,8 @@ struct Command {
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitRefused = 1;
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitNotConverged = 3;  // compute: some loading step did not converge
+inline constexpr int ExitFault = 4;         // compute: a floating-point fault ended the computation
 
 // Prints "usage: qvrtool NAME USAGE" to standard error and returns ExitUsage.
 int UsageError(const Command& command, const std::string& why = {});
@@ -26,5 +28,6 @@ int RunNew(Args args);
 int RunCheck(Args args);
 int RunRoundtrip(Args args);
 int RunManual(Args args);  // only with the Qt libraries (QVR_GUI)
+int RunCompute(Args args);
 
 }  // namespace qvr::tool

@@ -18,6 +18,7 @@ constexpr Command Commands[] = {
 #ifdef QVR_WITH_MANUAL
     {"manual", "OUT.pdf", "print the nine pages of the manual into the PDF file OUT.pdf", RunManual},
 #endif
+    {"compute", "FILE.qvr", "compute FILE.qvr, write its output datafiles here, print each step", RunCompute},
 };
 
 int CountFileArguments(const char* usage) {

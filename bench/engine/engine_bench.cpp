@@ -1,0 +1,202 @@
+// The whole computation of the largest problem (NN 1000, NL 20, NT 20), and one SolveSystem of its 2002
+// unknowns beside LAPACK's banded solver dgbsv on the same system.
+#include "engine/anchors.h"
+#include "engine/beam.h"
+#include "engine/compute.h"
+#include "engine/soil.h"
+#include "engine/state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#ifdef QVR_WITH_LAPACK
+extern "C" void dgbsv_(const int* n, const int* kl, const int* ku, const int* nrhs, double* ab, const int* ldab,
+                       int* ipiv, double* b, const int* ldb, int* info);
+#endif
+
+namespace {
+
+using namespace qvr;
+
+// A 12 m wall in sand of 20 layers of 0.6 m: steps 1..10 excavate 6 m on the
+// left, with anchors installed at 1.2 m (step 3) and 3.6 m (step 7); steps
+// 11..20 raise a surcharge behind the wall by 5 kPa a step.
+std::unique_ptr<ProblemData> LargestProblem() {
+    auto p = std::make_unique<ProblemData>();
+    AppState state;
+    ResetProblem(*p, state);
+    SetStartupAnchorsAndAxial(*p);
+    GeneralData& g = p->General;
+    g.FileName = Text("Largest.qvr");
+    g.NN = MaxElements;
+    g.NL = MaxLayers;
+    g.NT = MaxStep;
+    g.NP = 1;
+    p->Profiles[1].EI = 125412.0;  // kNm2/m, an AZ 26-700
+    for (int j = 0; j <= MaxLayers; ++j) p->Geometry.Z[j] = 0.6 * j;
+    UpdateThickness(*p);
+    UpdateLength(*p);
+    constexpr double Sand[PropertyCount] = {18.0, 20.0, 8.0, 0.0, 0.0, 0.0, 0.283, 3.54, 0.455, 0.02};
+    for (int side = 0; side < SideCount; ++side)
+        for (int s = 0; s <= MaxStep; ++s)
+            for (int j = 1; j <= MaxLayers; ++j)
+                for (int k = 0; k < PropertyCount; ++k) p->Layers[side][s][j][k] = Sand[k];
+    for (int s = 1; s <= MaxStep; ++s) {
+        for (int j = 1; j <= std::min(s, 10); ++j) {
+            double(&v)[PropertyCount] = p->Layers[Index(Side::Left)][s][j];
+            v[Wd] = 0.0;
+            ApplyExcavationRule(v);
+        }
+        if (s > 10) p->Value(Side::Right, s, 1, q) = 5.0 * (s - 10);
+    }
+    for (int s = 0; s <= MaxStep; ++s) {
+        for (int k = 0; k <= MaxPoint; ++k) p->Anchors[s][k] = AnchorEntry{0.0, 0.0, 1.0};
+        if (s >= 3) p->Anchors[s][2] = AnchorEntry{0.0, 300.0, -0.015};
+        if (s >= 7) p->Anchors[s][6] = AnchorEntry{0.0, 400.0, -0.015};
+    }
+    return p;
+}
+
+// The computation writes its output datafiles into the working folder.
+class BenchFolder {
+public:
+    BenchFolder() : previous_(std::filesystem::current_path()) {
+        folder_ = std::filesystem::temp_directory_path() / "qvr-bench-engine";
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    ~BenchFolder() {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::filesystem::path previous_, folder_;
+};
+
+struct PlasticCount : ComputationObserver {
+    void PlasticSpringsCounted(int count) override {
+        if (count > 0) ++plasticPasses;
+        ++passes;
+    }
+    int passes = 0, plasticPasses = 0;
+};
+
+void BM_LargestComputation(benchmark::State& state) {
+    const BenchFolder folder;
+    const auto original = LargestProblem();
+    auto problem = std::make_unique<ProblemData>(*original);
+    auto engine = std::make_unique<EngineState>();
+    PlasticCount counts;
+    for (auto _ : state) {
+        counts = PlasticCount{};
+        const ComputationSummary s = RunComputation(*problem, *engine, counts);
+        if (!s.AllConverged(MaxStep)) state.SkipWithError("the largest problem did not converge");
+        benchmark::DoNotOptimize(engine->Results.M[0]);
+    }
+    state.counters["passes"] = counts.passes;
+    state.counters["plastic_passes"] = counts.plasticPasses;
+}
+BENCHMARK(BM_LargestComputation)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The beam system of the last step of the largest problem at its solution,
+// as the solver meets it in the last pass.
+struct LargestSystem {
+    LargestSystem() {
+        const BenchFolder folder;
+        auto problem = LargestProblem();
+        auto engine = std::make_unique<EngineState>();
+        ComputationObserver quiet;
+        (void)RunComputation(*problem, *engine, quiet);
+        EvaluateAnchors(*problem, *engine, MaxStep);
+        for (int e = 0; e < MaxElements; ++e) (void)EvaluateSprings(*problem, *engine, e, MaxStep);
+        (void)AssembleSystem(*problem, *engine, MaxStep);
+        pristine = std::make_unique<BlockSystem>(engine->System);
+    }
+    std::unique_ptr<BlockSystem> pristine;
+};
+
+const LargestSystem& TheLargestSystem() {
+    static const LargestSystem system;
+    return system;
+}
+
+using Clock = std::chrono::steady_clock;
+
+void BM_SolveSystem(benchmark::State& state) {
+    const LargestSystem& source = TheLargestSystem();
+    auto system = std::make_unique<BlockSystem>(*source.pristine);
+    for (auto _ : state) {
+        *system = *source.pristine;
+        const auto start = Clock::now();
+        const FloatingPointFault fault = SolveSystem(*system, MaxElements);
+        const auto end = Clock::now();
+        if (fault != FloatingPointFault::None) state.SkipWithError("zero pivot");
+        benchmark::DoNotOptimize(system->Rows[0].b[1]);
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+BENCHMARK(BM_SolveSystem)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+#ifdef QVR_WITH_LAPACK
+// The same 2002 equations in LAPACK's band storage: unknowns (M0, w0, M1, ...),
+// equations (equilibrium, curvature) of each node; kl = ku = 3.
+struct BandSystem {
+    static constexpr int n = 2 * (MaxElements + 1);
+    static constexpr int kl = 3, ku = 3, ldab = 2 * kl + ku + 1;
+    std::vector<double> ab = std::vector<double>(static_cast<std::size_t>(ldab) * n, 0.0);
+    std::vector<double> b = std::vector<double>(n, 0.0);
+    void Set(int row, int column, double value) {
+        ab[static_cast<std::size_t>(column) * ldab + (kl + ku + row - column)] = value;
+    }
+    explicit BandSystem(const BlockSystem& system) {
+        for (int r = 0; r <= MaxElements; ++r) {
+            const BlockRow& row = system.Rows[r];
+            for (int a = 0; a < 2; ++a) {
+                for (int c = 0; c < 2; ++c) {
+                    Set(2 * r + a, 2 * r + c, row.D[a][c]);
+                    if (r > 0) Set(2 * r + a, 2 * (r - 1) + c, row.L[a][c]);
+                    if (r < MaxElements) Set(2 * r + a, 2 * (r + 1) + c, row.U[a][c]);
+                }
+                b[2 * r + a] = row.b[a];
+            }
+        }
+    }
+};
+
+void BM_Dgbsv(benchmark::State& state) {
+    const LargestSystem& source = TheLargestSystem();
+    const BandSystem pristine(*source.pristine);
+    BandSystem work(*source.pristine);
+    std::vector<int> pivots(BandSystem::n);
+    const int n = BandSystem::n, kl = BandSystem::kl, ku = BandSystem::ku, nrhs = 1, ldab = BandSystem::ldab;
+    int info = 0;
+    for (auto _ : state) {
+        work.ab = pristine.ab;
+        work.b = pristine.b;
+        const auto start = Clock::now();
+        dgbsv_(&n, &kl, &ku, &nrhs, work.ab.data(), &ldab, pivots.data(), work.b.data(), &n, &info);
+        const auto end = Clock::now();
+        if (info != 0) state.SkipWithError("dgbsv failed");
+        benchmark::DoNotOptimize(work.b[1]);
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    // Both solvers give the same displacements.
+    auto ours = std::make_unique<BlockSystem>(*source.pristine);
+    (void)SolveSystem(*ours, MaxElements);
+    double largest = 0.0, difference = 0.0;
+    for (int r = 0; r <= MaxElements; ++r) {
+        largest = std::max(largest, std::fabs(ours->Rows[r].b[1]));
+        difference = std::max(difference, std::fabs(ours->Rows[r].b[1] - work.b[2 * r + 1]));
+    }
+    if (difference > 1e-9 * largest) state.SkipWithError("dgbsv and SolveSystem disagree");
+}
+BENCHMARK(BM_Dgbsv)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+#endif
+
+}  // namespace

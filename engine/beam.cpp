@@ -1,0 +1,246 @@
+// The block-tridiagonal finite-difference system of the wall and its elimination.
+#include "engine/beam.h"
+
+#include <cmath>
+
+namespace qvr {
+
+namespace {
+
+// Division that reports a zero divisor as the fault it would raise.
+bool Divide(double numerator, double divisor, double& out, FloatingPointFault& fault) {
+    if (divisor == 0.0) {
+        fault = DivisionFault(numerator);
+        return false;
+    }
+    out = numerator / divisor;
+    return true;
+}
+
+// The constants of row r: everything but the soil springs and point springs.
+FloatingPointFault PrepareRowConstants(const ProblemData& problem, EngineState& engine, int step, int r) {
+    const int NN = problem.General.NN;
+    const double* z = engine.Results.z;
+    const AxialEntry& axial = problem.Axial[step];
+    RowConstants& c = engine.System.Constants[r];
+    FloatingPointFault fault = FloatingPointFault::None;
+    if (r == 0 || r == NN) {
+        // End rows: moment condition, and the end shear (M_end - M_next) / h + N (w_end - w_next) / h.
+        const double h = r == 0 ? z[1] - z[0] : z[NN] - z[NN - 1];
+        const double N = r == 0 ? axial.NA : axial.NB;
+        double invH, axialOverH;
+        if (!Divide(1.0, h, invH, fault) || !Divide(N, h, axialOverH, fault)) return fault;
+        c.EquilibriumM[1] = 1.0;
+        c.CurvatureM[1] = invH;
+        c.CurvatureM[r == 0 ? 2 : 0] = -invH;
+        c.AxialW[1] = axialOverH;
+        return fault;
+    }
+    const double hMinus = z[r] - z[r - 1];
+    const double hPlus = z[r + 1] - z[r];
+    double invMinus, invPlus;
+    if (!Divide(1.0, hMinus, invMinus, fault) || !Divide(1.0, hPlus, invPlus, fault)) return fault;
+    const double invSum = invMinus + invPlus;
+    c.EquilibriumM[0] = invMinus;
+    c.EquilibriumM[1] = -invSum;
+    c.EquilibriumM[2] = invPlus;
+    double shareN;
+    if (!Divide((axial.NB - axial.NA) * z[r], z[NN], shareN, fault)) return fault;
+    const double N = axial.NA + shareN;  // kN/m, axial force at the node, tension positive
+    const double fourEI = 4.0 * WallStiffness(problem);
+    if (!Divide(N, hMinus, c.AxialW[0], fault) || !Divide(N, hPlus, c.AxialW[2], fault)) return fault;
+    c.AxialW[1] = N * invSum;
+    if (!Divide(hMinus, fourEI, c.CurvatureM[0], fault) || !Divide(hMinus + hPlus, fourEI, c.CurvatureM[1], fault) ||
+        !Divide(hPlus, fourEI, c.CurvatureM[2], fault))
+        return fault;
+    c.CurvatureW[0] = invMinus;
+    c.CurvatureW[1] = -invSum;
+    c.CurvatureW[2] = invPlus;
+    return fault;
+}
+
+}  // namespace
+
+double WallStiffness(const ProblemData& problem) { return problem.Profiles[problem.General.NP].EI; }
+
+FloatingPointFault BuildMesh(const ProblemData& problem, EngineState& engine) {
+    const int NN = problem.General.NN;
+    const int NL = problem.General.NL;
+    const double* Z = problem.Geometry.Z;
+    double* z = engine.Results.z;
+    const double h0 = Z[NL] / NN;
+    z[0] = Z[0];
+    for (int i = 1; i <= NN; ++i) z[i] = z[i - 1] + h0;
+    engine.PointNode[0] = 0;
+    int k = 0;
+    for (int j = 1; j <= NL; ++j) {
+        int n = k;
+        double nearest = Z[NL];
+        for (int i = k + 1; i <= NN; ++i) {
+            const double distance = std::fabs(z[i] - Z[j]);
+            if (distance < nearest) {
+                nearest = distance;
+                n = i;
+            }
+        }
+        const double thickness = Z[j] - Z[j - 1];
+        if (n == k) return DivisionFault(thickness);  // no node left for this point
+        const double spacing = thickness / (n - k);
+        for (int i = k + 1; i <= n; ++i) z[i] = z[i - 1] + spacing;
+        engine.PointNode[j] = n;
+        k = n;
+    }
+    return RaisedFault();
+}
+
+FloatingPointFault AssembleSystem(const ProblemData& problem, EngineState& engine, int step) {
+    const int NN = problem.General.NN;
+    const int NL = problem.General.NL;
+    BlockSystem& system = engine.System;
+    if (system.ConstantsStep != step) {
+        system.ConstantsStep = -1;
+        for (int r = 0; r <= NN; ++r) {
+            system.Constants[r] = RowConstants{};
+            if (const FloatingPointFault f = PrepareRowConstants(problem, engine, step, r);
+                f != FloatingPointFault::None)
+                return f;
+        }
+        system.ConstantsStep = step;
+    }
+    const double* K = engine.Springs.ElementStiffness;
+    const double* F = engine.Springs.ElementForce;
+    const PointSprings& points = engine.Points;
+
+    // End rows: moment condition, and the end shear carried by the soil of
+    // the end half-element and the point spring of the end point.
+    for (const int r : {0, NN}) {
+        const RowConstants& c = system.Constants[r];
+        const int e = r == 0 ? 0 : NN - 1;
+        const int j = r == 0 ? 0 : NL;
+        BlockRow& row = system.Rows[r];
+        row = BlockRow{};
+        double(&next)[2][2] = r == 0 ? row.U : row.L;
+        row.D[0][0] = c.EquilibriumM[1];
+        row.b[0] = r == 0 ? -problem.Axial[step].MA : 0.0;
+        row.D[1][0] = c.CurvatureM[1];
+        next[1][0] = c.CurvatureM[r == 0 ? 2 : 0];
+        row.D[1][1] = c.AxialW[1] + K[e] / 4.0 + points.AnchorStiffness[j];
+        next[1][1] = K[e] / 4.0 - c.AxialW[1];
+        row.b[1] = F[e] / 2.0 + points.PointLoad[j];
+    }
+    // Interior rows: the balance of the two half-elements around node r.
+    for (int r = 1; r < NN; ++r) {
+        const RowConstants& c = system.Constants[r];
+        BlockRow& row = system.Rows[r];
+        const double KMinus = K[r - 1];
+        const double KPlus = K[r];
+        row.L[0][0] = c.EquilibriumM[0];
+        row.D[0][0] = c.EquilibriumM[1];
+        row.U[0][0] = c.EquilibriumM[2];
+        row.L[0][1] = c.AxialW[0] - KMinus / 4.0;
+        row.D[0][1] = -(KMinus + KPlus) / 4.0 - c.AxialW[1];
+        row.U[0][1] = c.AxialW[2] - KPlus / 4.0;
+        row.b[0] = -(F[r - 1] + F[r]) / 2.0;
+        row.L[1][0] = c.CurvatureM[0];
+        row.D[1][0] = c.CurvatureM[1];
+        row.U[1][0] = c.CurvatureM[2];
+        row.L[1][1] = c.CurvatureW[0];
+        row.D[1][1] = c.CurvatureW[1];
+        row.U[1][1] = c.CurvatureW[2];
+        row.b[1] = 0.0;
+    }
+    // Anchors and given forces of the points between the ends act on the balance of their node.
+    for (int j = 1; j <= NL - 1; ++j) {
+        BlockRow& row = system.Rows[engine.PointNode[j]];
+        row.D[0][1] += -points.AnchorStiffness[j];
+        row.b[0] += -points.PointLoad[j];
+    }
+    return RaisedFault();
+}
+
+FloatingPointFault SolveSystem(BlockSystem& system, int elements) {
+    BlockRow* rows = system.Rows;
+    // Elimination upwards: row r is normalised by its diagonal block, which
+    // becomes the identity (so only its block of node r-1 and its right-hand
+    // side are kept), and then removed from row r-1 through that row's block
+    // of node r. The rows form one chain of dependent divisions, so the
+    // diagonal block and right-hand side that row r-1 receives stay in
+    // registers for the next row.
+    double D00 = rows[elements].D[0][0], D01 = rows[elements].D[0][1];
+    double D10 = rows[elements].D[1][0], D11 = rows[elements].D[1][1];
+    double b0 = rows[elements].b[0], b1 = rows[elements].b[1];
+    for (int r = elements;; --r) {
+        BlockRow& row = rows[r];
+        const double p1 = D00;
+        if (p1 == 0.0) return DivisionFault(1.0);
+        const double d01 = D01 / p1;  // equation 1 over its diagonal entry
+        double l00 = row.L[0][0] / p1;
+        double l01 = row.L[0][1] / p1;
+        const double q = D10;  // take equation 1 out of equation 2
+        const double p2 = D11 - q * d01;
+        double l10 = row.L[1][0] - q * l00;
+        double l11 = row.L[1][1] - q * l01;
+        if (p2 == 0.0) return DivisionFault(1.0);
+        l10 /= p2;  // equation 2 over its diagonal entry
+        l11 /= p2;
+        l00 -= d01 * l10;  // and equation 2 out of equation 1
+        l01 -= d01 * l11;
+        row.L[0][0] = l00;
+        row.L[0][1] = l01;
+        row.L[1][0] = l10;
+        row.L[1][1] = l11;
+        const BlockRow& up = rows[r > 0 ? r - 1 : 0];
+        const double(&T)[2][2] = up.U;
+        if (r > 0) {
+            D00 = up.D[0][0] - (T[0][0] * l00 + T[0][1] * l10);
+            D01 = up.D[0][1] - (T[0][0] * l01 + T[0][1] * l11);
+            D10 = up.D[1][0] - (T[1][0] * l00 + T[1][1] * l10);
+            D11 = up.D[1][1] - (T[1][0] * l01 + T[1][1] * l11);
+        }
+        // The right-hand side takes the same steps; it comes last so that
+        // its divisions do not hold up those of the pivots.
+        b0 /= p1;
+        b1 -= q * b0;
+        b1 /= p2;
+        b0 -= d01 * b1;
+        row.b[0] = b0;
+        row.b[1] = b1;
+        if (r == 0) break;
+        const double next0 = up.b[0] - (T[0][0] * b0 + T[0][1] * b1);
+        b1 = up.b[1] - (T[1][0] * b0 + T[1][1] * b1);
+        b0 = next0;
+    }
+    // Substitution downwards: the solution of node r-1 is final before row r.
+    double m = rows[0].b[0];
+    double w = rows[0].b[1];
+    for (int r = 1; r <= elements; ++r) {
+        BlockRow& row = rows[r];
+        const double mr = row.b[0] - (row.L[0][0] * m + row.L[0][1] * w);
+        const double wr = row.b[1] - (row.L[1][0] * m + row.L[1][1] * w);
+        row.b[0] = m = mr;
+        row.b[1] = w = wr;
+    }
+    return RaisedFault();
+}
+
+ModelCheckResult CheckModel(const ProblemData& problem, const EngineState& engine) {
+    const double* z = engine.Results.z;
+    const double EI = WallStiffness(problem);
+    ModelCheckResult out;
+    out.applicable = false;
+    for (int e = 0; e < problem.General.NN; ++e) {
+        const double h = z[e + 1] - z[e];
+        const double K = std::fabs(engine.Springs.ElementStiffness[e]);
+        const double divisor = 4.0 * EI * h;
+        if (divisor == 0.0) {
+            out.fault = DivisionFault(K);
+            return out;
+        }
+        const double lambda = std::sqrt(std::sqrt(K / divisor));  // 1/m
+        if (lambda < 1.0 / h) out.applicable = true;
+    }
+    out.fault = RaisedFault();
+    return out;
+}
+
+}  // namespace qvr

@@ -1,0 +1,42 @@
+// The wall as a finite-difference bending beam: mesh, block system, solver and the stiffness check.
+#pragma once
+
+#include "engine/fault.h"
+#include "engine/state.h"
+#include "model/problem.h"
+
+namespace qvr {
+
+// z[0..NN] and PointNode[0..NL]: a uniform grid, then every boundary point
+// snapped to its nearest node below the previous point's node (the first of
+// equally near nodes), with the nodes between two points spaced evenly. A
+// point that finds no node left divides by zero.
+[[nodiscard]] FloatingPointFault BuildMesh(const ProblemData& problem, EngineState& engine);
+
+// Fills the block rows for nodes 0..NN from the soil springs, the point
+// springs and the axial data of the step. The equations of node i are the
+// balance of its two half-elements,
+//   d2M/dz2 + N d2w/dz2 = -f   and   d2w/dz2 = -M / EI,
+// with M(0) = -MA, M(NN) = 0 and the end shear carried by the half-element of
+// soil and the point spring of the end point.
+[[nodiscard]] FloatingPointFault AssembleSystem(const ProblemData& problem, EngineState& engine, int step);
+
+// Gaussian elimination of the block rows from node NN up to node 0, each row
+// normalised by its own diagonal block without pivoting, then substitution
+// from node 0 down; the right-hand side of row r becomes (M_r, w_r). A zero
+// diagonal entry is a division by zero.
+[[nodiscard]] FloatingPointFault SolveSystem(BlockSystem& system, int elements);
+
+struct ModelCheckResult {
+    bool applicable = true;  // some element is short against the characteristic length of the beam
+    FloatingPointFault fault = FloatingPointFault::None;
+};
+
+// lambda = (|ElementStiffness| / (4 EI h))^(1/4) per element; the model is
+// applicable when lambda < 1/h for at least one element.
+[[nodiscard]] ModelCheckResult CheckModel(const ProblemData& problem, const EngineState& engine);
+
+// EI of the wall: the profile NP of the catalogue.
+[[nodiscard]] double WallStiffness(const ProblemData& problem);
+
+}  // namespace qvr

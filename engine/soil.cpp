@@ -1,0 +1,200 @@
+// The soil on each side of the wall as a bed of elasto-plastic springs, one per element and side.
+#include "engine/soil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace qvr {
+
+namespace {
+
+// sqrt that gives 0 for arguments at or below 0, as the stress limits need.
+double RootOrZero(double x) { return x > 0.0 ? std::sqrt(x) : 0.0; }
+
+struct Branch {
+    double s;  // kPa, horizontal effective stress of the branch
+    double k;  // kN/m3, its stiffness
+    int state;
+};
+
+// The branch of a spring whose trial stress on the elastic branch is sT.
+Branch ChooseBranch(const SpringLimits& limits, double sT, int& plastic) {
+    if (limits.Sp - limits.Sa < StressTolerance) return {limits.Sa, 0.0, SpringElastic};
+    if (sT <= limits.Sa - StressTolerance) {
+        ++plastic;
+        return {limits.Sa, 0.0, SpringActive};
+    }
+    if (sT >= limits.Sp + StressTolerance) {
+        ++plastic;
+        return {limits.Sp, 0.0, SpringPassive};
+    }
+    return {limits.Sn, limits.k, SpringElastic};
+}
+
+// The shift that puts the elastic branch through the limit stress at the
+// displacement wm; sign +1 for the left spring (stress falls as w grows), -1
+// for the right one.
+FloatingPointFault ShiftToLimit(const SpringLimits& limits, double sT, double wm, double sign, double& shift) {
+    if (!(limits.Sp - limits.Sa > StressTolerance)) return FloatingPointFault::None;
+    double target;
+    if (sT <= limits.Sa) {
+        target = limits.Sa;
+    } else if (sT >= limits.Sp) {
+        target = limits.Sp;
+    } else {
+        return FloatingPointFault::None;
+    }
+    if (limits.k == 0.0) return DivisionFault(target - limits.Sn);
+    shift = wm + sign * ((target - limits.Sn) / limits.k);
+    return FloatingPointFault::None;
+}
+
+// The limits of both springs of element e in this step, computed once.
+FloatingPointFault PrepareLimits(const ProblemData& problem, EngineState& engine, int e, int step, double zm) {
+    for (const Side side : {Side::Left, Side::Right}) {
+        int& tag = engine.Limits.Step[Index(side)][e];
+        if (tag == step) continue;
+        const StressLimitsResult r = ComputeStressLimits(problem, side, step, zm);
+        if (r.fault != FloatingPointFault::None) return r.fault;
+        engine.Limits.Limits[Index(side)][e] = r.limits;
+        tag = step;
+    }
+    return FloatingPointFault::None;
+}
+
+}  // namespace
+
+void KeepLimitsOfUnchangedSides(const ProblemData& problem, EngineState& engine, int step) {
+    if (step == 0) return;
+    const int NN = problem.General.NN;
+    for (int side = 0; side < SideCount; ++side) {
+        int* tags = engine.Limits.Step[side];
+        if (!std::all_of(tags, tags + NN, [&](int t) { return t == step - 1; })) continue;
+        const auto& layers = problem.Layers[side];
+        const std::size_t bytes = sizeof layers[0][0] * static_cast<std::size_t>(problem.General.NL);
+        if (std::memcmp(layers[step - 1][1], layers[step][1], bytes) == 0) std::fill(tags, tags + NN, step);
+    }
+}
+
+VerticalStress StressAtDepth(const ProblemData& problem, Side side, int step, double z) {
+    const int layers = problem.General.NL;
+    const double* Z = problem.Geometry.Z;
+    // With the boundaries in order, no layer below one whose top lies below z
+    // adds anything.
+    const bool ordered = std::is_sorted(Z, Z + layers + 1);
+    VerticalStress out;
+    for (int j = 1; j <= layers; ++j) {
+        const double top = Z[j - 1];
+        const double bottom = Z[j];
+        if (ordered && z < top) break;
+        const double(&v)[PropertyCount] = problem.Layers[Index(side)][step][j];
+        const double zc = v[Zw] - v[Cap];  // top of the capillary zone
+        if (z >= bottom) {
+            out.sv += v[q];
+            out.layer = j + 1 <= layers ? j + 1 : layers;
+            if (zc < top) {
+                out.sv += (bottom - top) * v[Ws];
+            } else if (zc > bottom) {
+                out.sv += (bottom - top) * v[Wd];
+            } else {
+                out.sv += (bottom - zc) * v[Ws] + (zc - top) * v[Wd];
+            }
+        } else if (z >= top) {
+            out.sv += v[q];
+            if (zc < top) {
+                out.sv += (z - top) * v[Ws];
+            } else if (zc > z) {
+                out.sv += (z - top) * v[Wd];
+            } else {
+                out.sv += (z - zc) * v[Ws] + (zc - top) * v[Wd];
+            }
+        }
+        if (top <= z && z <= bottom) out.p = z >= zc ? WaterUnitWeight * (z - v[Zw]) : 0.0;
+    }
+    return out;
+}
+
+StressLimitsResult ComputeStressLimits(const ProblemData& problem, Side side, int step, double z) {
+    const VerticalStress vs = StressAtDepth(problem, side, step, z);
+    const double(&v)[PropertyCount] = problem.Layers[Index(side)][step][vs.layer];
+    StressLimitsResult out;
+    SpringLimits& l = out.limits;
+    out.Sv = vs.sv - vs.p;
+    l.p = vs.p;
+    l.Sp = v[Kp] * out.Sv + 2.0 * v[c] * RootOrZero(v[Kp]);
+    l.Sa = v[Ka] * out.Sv - 2.0 * v[c] * RootOrZero(v[Ka]);
+    if (l.Sa < 0.0) l.Sa = 0.0;  // no tension between soil and wall
+    l.Sn = v[Kn] * out.Sv;
+    l.excavated = v[Wd] < ExcavationThreshold;
+    if (v[Dw] == 0.0) {
+        out.fault = DivisionFault(l.Sp - l.Sa);
+        return out;
+    }
+    l.k = (l.Sp - l.Sa) / v[Dw];
+    return out;
+}
+
+FloatingPointFault EvaluateSprings(const ProblemData& problem, EngineState& engine, int e, int step) {
+    const double* z = engine.Results.z;
+    const double* w = engine.Results.w;
+    SoilSprings& springs = engine.Springs;
+    const double h = z[e + 1] - z[e];
+    const double wm = (w[e] + w[e + 1]) / 2.0;
+    const double zm = (z[e] + z[e + 1]) / 2.0;
+    springs.ElementStiffness[e] = 0.0;
+    springs.ElementForce[e] = 0.0;
+    if (const FloatingPointFault f = PrepareLimits(problem, engine, e, step, zm); f != FloatingPointFault::None)
+        return f;
+
+    // Left: the soil pushes to the right; moving the wall right unloads it.
+    const SpringLimits& left = engine.Limits.Limits[Index(Side::Left)][e];
+    const Branch l = ChooseBranch(left, left.Sn - left.k * (wm - springs.wl[e]), engine.PlasticSprings);
+    springs.ElementForce[e] += (l.s + left.p + l.k * springs.wl[e]) * h;
+    springs.ElementStiffness[e] += l.k * h;
+    if (l.state != springs.StateLeft[e]) {
+        springs.StateLeft[e] = l.state;
+        ++engine.StateChanges;
+    }
+
+    // Right: the soil pushes to the left; moving the wall right loads it.
+    const SpringLimits& right = engine.Limits.Limits[Index(Side::Right)][e];
+    const Branch r = ChooseBranch(right, right.Sn + right.k * (wm - springs.wr[e]), engine.PlasticSprings);
+    springs.ElementForce[e] -= (r.s + right.p - r.k * springs.wr[e]) * h;
+    springs.ElementStiffness[e] += r.k * h;
+    if (r.state != springs.StateRight[e]) {
+        springs.StateRight[e] = r.state;
+        ++engine.StateChanges;
+    }
+    return FloatingPointFault::None;
+}
+
+FloatingPointFault UpdatePlasticShifts(const ProblemData& problem, EngineState& engine, int e, int step) {
+    const double* z = engine.Results.z;
+    const double* w = engine.Results.w;
+    SoilSprings& springs = engine.Springs;
+    springs.ElementStiffness[e] = 0.0;
+    springs.ElementForce[e] = 0.0;
+    const double wm = (w[e] + w[e + 1]) / 2.0;
+    const double zm = (z[e] + z[e + 1]) / 2.0;
+    if (const FloatingPointFault f = PrepareLimits(problem, engine, e, step, zm); f != FloatingPointFault::None)
+        return f;
+
+    const SpringLimits& left = engine.Limits.Limits[Index(Side::Left)][e];
+    if (const FloatingPointFault f =
+            ShiftToLimit(left, left.Sn - left.k * (wm - springs.wl[e]), wm, 1.0, springs.wl[e]);
+        f != FloatingPointFault::None)
+        return f;
+    const SpringLimits& right = engine.Limits.Limits[Index(Side::Right)][e];
+    if (const FloatingPointFault f =
+            ShiftToLimit(right, right.Sn + right.k * (wm - springs.wr[e]), wm, -1.0, springs.wr[e]);
+        f != FloatingPointFault::None)
+        return f;
+
+    // Soil placed again in a later step starts at rest at the wall's position then.
+    if (left.excavated) springs.wl[e] = wm;
+    if (right.excavated) springs.wr[e] = wm;
+    return FloatingPointFault::None;
+}
+
+}  // namespace qvr

@@ -1,0 +1,54 @@
+// Soil response: vertical stress and pore pressure, the stress limits, and the elasto-plastic springs.
+#pragma once
+
+#include "engine/fault.h"
+#include "engine/state.h"
+#include "model/problem.h"
+
+namespace qvr {
+
+inline constexpr double WaterUnitWeight = 10.0;  // kN/m3
+// kPa. Below this range between active and passive stress there is no
+// spring; a trial stress must pass a limit by more than this to yield, so
+// that rounding at a limit does not flip a spring back and forth.
+inline constexpr double StressTolerance = 0.001;
+
+struct VerticalStress {
+    double sv = 0;  // kPa, vertical total stress
+    double p = 0;   // kPa, pore pressure (negative in the capillary zone)
+    int layer = 1;  // layer holding the depth; a point on a boundary belongs to the layer below
+};
+
+// The vertical total stress and pore pressure at depth z (m) on one side in
+// one step. Soil above Zw - Cap weighs Wd, below it Ws; the surcharge q of a
+// layer acts on it and on every layer below it.
+[[nodiscard]] VerticalStress StressAtDepth(const ProblemData& problem, Side side, int step, double z);
+
+struct StressLimitsResult {
+    SpringLimits limits;
+    double Sv = 0;  // kPa, vertical effective stress
+    FloatingPointFault fault = FloatingPointFault::None;  // of k = (Sp - Sa) / Dw with Dw = 0
+};
+
+// Sv = sv - p; Sp = Kp Sv + 2 c sqrt(Kp); Sa = max(0, Ka Sv - 2 c sqrt(Ka));
+// Sn = Kn Sv; k = (Sp - Sa) / Dw, computed even where the spring is not used.
+[[nodiscard]] StressLimitsResult ComputeStressLimits(const ProblemData& problem, Side side, int step, double z);
+
+// Element e at the present displacements: the branch of each spring, its
+// state (counted into StateChanges when it changed, into PlasticSprings when
+// active or passive), and ElementForce and ElementStiffness.
+[[nodiscard]] FloatingPointFault EvaluateSprings(const ProblemData& problem, EngineState& engine, int e,
+                                                 int step);
+
+// At the start of a step: the limits of a side whose layer properties are
+// those of the step before, bit for bit, are the same, and are kept.
+void KeepLimitsOfUnchangedSides(const ProblemData& problem, EngineState& engine, int step);
+
+// After a converged step: moves the elastic branch of each yielded spring of
+// element e through its limit stress at the present displacement, puts the
+// springs of excavated soil at rest there, and clears ElementForce and
+// ElementStiffness.
+[[nodiscard]] FloatingPointFault UpdatePlasticShifts(const ProblemData& problem, EngineState& engine, int e,
+                                                     int step);
+
+}  // namespace qvr

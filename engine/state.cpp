@@ -1,0 +1,25 @@
+// The one engine state of the program and its reset at the start of a computation.
+#include "engine/state.h"
+
+#include <algorithm>
+
+namespace qvr {
+
+EngineState& TheEngine() {
+    static EngineState engine;
+    return engine;
+}
+
+void ResetEngineState(EngineState& engine) {
+    engine.Results = ResultsStore{};
+    engine.Springs = SoilSprings{};
+    engine.Points = PointSprings{};
+    engine.Anchors = AnchorStates{};
+    std::fill(std::begin(engine.PointNode), std::end(engine.PointNode), 0);
+    for (auto& side : engine.Limits.Step) std::fill(std::begin(side), std::end(side), -1);
+    engine.System.ConstantsStep = -1;
+    engine.StateChanges = 0;
+    engine.PlasticSprings = 0;
+}
+
+}  // namespace qvr

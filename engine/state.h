@@ -1,0 +1,108 @@
+// The engine's state for one computation: soil springs, anchors, mesh, block system and results.
+#pragma once
+
+#include "engine/results.h"
+#include "model/limits.h"
+#include "model/problem.h"
+
+namespace qvr {
+
+// Branch of a soil spring at its last evaluation.
+inline constexpr int SpringElastic = 0;  // elastic, or no spring at all
+inline constexpr int SpringActive = 1;   // stress at the active minimum Sa
+inline constexpr int SpringPassive = -1; // stress at the passive maximum Sp
+
+// State of an anchor at its last evaluation.
+inline constexpr int AnchorElastic = 0;
+inline constexpr int AnchorPlastic = 1;  // gives its maximum force
+inline constexpr int AnchorSlack = -1;   // gives no force
+
+// One record per element e = 0..NN-1 (element e lies between nodes e and e+1).
+// The soil exerts on element e the lateral force
+//   ElementForce[e] - ElementStiffness[e] * (w[e] + w[e+1]) / 2   (kN/m, to the right).
+struct SoilSprings {
+    double wl[MaxElements] = {};  // m, plastic shift of the left spring (displacement giving Sn)
+    double wr[MaxElements] = {};  // m, the same for the right spring
+    int StateLeft[MaxElements] = {};
+    int StateRight[MaxElements] = {};
+    double ElementStiffness[MaxElements] = {};  // kN/m per m of displacement, both sides
+    double ElementForce[MaxElements] = {};      // kN/m, constant part of the soil force
+};
+
+// The stresses of one spring at the mid-point of its element in one step.
+struct SpringLimits {
+    double Sa = 0;  // kPa, active minimum of the horizontal effective stress
+    double Sp = 0;  // kPa, passive maximum
+    double Sn = 0;  // kPa, neutral value
+    double k = 0;   // kN/m3, spring modulus (Sp - Sa) / Dw
+    double p = 0;   // kPa, pore pressure
+    bool excavated = false;  // the layer holding the mid-point has Wd below 0.001 on this side
+};
+
+// The limits depend only on the mesh and on the properties of the side in
+// the step, so they are computed at the first evaluation of an element in a
+// step and kept, and kept on into a step whose properties of that side are
+// the same.
+struct SpringLimitsCache {
+    SpringLimits Limits[SideCount][MaxElements];
+    int Step[SideCount][MaxElements] = {};  // step the limits belong to; -1 none
+};
+
+// The force of boundary point j on the wall is
+//   PointLoad[j] - AnchorStiffness[j] * w[PointNode[j]]   (kN/m, to the right).
+struct PointSprings {
+    double AnchorStiffness[MaxPoint + 1] = {};  // kN/m per m, 0 without anchor or when plastic or slack
+    double PointLoad[MaxPoint + 1] = {};        // kN/m, Fx plus the constant part of the anchor force
+};
+
+struct AnchorStates {
+    double wp[MaxPoint + 1] = {};  // m, displacement at which the anchor is just unloaded
+    int AnchorState[MaxPoint + 1] = {};
+};
+
+// One block row of the beam system: the two equations of node r (equilibrium,
+// curvature) in the unknowns (M, w) of nodes r-1 (L), r (D) and r+1 (U), and
+// the right-hand side, which the solver turns into (M_r, w_r).
+struct BlockRow {
+    double D[2][2] = {};
+    double L[2][2] = {};
+    double U[2][2] = {};
+    double b[2] = {};
+};
+
+// The parts of a block row that depend only on the mesh, EI and the axial
+// force of the step; kept between the solutions of a step.
+struct RowConstants {
+    double EquilibriumM[3] = {};  // coefficients of M(r-1), M(r), M(r+1)
+    double AxialW[3] = {};        // N/h-, N (1/h- + 1/h+), N/h+ (interior rows)
+    double CurvatureM[3] = {};
+    double CurvatureW[3] = {};
+};
+
+struct BlockSystem {
+    BlockRow Rows[MaxNodes];
+    RowConstants Constants[MaxNodes];
+    int ConstantsStep = -1;  // step the constants belong to; -1 none
+};
+
+struct EngineState {
+    ResultsStore Results;           // z, w, M of the mesh and the present solution; Q and F
+    int PointNode[MaxPoint + 1] = {};  // node of boundary point j
+    SoilSprings Springs;
+    SpringLimitsCache Limits;
+    PointSprings Points;
+    AnchorStates Anchors;
+    BlockSystem System;
+    int StateChanges = 0;    // springs and anchors whose branch changed at this evaluation
+    int PlasticSprings = 0;  // springs found active or passive at this evaluation
+};
+
+// The one engine state of the program; its Results are the ResultsStore that
+// the output windows read the output datafiles into.
+[[nodiscard]] EngineState& TheEngine();
+
+// Zeroes everything a computation starts from and forgets the cached limits
+// and constants.
+void ResetEngineState(EngineState& engine);
+
+}  // namespace qvr

@@ -1,0 +1,189 @@
+// The computation as the Compute command runs it: steps, observer, files, non-convergence and faults.
+#include "engine/compute.h"
+
+#include "engine/results.h"
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <fstream>
+
+namespace qvr {
+namespace {
+
+using testing::DataFile;
+using testing::ExampleFile;
+using testing::FreshEngine;
+using testing::RecordingObserver;
+
+class Computation : public testing::InTemporaryFolder {
+protected:
+    ComputationSummary Run(ProblemData& problem) { return RunComputation(problem, *engine, observer); }
+    std::unique_ptr<EngineState> engine = FreshEngine();
+    RecordingObserver observer;
+};
+
+TEST_F(Computation, DefaultProblemReportsEachStageAndWritesTheFileOfStepOne) {
+    auto p = ExampleFile("Ex1.qvr");
+    p->General.NT = 1;
+    p->General.FileName = Text("New.qvr");
+    const ComputationSummary s = Run(*p);
+    ASSERT_TRUE(s.AllConverged(1));
+    const std::vector<std::string> expected = {"started 0", "converged 0", "started 1", "writing New.1",
+                                               "converged 1"};
+    EXPECT_EQ(observer.Milestones(), expected);
+    // Before every solution of step 1 the plastic springs are counted.
+    EXPECT_EQ(observer.events.size(), expected.size() + static_cast<std::size_t>(s.steps[1].passes));
+    EXPECT_EQ(Files(), std::vector<std::string>{"New.1"});
+    EXPECT_EQ(s.steps[0].passes, 1);
+    EXPECT_EQ(s.steps[0].maxW, 0.0);  // step 0 is never solved
+}
+
+TEST_F(Computation, OneFilePerStepAfterStepZeroNamedAfterTheDatafile) {
+    auto p = ExampleFile("Ex2.qvr");
+    p->General.FileName = Text("Pit.v2.qvr");
+    ASSERT_TRUE(Run(*p).AllConverged(4));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Pit.1", "Pit.2", "Pit.3", "Pit.4"}));
+    auto read = std::make_unique<ResultsStore>();
+    ASSERT_TRUE(ReadOutputDatafile("Pit.4", p->General.NN, *read).ok);
+    for (int i = 0; i <= p->General.NN; ++i) EXPECT_NEAR(read->M[i], engine->Results.M[i], 0.5e-6) << i;
+}
+
+TEST_F(Computation, ShearForceAtTheBottomOfAConvergedWallIsZero) {
+    auto p = ExampleFile("Ex4.qvr");
+    ASSERT_TRUE(Run(*p).AllConverged(4));
+    constexpr double Equilibrium = 1e-6;  // kN/m, of forces up to 100 kN/m
+    EXPECT_NEAR(engine->Results.QPlus[p->General.NN], 0.0, Equilibrium);
+}
+
+TEST_F(Computation, StepWithoutConvergenceIsReportedItsStaleFileRemovedAndTheNextStepComputed) {
+    auto p = DataFile("NoConvergence.qvr");
+    std::ofstream("NoConvergence.1") << "an older result\n";
+    const ComputationSummary s = Run(*p);
+    ASSERT_TRUE(s.Completed());
+    EXPECT_FALSE(s.steps[1].converged);
+    EXPECT_EQ(s.steps[1].passes, IterationLimit);
+    EXPECT_TRUE(s.steps[2].converged);
+    EXPECT_FALSE(s.AllConverged(2));
+    const std::vector<std::string> expected = {"started 0", "converged 0", "started 1", "no convergence 1",
+                                               "started 2", "writing NoConvergence.2", "converged 2"};
+    EXPECT_EQ(observer.Milestones(), expected);
+    EXPECT_EQ(Files(), std::vector<std::string>{"NoConvergence.2"});
+}
+
+TEST_F(Computation, FaultEndsTheComputationAtOnceAndKeepsTheFilesAlreadyWritten) {
+    struct Case {
+        double stroke;   // Dw of the deepest layer from step 2 on
+        double weight;   // its Wd from step 2 on
+        FloatingPointFault fault;
+    };
+    for (const Case c : {Case{0.0, 18.0, FloatingPointFault::DivisionByZero},
+                         Case{0.0, 0.0, FloatingPointFault::InvalidOperation},  // no spring: 0 / 0
+                         Case{1e-307, 18.0, FloatingPointFault::Overflow}}) {
+        auto p = ExampleFile("Ex2.qvr");
+        for (int s = 2; s <= MaxStep; ++s) {
+            for (int side = 0; side < SideCount; ++side) {
+                double(&v)[PropertyCount] = p->Layers[side][s][5];
+                v[Dw] = c.stroke;
+                v[Wd] = c.weight;
+                if (c.weight == 0.0) v[Ka] = v[Kp] = v[Kn] = 1.0, v[Zw] = 20.0;
+            }
+        }
+        observer.events.clear();
+        const ComputationSummary s = Run(*p);
+        EXPECT_FALSE(s.Completed());
+        EXPECT_EQ(s.fault, c.fault);
+        EXPECT_EQ(s.faultStep, 2);
+        EXPECT_EQ(observer.Milestones().back(), "started 2");
+        EXPECT_EQ(Files(), std::vector<std::string>{"Ex2.1"});
+        std::filesystem::remove("Ex2.1");
+    }
+    EXPECT_EQ(FaultMessage(FloatingPointFault::DivisionByZero), "Floating point division by zero");
+    EXPECT_EQ(FaultMessage(FloatingPointFault::Overflow), "Floating point overflow");
+    EXPECT_EQ(FaultMessage(FloatingPointFault::InvalidOperation), "Invalid floating point operation");
+}
+
+TEST_F(Computation, FileThatCannotBeWrittenIsReportedAndRemovedAndTheComputationGoesOn) {
+    auto p = ExampleFile("Ex1.qvr");
+    std::filesystem::create_directory("Ex1.1");  // blocks the file of step 1
+    const ComputationSummary s = Run(*p);
+    EXPECT_TRUE(s.AllConverged(2));
+    const auto m = observer.Milestones();
+    EXPECT_NE(std::find(m.begin(), m.end(), "not written Ex1.1"), m.end());
+    EXPECT_TRUE(Exists("Ex1.2"));
+}
+
+TEST_F(Computation, NegativeMaximumAnchorForceIsStoredAsItsMagnitude) {
+    auto p = ExampleFile("Ex2.qvr");
+    for (int s = 0; s <= MaxStep; ++s) p->Anchors[s][1].Fa = -p->Anchors[s][1].Fa;
+    ASSERT_TRUE(Run(*p).AllConverged(4));
+    for (int s = 0; s <= p->General.NT; ++s) EXPECT_GE(p->Anchors[s][1].Fa, 0.0) << s;
+    EXPECT_EQ(p->Anchors[2][1].Fa, 250.0);
+    EXPECT_LT(p->Anchors[10][1].Fa, 0.0);  // steps beyond NT are not computed
+}
+
+TEST_F(Computation, CallersFloatingPointEnvironmentComesBackAfterAFault) {
+    auto p = ExampleFile("Ex1.qvr");
+    p->Profiles[p->General.NP].EI = 0.0;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double tiny = 1e-310;
+    volatile double inexact = tiny * 0.5;  // raises underflow and inexact only
+    (void)inexact;
+    const int before = std::fetestexcept(FE_ALL_EXCEPT);
+    EXPECT_FALSE(Run(*p).Completed());
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
+}
+
+// Test 3 of the manual: free earth support of an anchored wall in dry sand.
+// The file keeps Ka = 0.333, for which the limit is 6.9009 m and 40.14 kN/m.
+constexpr double AnchorForceTolerance = 0.005;  // relative, against the manual's 40.08 kN/m
+
+TEST_F(Computation, AnchoredWallInDrySandReachesTheManualsLimit) {
+    auto p = ExampleFile("Test3.qvr");
+    ASSERT_NEAR(p->General.Length, 6.901, 1e-12);
+    const ComputationSummary s = Run(*p);
+    ASSERT_TRUE(s.AllConverged(1));
+    ASSERT_TRUE(s.steps[1].hasAnchor[1]);
+    EXPECT_NEAR(s.steps[1].anchorForce[1], 40.08, 40.08 * AnchorForceTolerance);
+}
+
+TEST_F(Computation, ClearlyShorterAnchoredWallFindsNoEquilibrium) {
+    for (const double length : {6.5, 6.8, 6.9}) {
+        auto p = ExampleFile("Test3.qvr");
+        p->Geometry.Z[3] = length;
+        const ComputationSummary s = Run(*p);
+        EXPECT_TRUE(!s.Completed() || !s.steps[1].converged) << length;
+    }
+}
+
+TEST_F(Computation, MirrorImageGivesTheSameResultsWithOppositeSigns) {
+    auto p3 = ExampleFile("Test3.qvr");
+    const ComputationSummary s3 = Run(*p3);
+    auto r3 = std::make_unique<ResultsStore>(engine->Results);
+    auto p4 = ExampleFile("Test4.qvr");
+    const ComputationSummary s4 = Run(*p4);
+    ASSERT_TRUE(s3.AllConverged(1));
+    ASSERT_TRUE(s4.AllConverged(1));
+    EXPECT_EQ(s3.steps[1].passes, s4.steps[1].passes);
+    EXPECT_NEAR(s4.steps[1].anchorForce[1], -s3.steps[1].anchorForce[1], 1e-9);
+    const ResultsStore& r4 = engine->Results;
+    for (int i = 0; i <= p3->General.NN; ++i) {
+        EXPECT_NEAR(r4.w[i], -r3->w[i], 1e-12) << i;
+        EXPECT_NEAR(r4.M[i], -r3->M[i], 1e-9) << i;
+        EXPECT_NEAR(r4.QPlus[i], -r3->QPlus[i], 1e-9) << i;
+    }
+}
+
+TEST_F(Computation, SameProblemTwiceGivesTheSameResults) {
+    auto p = ExampleFile("Ex3.qvr");
+    ASSERT_TRUE(Run(*p).AllConverged(3));
+    const std::string first = Slurp("Ex3.3");
+    auto again = ExampleFile("Ex3.qvr");
+    ASSERT_TRUE(Run(*again).AllConverged(3));
+    EXPECT_EQ(Slurp("Ex3.3"), first);
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,214 @@
+// The results of a step: shear forces, the output datafile's name, its exact lines and its tolerant reader.
+#include "engine/results.h"
+
+#include "engine/fixed_format.h"
+#include "engine/state.h"
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+namespace qvr {
+namespace {
+
+using testing::InTemporaryFolder;
+
+std::string Name(std::string_view fileName, int step) { return std::string(OutputDatafileName(fileName, step).view()); }
+
+TEST(OutputDatafileName, IsTheFileNameUpToItsFirstPointAndTheStep) {
+    EXPECT_EQ(Name("New.qvr", 1), "New.1");
+    EXPECT_EQ(Name("Ex1.qvr", 12), "Ex1.12");
+    EXPECT_EQ(Name("Wall.long.name.qvr", 2), "Wall.2");
+    EXPECT_EQ(Name("NoPointInThisFileNameAtAll1234", 3), "NoPointInThisFileNameAtA.3");
+    EXPECT_EQ(Name("Ünïcödé-wall-of-twenty-five.qvr", 4), "Ünïcödé-wall-of-twenty-f.4");
+}
+
+TEST(OutputDatafileName, NeverLeavesTheWorkingFolder) {
+    EXPECT_EQ(Name("../../etc/passwd", 1), "passwd.1");
+    EXPECT_EQ(Name("C:\\work\\Wall.qvr", 1), "Wall.1");
+    EXPECT_EQ(Name("/tmp/x/", 1), "Output.1");
+    EXPECT_EQ(Name("..", 1), "Output.1");
+    EXPECT_EQ(Name(".qvr", 1), "Output.1");
+    EXPECT_EQ(Name("", 7), "Output.7");
+}
+
+// A store of NN = 100 nodes with values that exercise the formats.
+void Fill(ResultsStore& r) {
+    for (int i = 0; i <= 100; ++i) {
+        r.z[i] = 0.04 * i;
+        r.w[i] = -0.0123456789 * std::cos(0.1 * i);
+        r.M[i] = 55.5 * std::sin(0.05 * i);
+        r.QMinus[i] = i * 0.75 - 20.0;
+        r.QPlus[i] = r.QMinus[i] + (i == 25 ? 40.125 : 0.0);
+    }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = text.find("\r\n", pos);
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+class OutputDatafile : public InTemporaryFolder {};
+
+TEST_F(OutputDatafile, HasFiveCommentLinesAndOneLineOf85CharactersPerNode) {
+    auto r = std::make_unique<ResultsStore>();
+    Fill(*r);
+    ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName("New.qvr", 1), *r, 100));
+    const std::vector<std::string> lines = Lines(Slurp("New.1"));
+    ASSERT_EQ(lines.size(), 106u);
+    EXPECT_EQ(lines[0], "########################");
+    EXPECT_EQ(lines[1], "#  QVR2000 : Output Data");
+    EXPECT_EQ(lines[2], "########################");
+    EXPECT_EQ(lines[3], "#    I         Z         W            M            Q-           Q+           F");
+    EXPECT_EQ(lines[3].size(), 78u);
+    EXPECT_EQ(lines[4], "########################");
+    for (std::size_t k = 5; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), 85u) << k;
+    EXPECT_EQ(lines[5], "     0,       0.000,   -0.012346,    0.000000,  -20.000000,  -20.000000,    0.000000,");
+    EXPECT_EQ(lines[30], "    25,       1.000,    0.009891,   52.668646,   -1.250000,   38.875000,   40.125000,");
+}
+
+TEST_F(OutputDatafile, ReadsBackEveryNodeAsWritten) {
+    auto written = std::make_unique<ResultsStore>();
+    Fill(*written);
+    ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName("New.qvr", 1), *written, 100));
+    auto read = std::make_unique<ResultsStore>();
+    read->F[3] = 9.0;
+    const OutputReadResult result = ReadOutputDatafile("New.1", 100, *read);
+    ASSERT_TRUE(result.ok) << result.message;
+    constexpr double Rounding = 0.5e-6;  // six decimals
+    for (int i = 0; i <= 100; ++i) {
+        EXPECT_NEAR(read->z[i], written->z[i], 0.5e-3) << i;
+        EXPECT_NEAR(read->w[i], written->w[i], Rounding) << i;
+        EXPECT_NEAR(read->M[i], written->M[i], Rounding) << i;
+        EXPECT_NEAR(read->QMinus[i], written->QMinus[i], Rounding) << i;
+        EXPECT_NEAR(read->QPlus[i], written->QPlus[i], Rounding) << i;
+    }
+    EXPECT_EQ(read->F[3], 9.0);  // F is the computation's alone
+}
+
+TEST_F(OutputDatafile, ReaderSplitsAtRunsOfBlanksCommasAndSemicolonsAndPlacesByNodeIndex) {
+    std::ofstream("hand.1") << "# made by hand\n"
+                               "2;1.5;0.25;-3;4;5\n"
+                               "0   0.0  \t 0.125 ,, 1e1 ; 2 , 3 , 99\n"
+                               "1,0.75,abc,7,8,9,\n";
+    auto r = std::make_unique<ResultsStore>();
+    ASSERT_TRUE(ReadOutputDatafile("hand.1", 2, *r).ok);
+    EXPECT_EQ(r->z[2], 1.5);
+    EXPECT_EQ(r->w[2], 0.25);
+    EXPECT_EQ(r->M[2], -3.0);
+    EXPECT_EQ(r->QMinus[2], 4.0);
+    EXPECT_EQ(r->QPlus[2], 5.0);
+    EXPECT_EQ(r->w[0], 0.125);
+    EXPECT_EQ(r->M[0], 10.0);
+    EXPECT_EQ(r->QPlus[0], 3.0);
+    EXPECT_EQ(r->w[1], 0.0);  // a field that is no number reads as 0
+    EXPECT_EQ(r->M[1], 7.0);
+}
+
+TEST_F(OutputDatafile, WidenedFieldsDoNotDisturbTheReader) {
+    auto r = std::make_unique<ResultsStore>();
+    Fill(*r);
+    r->M[7] = 123456789012345.0;  // widens the line by 4 characters
+    ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName("Big.qvr", 1), *r, 100));
+    auto back = std::make_unique<ResultsStore>();
+    ASSERT_TRUE(ReadOutputDatafile("Big.1", 100, *back).ok);
+    EXPECT_EQ(back->M[7], 123456789012345.0);
+    EXPECT_NEAR(back->QMinus[7], r->QMinus[7], 0.5e-6);
+}
+
+TEST_F(OutputDatafile, NodeIndexOutsideTheStoreIsSkipped) {
+    std::ofstream("odd.1") << "-1,1,1,1,1,1\n3,2,2,2,2,2\n999999999,3,3,3,3,3\n";
+    auto r = std::make_unique<ResultsStore>();
+    ASSERT_TRUE(ReadOutputDatafile("odd.1", 2, *r).ok);
+    for (int i = 0; i < MaxNodes; ++i) ASSERT_EQ(r->z[i], 0.0) << i;
+}
+
+TEST_F(OutputDatafile, FileThatEndsEarlyIsRefusedAndChangesNothing) {
+    std::ofstream("short.1") << "####\n0,1,1,1,1,1\n1,2,2,2,2,2\n";
+    auto r = std::make_unique<ResultsStore>();
+    r->z[0] = 42.0;
+    const OutputReadResult result = ReadOutputDatafile("short.1", 3, *r);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "The output datafile short.1 ends after 2 of 4 node lines.");
+    EXPECT_EQ(r->z[0], 42.0);
+    EXPECT_EQ(r->z[1], 0.0);
+}
+
+TEST_F(OutputDatafile, MissingFileLeavesTheStoreUnchanged) {
+    auto r = std::make_unique<ResultsStore>();
+    r->w[5] = 1.0;
+    const OutputReadResult result = ReadOutputDatafile("none.1", 10, *r);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Unable to read datafile.\n");
+    EXPECT_EQ(r->w[5], 1.0);
+}
+
+TEST_F(OutputDatafile, FileThatCannotBeCreatedIsReported) {
+    std::filesystem::create_directory("Busy.1");  // a folder of that name
+    auto r = std::make_unique<ResultsStore>();
+    EXPECT_FALSE(WriteOutputDatafile(OutputDatafileName("Busy.qvr", 1), *r, 10));
+}
+
+TEST(ShearForces, SumEveryLateralForceAboveAndJumpAtThePoints) {
+    auto engine = testing::FreshEngine();
+    const int NN = 4;
+    for (int i = 0; i <= NN; ++i) {
+        engine->Results.z[i] = i;
+        engine->Results.w[i] = 0.01 * i;
+    }
+    for (int e = 0; e < NN; ++e) {
+        engine->Springs.ElementForce[e] = 10.0;
+        engine->Springs.ElementStiffness[e] = 100.0;
+    }
+    engine->PointNode[0] = 0;
+    engine->PointNode[1] = 2;
+    engine->PointNode[2] = 4;
+    engine->Points.PointLoad[0] = 5.0;
+    engine->Points.PointLoad[1] = 3.0;
+    engine->Points.AnchorStiffness[1] = 100.0;  // 3 - 100 * 0.02 = 1 kN/m at node 2
+    ComputeShearForces(*engine, NN, 2);
+    const ResultsStore& r = engine->Results;
+    EXPECT_EQ(r.QMinus[0], 0.0);
+    EXPECT_EQ(r.QPlus[0], 5.0);
+    EXPECT_EQ(r.F[1], 0.0);
+    EXPECT_EQ(r.QPlus[1], r.QMinus[1]);
+    EXPECT_NEAR(r.QMinus[1], 5.0 + 10.0 - 100.0 * 0.005, 1e-12);
+    EXPECT_NEAR(r.F[2], 1.0, 1e-12);
+    EXPECT_NEAR(r.QPlus[2] - r.QMinus[2], 1.0, 1e-12);
+}
+
+TEST(FormatFixed, AgreesWithPrintfOnValuesOfEveryKind) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-12, 20);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.0000005, 0.0000015, 0.0005, 1e-300,
+                                  123456.0000005, 4503599627.370496, 1e16, 1.7976931348623157e308};
+    for (int k = 0; k < 200000; ++k) values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
+    // Values on or next to the half-way points of the sixth decimal.
+    for (int k = 0; k < 20000; ++k) {
+        const double half = (std::floor(mantissa(rng) * 1e8) + 0.5) * 1e-6;
+        values.insert(values.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9)});
+    }
+    char ours[MaxFormattedChars + 16];
+    char theirs[MaxFormattedChars + 16];
+    for (const double v : values) {
+        for (const int decimals : {3, 6}) {
+            const char* end = FormatFixed(ours, v, 12, decimals);
+            std::snprintf(theirs, sizeof theirs, "%12.*f", decimals, v);
+            ASSERT_EQ(std::string(static_cast<const char*>(ours), end), std::string(theirs)) << v << " " << decimals;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qvr
