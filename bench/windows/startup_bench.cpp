@@ -27,6 +27,9 @@ void BM_CreateWindowsAndFirstPaint(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+// The very first start of the process, with nothing of Qt's warmed up yet
+// (glyphs, fonts, styles): what a user waits for once.
+BENCHMARK(BM_CreateWindowsAndFirstPaint)->Name("ColdStart")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CreateWindowsAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 
 }  // namespace
