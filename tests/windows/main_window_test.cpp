@@ -335,29 +335,28 @@ TEST_F(MainWindow, AToggleCommandShowsAndHidesItsWindowAndTheCloseBoxClearsTheFl
 
 TEST_F(MainWindow, EachToggleCommandSetsTheCurrentCellAndStepWhetherShowingOrHiding) {
     struct Case {
-        const char* name;
-        void (TFormQVR::*command)();
+        ui::SpeedButton* button;
         int col, row, step;  // -1: left as it was
     };
     // The layers window goes to step 0 only when it is being shown.
     const Case cases[] = {
-        {"layers", &TFormQVR::SpeedButtonSoilsClick, 1, 2, 0},
-        {"anchors", &TFormQVR::SpeedButtonAnchorsClick, 2, 2, -1},
-        {"axial", &TFormQVR::SpeedButtonAxialClick, 1, 2, -1},
-        {"profiles", &TFormQVR::SpeedButtonProfileClick, 1, 2, -1},
-        {"tables", &TFormQVR::SpeedButtonScreenOutputClick, -1, -1, 1},
-        {"graphs", &TFormQVR::SpeedButtonScreenGraphsClick, -1, -1, 1},
+        {main->SpeedButtonSoils, 1, 2, 0},          {main->SpeedButtonAnchors, 2, 2, -1},
+        {main->SpeedButtonAxial, 1, 2, -1},         {main->SpeedButtonProfile, 1, 2, -1},
+        {main->SpeedButtonScreenOutput, -1, -1, 1}, {main->SpeedButtonScreenGraphs, -1, -1, 1},
     };
+    main->SpeedButtonScreenOutput->SetEnabled(true);
+    main->SpeedButtonScreenGraphs->SetEnabled(true);
     AppState& s = TheAppState();
     for (const Case& c : cases) {
-        for (const char* phase : {"showing", "hiding"}) {
+        const std::string name = c.button->toolTip().toStdString();
+        for (const std::string phase : {"showing", "hiding"}) {
             s.CurrentCol = 7, s.CurrentRow = 7, s.CurrentStep = 5;
-            (main->*c.command)();
-            EXPECT_EQ(s.CurrentCol, c.col < 0 ? 7 : c.col) << c.name << ' ' << phase;
-            EXPECT_EQ(s.CurrentRow, c.row < 0 ? 7 : c.row) << c.name << ' ' << phase;
-            const bool hidingLayers = c.step == 0 && std::string(phase) == "hiding";
+            c.button->click();
+            EXPECT_EQ(s.CurrentCol, c.col < 0 ? 7 : c.col) << name << ' ' << phase;
+            EXPECT_EQ(s.CurrentRow, c.row < 0 ? 7 : c.row) << name << ' ' << phase;
+            const bool hidingLayers = c.step == 0 && phase == "hiding";
             const int step = c.step < 0 || hidingLayers ? 5 : c.step;
-            EXPECT_EQ(s.CurrentStep, step) << c.name << ' ' << phase;
+            EXPECT_EQ(s.CurrentStep, step) << name << ' ' << phase;
         }
     }
 }
