@@ -2,6 +2,7 @@
 // windows, placement, Open and Save, and Compute with its pacing.
 #include "windows/main_window.h"
 
+#include "engine/compute.h"
 #include "model/datafile.h"
 #include "model/numbers.h"
 #include "model/problem.h"
@@ -290,6 +291,25 @@ TEST_F(MainWindow, AFloatingPointFaultIsReportedAndLeavesTheResultsAsTheyWere) {
     EXPECT_TRUE(TheAppState().ResultsValid);
     EXPECT_TRUE(OutputCommandsEnabled());
     EXPECT_FALSE(main->PanelProgress->Visible());
+}
+
+TEST_F(MainWindow, TheComputationsWarningsAreShownAndItGoesOnToItsEnd) {
+    // Ten elements of 0.4 m on springs of a 0.01 mm stroke: the soil is so
+    // stiff against the wall that no element is short enough for the beam
+    // model, which the check of step 0 says before the steps go on.
+    ProblemData& problem = TheProblem();
+    problem.General.NN = 10;
+    for (int step = 0; step <= MaxStep; ++step)
+        for (int j = 1; j <= MaxLayers; ++j)
+            for (Side side : {Side::Left, Side::Right}) problem.Value(side, step, j, Dw) = 1e-5;
+    ClickCompute();
+    ASSERT_FALSE(fake.dialogs.Messages().empty());
+    EXPECT_EQ(fake.dialogs.Messages()[0].text, ModelCheckMessage);
+    EXPECT_EQ(fake.dialogs.Messages()[0].kind, ui::MessageKind::Warning);
+    EXPECT_EQ(fake.dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(QFile::exists(folder.path() + "/New.1"));
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_TRUE(OutputCommandsEnabled());
 }
 
 TEST(MainWindowClock, ComputeOfTheDefaultProblemTakesAtLeastASecondOfTheRealClock) {
