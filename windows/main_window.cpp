@@ -478,8 +478,11 @@ void TFormQVR::MainGridSelectCell(int /*col*/, int row, bool& allowed) {
             MainGrid->SetCell(1, RowLength, Fixed(g.Length, 12, 3));
             break;
         }
+        case RowSteps:
+            if (n > MaxStep) n = MaxStep;
+            break;
         default:
-            if (n > MaxStep) n = MaxStep;  // steps and profiles both go up to 20
+            if (n > MaxProfiles) n = MaxProfiles;
             break;
         }
         count = n;
