@@ -1,0 +1,98 @@
+// One refresh of the output graphs window for the largest problem (1000
+// elements, 20 loading steps): the scales read all 20 output datafiles, the
+// shown step is read again and the four diagrams are painted.
+#include "engine/graph_scales.h"
+#include "engine/results.h"
+#include "engine/state.h"
+#include "model/problem.h"
+#include "platform/services.h"
+#include "windows/graphs_window.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// A working folder with the output datafiles of steps 1..20 of a 10 m wall of
+// 1000 elements, written by the engine's writer.
+class LargestResults {
+public:
+    LargestResults() {
+        previous_ = std::filesystem::current_path();
+        folder_ = std::filesystem::temp_directory_path() / ("qvr_graphs_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+        qvr::ProblemData& p = qvr::TheProblem();
+        qvr::ResetProblem(p, qvr::TheAppState());
+        qvr::SetStartupAnchorsAndAxial(p);
+        p.General.NN = qvr::MaxElements;
+        p.General.NT = qvr::MaxStep;
+        auto r = std::make_unique<qvr::ResultsStore>();
+        for (int s = 1; s <= qvr::MaxStep; ++s) {
+            for (int i = 0; i <= qvr::MaxElements; ++i) {
+                const double z = 10.0 * i / qvr::MaxElements;
+                r->z[i] = z;
+                r->w[i] = 0.001 * s * std::cos(z / 3);
+                r->M[i] = 5.0 * s * std::sin(z / 2);
+                r->QMinus[i] = 3.0 * s * std::cos(z / 2) - 0.01;
+                r->QPlus[i] = 3.0 * s * std::cos(z / 2);
+            }
+            if (!qvr::WriteOutputDatafile(qvr::OutputDatafileName(p.General.FileName.view(), s), *r,
+                                          qvr::MaxElements))
+                std::abort();
+        }
+    }
+    ~LargestResults() {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path folder_;
+};
+
+void BM_GraphsWindowRefresh(benchmark::State& state) {
+    const LargestResults files;
+    qvr::ui::ScriptedServices fake;
+    qvr::ui::Form owner;
+    auto* graphs = qvr::ui::Form::Create<qvr::win::TFormGraphs>(&owner, fake.services());
+    owner.show();
+    graphs->show();
+    QApplication::processEvents();
+    qvr::TheAppState().CurrentStep = 7;
+    for (auto _ : state) graphs->FormPaint();
+    if (!fake.dialogs.Messages().empty()) state.SkipWithError("an output datafile could not be read");
+}
+BENCHMARK(BM_GraphsWindowRefresh)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The part of the refresh that reads the 20 files for the scales.
+void BM_ComputeGraphScalesOfTwentySteps(benchmark::State& state) {
+    const LargestResults files;
+    for (auto _ : state) {
+        const qvr::GraphScalesResult r = qvr::ComputeGraphScales(qvr::TheProblem(), qvr::TheEngine().Results,
+                                                                 qvr::GraphArea{700, 420, 30}, 9583, 13699);
+        benchmark::DoNotOptimize(r.scales.sxW);
+    }
+}
+BENCHMARK(BM_ComputeGraphScalesOfTwentySteps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,85 @@
+// Scales of the four result diagrams (displacement w, moment M, shear force Q,
+// soil pressure f), common to all loading steps, for the screen and the
+// printer; and the resultant soil pressure the tables and diagrams show.
+#pragma once
+
+#include "engine/results.h"
+#include "model/problem.h"
+
+namespace qvr {
+
+// Resultant soil pressure f at node i in kN/m2: the distributed load on the
+// element above the node, (Q-[i] - Q+[i-1]) / (z[i] - z[i-1]). 0 at node 0,
+// and 0 on an element of no length (only a damaged file can hold one).
+[[nodiscard]] double ResultantSoilPressure(const ResultsStore& results, int node);
+
+// Largest magnitudes of w (m), M (kNm/m), Q (kN/m, Q- and Q+) and f (kN/m2).
+struct ResultMaxima {
+    double w = 0;
+    double M = 0;
+    double Q = 0;
+    double f = 0;
+};
+// Raises the maxima by the values of nodes 0..elements.
+void RaiseMaxima(ResultMaxima& maxima, const ResultsStore& results, int elements);
+
+// The client area the diagrams are drawn in, in pixels, and the height of the
+// step panel across its top.
+struct GraphArea {
+    int width = 0;
+    int height = 0;
+    int panelHeight = 0;
+};
+// y of depth 0 and of the foot of the wall: a margin of one fifteenth of the
+// height below the panel and above the bottom edge.
+[[nodiscard]] int GraphTop(const GraphArea& area);
+[[nodiscard]] int GraphBottom(const GraphArea& area);
+
+// The scales of the diagrams. The largest value over all steps lies one tenth
+// of the width (of the window or of the printer page) from its axis.
+struct GraphScales {
+    // Largest magnitudes over all steps, at least SmallestGraphMaximum, times
+    // GraphMargin once the scales are set.
+    double maxW = 0, maxM = 0, maxQ = 0, maxF = 0;
+    // Grid steps: the power of ten at or below the enlarged maximum.
+    double tickW = 0, tickM = 0, tickQ = 0, tickF = 0;
+    // Screen pixels per unit: (width div 10) / maximum before the enlargement.
+    double sxW = 0, sxM = 0, sxQ = 0, sxF = 0;
+    double sz = 0;  // screen pixels per m of depth: (bottom - top) / depth
+    // Printer pixels per unit: (page width div 10) / maximum before the enlargement.
+    double pxW = 0, pxM = 0, pxQ = 0, pxF = 0;
+    double pz = 0;  // printer pixels per m of depth: trunc(0.2 page height) / depth
+};
+
+// A step whose values are all zero still gets finite scales.
+inline constexpr double SmallestGraphMaximum = 0.000001;
+// Room beyond the largest value for the outermost grid line.
+inline constexpr double GraphMargin = 1.1;
+
+// The scales from the maxima of all steps and the depth of the wall's foot (m).
+// A depth of 0 (nothing read) gives depth scales of 0 rather than infinite ones.
+[[nodiscard]] GraphScales ScalesFromMaxima(const ResultMaxima& maxima, double depth, const GraphArea& screen,
+                                           int pageWidth, int pageHeight);
+
+// 10 to the power floor(log10(value)) for value > 0, exact at powers of ten.
+[[nodiscard]] double GridStep(double value);
+// Grid lines on each side of an axis: the largest k in 1..10 with
+// k * tick < enlargedMax, 0 when not even the first fits.
+[[nodiscard]] int GridLineCount(double tick, double enlargedMax);
+
+struct GraphScalesResult {
+    GraphScales scales;
+    ResultMaxima maxima;  // before the smallest value and the margin are applied
+    double depth = 0;     // m, depth of the foot of the wall the scales are for
+    int failedReads = 0;  // output datafiles that could not be read
+};
+
+// Reads the output datafile of every step 1..NT of problem into results (which
+// then holds the last step read) and sets the scales from the maxima of all of
+// them. A file that cannot be read adds nothing and is counted, so the caller
+// can say so once. The depth is that of the last node of the store after the
+// reads (the wall's Length when the store holds no depth).
+[[nodiscard]] GraphScalesResult ComputeGraphScales(const ProblemData& problem, ResultsStore& results,
+                                                   const GraphArea& screen, int pageWidth, int pageHeight);
+
+}  // namespace qvr

@@ -1,0 +1,76 @@
+// Helpers of the output window tests: a temporary working folder for the
+// output datafiles, written with the engine's own writer, and a start-up problem.
+#pragma once
+
+#include "engine/results.h"
+#include "engine/state.h"
+#include "model/problem.h"
+#include "windows/window_set.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace qvr::test {
+
+// Results of a wall of `elements` equal elements reaching `depth` m, all
+// other values 0.
+[[nodiscard]] inline std::unique_ptr<ResultsStore> WallResults(int elements, double depth) {
+    auto r = std::make_unique<ResultsStore>();
+    for (int i = 0; i <= elements; ++i) r->z[i] = depth * i / elements;
+    return r;
+}
+
+// Each test runs in a fresh working folder with the start-up problem and no
+// windows known to each other.
+class OutputWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("qvr_views_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+        ResetProblem(TheProblem(), TheAppState());
+        SetStartupAnchorsAndAxial(TheProblem());
+        ResetEngineState(TheEngine());
+        win::TheWindows() = win::WindowSet{};
+    }
+    void TearDown() override {
+        win::TheWindows() = win::WindowSet{};
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    // The output datafile of step, for the problem's FileName and NN.
+    static void WriteStep(int step, const ResultsStore& results) {
+        const ProblemData& p = TheProblem();
+        ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName(p.General.FileName.view(), step), results, p.General.NN));
+    }
+    static void RemoveStep(int step) {
+        std::filesystem::remove(std::string(OutputDatafileName(TheProblem().General.FileName.view(), step).view()));
+    }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path folder_;
+};
+
+// A step window that only notes that it was refreshed.
+class RefreshProbe : public win::ChildForm {
+public:
+    RefreshProbe(std::string name, std::string& log) : name_(std::move(name)), log_(log) {}
+    void FormPaint() override { log_ += name_ + " step " + std::to_string(TheAppState().CurrentStep) + "; "; }
+
+private:
+    std::string name_;
+    std::string& log_;
+};
+
+}  // namespace qvr::test

@@ -1,0 +1,207 @@
+// The cross sections window: scales, layer colours, forces and anchors as drawn.
+#include "windows/sections_window.h"
+
+#include "engine/cross_sections.h"
+#include "output_files.h"
+#include "platform/recording_canvas.h"
+#include "platform/services.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvr::win {
+namespace {
+
+using ui::CanvasCall;
+using ui::CanvasOp;
+
+class SectionsWindow : public test::OutputWindowTest {
+protected:
+    void SetUp() override {
+        OutputWindowTest::SetUp();
+        owner = std::make_unique<ui::Form>();
+        sections = ui::Form::Create<TFormSections>(owner.get(), fake.services());
+    }
+    // The drawing of the window at its present step (400 x 510 client area:
+    // xL 40, xc 200, xR 360, yTop 81, yBot 459).
+    std::vector<CanvasCall> Draw() {
+        sections->FormPaint();
+        canvas.Clear();
+        sections->DrawSections(canvas);
+        return canvas.Calls();
+    }
+    // Lines drawn with a pen of this width.
+    std::vector<CanvasCall> LinesOfWidth(int width) {
+        std::vector<CanvasCall> lines;
+        for (const CanvasCall& c : Draw())
+            if (c.op == CanvasOp::LineTo && c.pen.width == width) lines.push_back(c);
+        return lines;
+    }
+
+    ui::ScriptedServices fake;
+    std::unique_ptr<ui::Form> owner;
+    TFormSections* sections = nullptr;
+    ui::RecordingCanvas canvas;
+};
+
+TEST_F(SectionsWindow, CreatedWithTheClientAreaItsGeometryAssumes) {
+    EXPECT_EQ(sections->ClientWidth(), 400);
+    EXPECT_EQ(sections->ClientHeight(), 510);
+    EXPECT_EQ(sections->Caption(), "Cross Sections");
+    EXPECT_EQ(sections->ComboBoxStep->ItemCount(), 2);  // steps 0 and 1 of the start-up problem
+}
+
+TEST_F(SectionsWindow, TwelveMetreWallHasATickEveryMetreAndALabelEveryFive) {
+    ProblemData& p = TheProblem();
+    for (int j = 1; j <= 4; ++j) p.Geometry.Z[j] = 3.0 * j;
+    UpdateLength(p);
+    const std::vector<CanvasCall> calls = Draw();
+
+    int rightTicks = 0, longRightTicks = 0, leftTicks = 0;
+    for (const CanvasCall& c : calls) {
+        if (c.op != CanvasOp::LineTo || c.points[0].y != c.points[1].y) continue;
+        if (c.points[0].x == 360 && c.points[1].x > 360) {
+            ++rightTicks;
+            if (c.points[1].x == 372) ++longRightTicks;
+        }
+        if (c.points[0].x == 40 && c.points[1].x < 40) ++leftTicks;
+    }
+    EXPECT_EQ(rightTicks, 13);  // metres 0..12
+    EXPECT_EQ(longRightTicks, 3);
+    EXPECT_EQ(leftTicks, 13);
+    std::vector<std::string> labels = canvas.Texts();
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "0", "10", "10", "5", "5"}));
+    // The label of 10 m on the right side sits beside its tick: y of 10 m is
+    // floor(10 * 378 / 12 + 0.5) + 81 = 396.
+    const CanvasCall* ten = canvas.FindText("10");
+    ASSERT_NE(ten, nullptr);
+    EXPECT_EQ(ten->points[0].y, 396 - 6);
+}
+
+TEST_F(SectionsWindow, LayersRepeatTheirTenColoursAndAnExcavatedSideIsWhite) {
+    ProblemData& p = TheProblem();
+    p.General.NN = 100;
+    p.General.NL = 11;
+    UpdateLength(p);
+    TheAppState().CurrentStep = 1;  // layers 1 and 2 are excavated on the left from step 1 on
+    std::vector<ui::Color> fills;
+    for (const CanvasCall& c : Draw())
+        if (c.op == CanvasOp::Rectangle) fills.push_back(c.brush.color);
+    ASSERT_EQ(fills.size(), 1u + 2 * 11);  // the clearing, then left and right of each layer
+    const auto left = [&](int j) { return fills[1 + 2 * j]; };
+    const auto right = [&](int j) { return fills[2 + 2 * j]; };
+    EXPECT_EQ(left(0), ui::clWhite);
+    EXPECT_EQ(right(0), ui::clYellow);
+    EXPECT_EQ(left(2), ui::clRed);
+    EXPECT_EQ(left(10), ui::clYellow);  // the eleventh layer has the colour of the first
+    EXPECT_EQ(right(10), right(0));
+    EXPECT_EQ(LayerColors[19], LayerColors[9]);
+}
+
+TEST_F(SectionsWindow, AnAnchorLiesOnTheSideItsStrokePointsTo) {
+    struct Case {
+        double Fa, Dw;
+        int rodEnd;  // x of the rod's far end; 0 when nothing is drawn
+    };
+    // W / 20 = 20: the rod ends 40 pixels inside the section's edge.
+    const Case cases[] = {{50, -0.02, 360 - 40}, {50, 0.02, 40 + 40}, {0, -0.02, 0}};
+    for (const Case& c : cases) {
+        for (int s = 0; s <= MaxStep; ++s) TheProblem().Anchors[s][1] = AnchorEntry{0, c.Fa, c.Dw};
+        TheAppState().CurrentStep = 1;
+        const std::vector<CanvasCall> anchors = LinesOfWidth(2);
+        if (c.rodEnd == 0) {
+            EXPECT_TRUE(anchors.empty()) << c.Dw;
+            continue;
+        }
+        ASSERT_EQ(anchors.size(), 2u) << c.Dw;  // rod and plate
+        EXPECT_EQ(anchors[0].points[1].x, c.rodEnd) << c.Dw;
+        EXPECT_EQ(anchors[0].points[0].y, anchors[0].points[1].y);
+        EXPECT_EQ(anchors[0].points[0].y, 81 + 378 / 4);  // point 1 at 1 m of a 4 m wall
+    }
+}
+
+TEST_F(SectionsWindow, LateralForcesAreDrawnToTheLargestForceAndTinyOnesShort) {
+    struct Case {
+        double fx1, fx2;
+        int length1, length2;  // signed shaft lengths in pixels
+    };
+    // The longest arrow is H / 15 = 34 pixels; forces all below 1 kN/m have
+    // no reference and get the short arrow.
+    const Case cases[] = {
+        {-30, 30, -34, 34},
+        {-30, 15, -34, 17},
+        {0.5, -0.2, ShortForceArrow, -ShortForceArrow},
+    };
+    for (const Case& c : cases) {
+        ProblemData& p = TheProblem();
+        for (int s = 0; s <= MaxStep; ++s) {
+            p.Anchors[s][1] = AnchorEntry{c.fx1, 0, 1};
+            p.Anchors[s][3] = AnchorEntry{c.fx2, 0, 1};
+        }
+        TheAppState().CurrentStep = 1;
+        std::vector<int> shafts;
+        for (const CanvasCall& c2 : LinesOfWidth(1))
+            if (c2.pen.color == ui::clBlack && c2.points[0].x == 200 && c2.points[0].y == c2.points[1].y)
+                shafts.push_back(c2.points[1].x - 200);
+        EXPECT_EQ(shafts, (std::vector<int>{c.length1, c.length2})) << c.fx1 << " " << c.fx2;
+    }
+}
+
+TEST_F(SectionsWindow, HeadsOfAxialForcesShowCompressionAtTheWallAndTensionAway) {
+    ProblemData& p = TheProblem();
+    p.Axial[1] = AxialEntry{-100, 50, 0};
+    TheAppState().CurrentStep = 1;
+    std::vector<CanvasCall> axial;
+    for (const CanvasCall& c : LinesOfWidth(1))
+        if (c.pen.color == ui::clBlack && c.points[0].x == 200 && c.points[0].y != c.points[1].y) axial.push_back(c);
+    // Top: shaft 34 long, head strokes from the wall's top (yTop 81) upwards.
+    ASSERT_EQ(axial.size(), 6u);
+    EXPECT_EQ(axial[0].points[0], (ui::Point{200, 81 - 34}));
+    EXPECT_EQ(axial[1].points[0], (ui::Point{200, 81}));
+    EXPECT_EQ(axial[1].points[1], (ui::Point{198, 73}));
+    // Bottom: tension of half the reference, 17 long, head at the far end pointing down.
+    EXPECT_EQ(axial[3].points[0], (ui::Point{200, 459 + 17}));
+    EXPECT_EQ(axial[4].points[0], (ui::Point{200, 459 + 17}));
+    EXPECT_EQ(axial[4].points[1], (ui::Point{198, 459 + 17 - 8}));
+}
+
+TEST_F(SectionsWindow, StepChangeIsClampedAndRefreshesTheOtherShownWindows) {
+    std::string log;
+    test::RefreshProbe soils("soils", log), tables("tables", log);
+    TheWindows().Soils = &soils;
+    TheWindows().Tables = &tables;
+    TheAppState().SoilsShown = TheAppState().TablesShown = true;
+    TheProblem().General.NT = 3;
+
+    sections->ComboBoxStep->SetText("25");
+    sections->ComboBoxStepChange();
+    EXPECT_EQ(TheAppState().CurrentStep, 3);
+    EXPECT_EQ(sections->ComboBoxStep->ItemIndex(), 3);
+    EXPECT_EQ(log, "soils step 3; tables step 3; ");
+
+    log.clear();
+    sections->ComboBoxStep->SetText(" 0");
+    sections->ComboBoxStepChange();
+    EXPECT_EQ(log, "soils step 0; ");  // no results for step 0
+    EXPECT_EQ(sections->ShownStep(), 0);
+}
+
+TEST_F(SectionsWindow, HelpAndCloseBox) {
+    sections->SpeedButtonHelpClick();
+    EXPECT_EQ(fake.dialogs.LastMessage(),
+              "This is a graphical illustration of the properties of the layers, anchors and axial forces in all "
+              "loading steps.");
+    TheAppState().SectionsShown = true;
+    sections->Show();
+    sections->Close();
+    EXPECT_FALSE(TheAppState().SectionsShown);
+    EXPECT_FALSE(sections->Visible());
+}
+
+}  // namespace
+}  // namespace qvr::win

@@ -1,0 +1,48 @@
+// The cross sections window (TFormSections): the problem of one loading step
+// drawn as a cross section of the wall, its layers, water levels and forces.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/services.h"
+#include "windows/window_set.h"
+
+namespace qvr::win {
+
+class TFormSections final : public ChildForm {
+public:
+    TFormSections(ui::Form* owner, ui::Services services);
+
+    // The refresh: the step selector lists steps 0..NT, CurrentStep is kept
+    // within them, then the section is drawn again.
+    void FormPaint() override;
+    void ComboBoxStepChange();
+    void SpeedButtonHelpClick();
+    // The drawing of the step chosen at the last refresh.
+    void DrawSections(ui::Canvas& canvas) const;
+
+    [[nodiscard]] int ShownStep() const { return step_; }
+
+    ui::Panel* PanelSection = nullptr;
+    ui::Label* LabelStep = nullptr;
+    ui::ComboBox* ComboBoxStep = nullptr;
+    ui::SpeedButton* SpeedButtonHelp = nullptr;
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose() override;
+    void FormDraw(ui::Canvas& canvas) override { DrawSections(canvas); }
+
+private:
+    void FillStepItems(int lastStep);
+
+    ui::Services services_;
+    int step_ = 0;
+};
+
+inline constexpr const char* SectionsHelpText =
+    "This is a graphical illustration of the properties of the layers, "
+    "anchors and axial forces in all loading steps.";
+
+}  // namespace qvr::win

@@ -1,0 +1,117 @@
+// The output tables window: depth, displacement, moment, shear forces,
+// concentrated force and resultant soil pressure at every node of one step.
+#include "windows/tables_window.h"
+
+#include "engine/graph_scales.h"
+#include "engine/state.h"
+#include "model/numbers.h"
+#include "model/problem.h"
+#include "windows/output_step.h"
+#include "windows/step_selector.h"
+
+#include <algorithm>
+
+namespace qvr::win {
+namespace {
+
+constexpr int ColumnCount = 8;
+constexpr int HeadingRows = 2;
+
+struct Column {
+    int width;
+    const char* name;
+    const char* unit;
+};
+constexpr Column Columns[ColumnCount] = {
+    {30, "    i", ""},
+    {65, "         z", "         m"},
+    {65, "         w", "         m"},
+    {65, "         M", "      kNm/m"},
+    {65, "        Q-", "       kN/m"},
+    {65, "        Q+", "       kN/m"},
+    {65, "         F", "       kN/m"},
+    {65, "         f", "      kN/m²"},
+};
+
+}  // namespace
+
+TFormTables::TFormTables(ui::Form* owner, ui::Services services) : ChildForm(owner), services_(services) {
+    SetCaption("Output Tables");
+    const StepPanel panel = MakeStepPanel(this, "Loading Step :", "Help on Tables");
+    PanelTables = panel.panel, LabelStep = panel.label, ComboBoxStep = panel.combo, SpeedButtonHelp = panel.help;
+    ComboBoxStep->SetHint("Step");
+    ComboBoxStep->SetText("0");
+    ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
+    SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
+    TablesGrid = new ui::StringGrid(this);
+    TablesGrid->SetAlign(ui::Align::Client);
+}
+
+void TFormTables::FormCreate() {
+    SetBounds(20, 150, 520, Height());
+    SetClientHeight(470);
+    SetBorderStyle(BorderStyle::Single);
+    SpeedButtonHelp->SetBounds(Width() - 35, 2, 25, 25);
+    TablesGrid->SetColCount(ColumnCount);
+    TablesGrid->SetRowCount(TheProblem().General.NN + HeadingRows + 1);
+    TablesGrid->SetFixedRows(HeadingRows);
+    TablesGrid->SetFixedCols(1);
+    TablesGrid->SetFixedColor(ui::clYellow);
+    TablesGrid->SetDefaultRowHeight(18);
+    TablesGrid->SetGridLines(true);
+    TablesGrid->SetEditing(false);
+    for (int col = 0; col < ColumnCount; ++col) {
+        TablesGrid->SetColWidth(col, Columns[col].width);
+        TablesGrid->SetCell(col, 0, Columns[col].name);
+        TablesGrid->SetCell(col, 1, Columns[col].unit);
+    }
+}
+
+void TFormTables::FormPaint() {
+    const ProblemData& p = TheProblem();
+    const int elements = std::clamp(p.General.NN, 0, MaxElements);
+    const int nt = std::clamp(p.General.NT, 1, MaxStep);
+    TablesGrid->SetRowCount(elements + HeadingRows + 1);
+    FillStepSelector(*ComboBoxStep, 1, nt);
+    step_ = OutputStep(TheAppState().CurrentStep, nt);
+    ComboBoxStep->SetItemIndex(step_ - 1);
+    ResultsStore& results = TheEngine().Results;
+    if (!ReadStepResults(p, step_, results)) services_.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
+    FillGrid(elements);
+    Repaint();
+}
+
+void TFormTables::FillGrid(int elements) {
+    const ResultsStore& r = TheEngine().Results;
+    for (int i = 0; i <= elements; ++i) {
+        const int row = i + HeadingRows;
+        TablesGrid->SetCell(0, row, Int(i, 4));
+        TablesGrid->SetCell(1, row, Fixed(r.z[i], 12, 3));
+        TablesGrid->SetCell(2, row, Fixed(r.w[i], 12, 6));
+        TablesGrid->SetCell(3, row, Fixed(r.M[i], 12, 6));
+        TablesGrid->SetCell(4, row, Fixed(r.QMinus[i], 12, 6));
+        TablesGrid->SetCell(5, row, Fixed(r.QPlus[i], 12, 6));
+        TablesGrid->SetCell(6, row, Fixed(r.QPlus[i] - r.QMinus[i], 12, 6));
+        TablesGrid->SetCell(7, row, Fixed(ResultantSoilPressure(r, i), 12, 6));
+    }
+}
+
+void TFormTables::FormActivate() {
+    ComboBoxStepChange();
+}
+
+void TFormTables::ComboBoxStepChange() {
+    TakeSelectedStep(*ComboBoxStep, 1, std::clamp(TheProblem().General.NT, 1, MaxStep));
+    RedrawOtherStepWindows(StepSource::Tables);
+    FormPaint();
+}
+
+void TFormTables::FormClose() {
+    TheAppState().TablesShown = false;
+}
+
+void TFormTables::SpeedButtonHelpClick() {
+    services_.dialogs.MessageBox(TablesHelpText);
+}
+
+}  // namespace qvr::win

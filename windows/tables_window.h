@@ -1,0 +1,55 @@
+// The output tables window (TFormTables): the results of one loading step,
+// read from its output datafile, one row per node of the wall.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/services.h"
+#include "platform/string_grid.h"
+#include "windows/window_set.h"
+
+namespace qvr::win {
+
+class TFormTables final : public ChildForm {
+public:
+    TFormTables(ui::Form* owner, ui::Services services);
+
+    // The refresh: the selector lists steps 1..NT, the output datafile of the
+    // step is read (a failure is shown once) and the grid filled from it.
+    void FormPaint() override;
+    void ComboBoxStepChange();
+    void SpeedButtonHelpClick();
+
+    // The step the grid shows: CurrentStep, or the nearest step that has
+    // results (1..NT) when an input window has set it to 0.
+    [[nodiscard]] int ShownStep() const { return step_; }
+
+    ui::Panel* PanelTables = nullptr;
+    ui::Label* LabelStep = nullptr;
+    ui::ComboBox* ComboBoxStep = nullptr;
+    ui::SpeedButton* SpeedButtonHelp = nullptr;
+    ui::StringGrid* TablesGrid = nullptr;
+
+protected:
+    void FormCreate() override;
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    void FillGrid(int elements);
+
+    ui::Services services_;
+    int step_ = 1;
+};
+
+inline constexpr const char* TablesHelpText =
+    "This screen shows the results of the computations in tabular form.\n"
+    "- z : Depth,\n"
+    "- w : Lateral displacement,\n"
+    "- M : Bending moment,\n"
+    "- Q- : Shear force just above a point,\n"
+    "- Q+ : Shear force just below a point,\n"
+    "- F : Concentrated force at a point,\n"
+    "- f : Resultant soil pressure.\n"
+    "All results can be printed from the main menu.";
+
+}  // namespace qvr::win
