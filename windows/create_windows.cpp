@@ -3,43 +3,30 @@
 
 #include "manual/manual_window.h"
 #include "model/problem.h"
-#include "platform/screen.h"
+#include "windows/anchors_window.h"
+#include "windows/axis_window.h"
+#include "windows/graphs_window.h"
 #include "windows/main_window.h"
+#include "windows/profiles_window.h"
+#include "windows/sections_window.h"
+#include "windows/soils_window.h"
+#include "windows/tables_window.h"
 
 namespace qvr::win {
 
-PlaceholderForm::PlaceholderForm(ui::Form* owner, std::string_view caption, bool AppState::*shown)
-    : ChildForm(owner), shown_(shown) {
-    SetCaption(caption);
-    SetBounds(ui::Screen::Width() / 4, ui::Screen::Height() / 4, 400, 300);
-}
-
-void PlaceholderForm::FormClose() {
-    TheAppState().*shown_ = false;
-}
-
-namespace {
-
-ChildForm* Placeholder(ui::Form* owner, std::string_view caption, bool AppState::*shown) {
-    return ui::Form::Create<PlaceholderForm>(owner, caption, shown);
-}
-
-}  // namespace
-
 WindowSet& CreateWindows(ui::Services services) {
     WindowSet& w = TheWindows();
-    // The main window first: its creation sets up the problem the others read.
+    // The main window first: its creation sets up the problem the others read
+    // (NL, NT and the current cell); the anchors and axial forces windows then
+    // give their tables the start-up values.
     w.Main = ui::Form::Create<TFormQVR>(services);
-    w.Soils = Placeholder(w.Main, "Properties of Soil Layers", &AppState::SoilsShown);
-    w.Profiles = Placeholder(w.Main, "Catalogue of Sheet Pile Profiles", &AppState::ProfilesShown);
-    w.Sections = Placeholder(w.Main, "Cross Sections", &AppState::SectionsShown);
-    w.Anchors = Placeholder(w.Main, "Anchors", &AppState::AnchorsShown);
-    w.Axis = Placeholder(w.Main, "Axial Forces", &AppState::AxialShown);
-    // The anchors and axial forces windows give their tables the start-up
-    // values as they are created; until they exist, it is done here.
-    SetStartupAnchorsAndAxial(TheProblem());
-    w.Tables = Placeholder(w.Main, "Output Tables", &AppState::TablesShown);
-    w.Graphs = Placeholder(w.Main, "Output Graphs", &AppState::GraphsShown);
+    w.Soils = ui::Form::Create<TFormSoils>(w.Main, services);
+    w.Profiles = ui::Form::Create<TFormProfiles>(w.Main, services);
+    w.Sections = ui::Form::Create<TFormSections>(w.Main, services);
+    w.Anchors = ui::Form::Create<TFormAnchors>(w.Main, services);
+    w.Axis = ui::Form::Create<TFormAxis>(w.Main, services);
+    w.Tables = ui::Form::Create<TFormTables>(w.Main, services);
+    w.Graphs = ui::Form::Create<TFormGraphs>(w.Main, services);
     w.Manual = ui::Form::Create<manual::TFormManual>(w.Main, TheAppState(), services.dialogs, services.printer);
     return w;
 }

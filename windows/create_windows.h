@@ -5,26 +5,7 @@
 #include "platform/services.h"
 #include "windows/window_set.h"
 
-#include <string_view>
-
-namespace qvr {
-struct AppState;
-}
-
 namespace qvr::win {
-
-// A secondary window that is not written yet: its caption, and its shown
-// flag cleared by its close box.
-class PlaceholderForm : public ChildForm {
-public:
-    PlaceholderForm(ui::Form* owner, std::string_view caption, bool AppState::*shown);
-
-protected:
-    void FormClose() override;
-
-private:
-    bool AppState::*shown_;
-};
 
 // Creates the main window (which sets up the default new problem) and then the
 // soil layers, profile catalogue, cross sections, anchors, axial forces,
