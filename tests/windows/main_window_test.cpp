@@ -312,6 +312,26 @@ TEST_F(MainWindow, TheComputationsWarningsAreShownAndItGoesOnToItsEnd) {
     EXPECT_TRUE(OutputCommandsEnabled());
 }
 
+TEST_F(MainWindow, AStepWithoutConvergenceIsReportedAndLeavesNoOutputThatLooksCurrent) {
+    // Step 1 of this problem finds no equilibrium within 25 passes; step 2 does.
+    const std::string source = QVR_SOURCE_DIR "/tests/engine/data/NoConvergence.qvr";
+    fake.dialogs.QueueOpenFile(source);
+    main->Open1->Click();
+    ASSERT_EQ(TheProblem().General.FileName, "NoConvergence.qvr");
+    {
+        QFile stale(folder.path() + "/NoConvergence.1");  // left by an earlier computation
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    }
+    fake.dialogs.ClearRecord();
+    ClickCompute();
+    ASSERT_EQ(fake.dialogs.Messages().size(), 1u);
+    EXPECT_EQ(fake.dialogs.Messages()[0].text, NoConvergenceMessage);
+    EXPECT_FALSE(QFile::exists(folder.path() + "/NoConvergence.1"));
+    EXPECT_TRUE(QFile::exists(folder.path() + "/NoConvergence.2"));
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_TRUE(OutputCommandsEnabled());
+}
+
 TEST(MainWindowClock, ComputeOfTheDefaultProblemTakesAtLeastASecondOfTheRealClock) {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
