@@ -101,6 +101,9 @@ void DatafileName::Append(std::string_view part) {
 }
 
 DatafileName OutputDatafileName(std::string_view fileName, int step) {
+    // The system takes a name only up to a NUL; the stem must end there too,
+    // or every step would write the same file.
+    fileName = fileName.substr(0, fileName.find('\0'));
     const std::size_t slash = fileName.find_last_of("/\\");
     std::string_view stem = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
     stem = stem.substr(0, stem.find('.'));
