@@ -18,11 +18,17 @@ class Dialogs;
 
 namespace qvr::print {
 
-// Heights are screen pixels of a 96-dpi font (13 px is 10 pt, 11 px 8 pt);
-// the printer's canvas prints the same point sizes at its resolution.
+// The title font (bold, 10 pt) and the text font (8 pt) of the reports: the
+// main window's "MS Sans Serif" fonts as they reach paper. That family is a
+// screen bitmap font, so a printer draws it in Tahoma, the scalable face of
+// the same design; naming Tahoma here prints the very same glyphs and spares
+// the toolkit a font substitution on every measured or printed text (ten
+// times the cost of the text itself). Heights are screen pixels of a 96-dpi
+// font (13 px is 10 pt, 11 px 8 pt); the printer's canvas prints the same
+// point sizes at its resolution.
 struct PrintFonts {
-    ui::Font title{"MS Sans Serif", 13, true, false, ui::clBlack};
-    ui::Font text{"MS Sans Serif", 11, false, false, ui::clBlack};
+    ui::Font title{"Tahoma", 13, true, false, ui::clBlack};
+    ui::Font text{"Tahoma", 11, false, false, ui::clBlack};
 };
 
 // One print job's view of the program. The reports read the problem as it
