@@ -65,7 +65,7 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
     if (options.tables || options.graphs) {
         // One computation serves both; one that does not complete (a
         // floating-point fault, already reported) leaves nothing valid to print.
-        if (!state.ResultsValid) {
+        if (!state.ResultsValid && compute) {
             compute();
             outcome.computed = true;
         }

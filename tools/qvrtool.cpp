@@ -20,7 +20,7 @@ constexpr Command Commands[] = {
 #endif
     {"compute", "FILE.qvr", "compute FILE.qvr, write its output datafiles here, print each step", RunCompute},
 #ifdef QVR_WITH_PRINT
-    {"print", PrintUsage, "compute FILE.qvr and print its data and results into the PDF file OUT.pdf", RunPrint},
+    {"print", PrintUsage, "print the data and results of FILE.qvr, computed first, into the PDF file OUT.pdf", RunPrint},
 #endif
 };
 
