@@ -51,14 +51,38 @@ int DigitCount(unsigned long long value) {
     return n;
 }
 
-// Writes the digits of value backwards so that they end at end, `digits` of
-// them with leading zeros, and a point before the last `decimals`.
-void DigitsBackwards(char* end, unsigned long long value, int digits, int decimals) {
+// Writes the digits of value backwards so that they end at end, at least
+// `digits` of them with leading zeros, two at a time.
+void DigitsBackwards(char* end, unsigned long long value, int digits) {
     char* p = end;
-    for (int k = 0; k < digits; ++k) {
-        if (k == decimals && decimals > 0) *--p = '.';
-        *--p = static_cast<char>('0' + value % 10);
-        value /= 10;
+    while (value >= 100 || end - p + 2 <= digits) {
+        const auto pair = static_cast<unsigned>(value % 100);
+        value /= 100;
+        p -= 2;
+        p[0] = DigitPairs.text[2 * pair];
+        p[1] = DigitPairs.text[2 * pair + 1];
+    }
+    if (value >= 10) {
+        p -= 2;
+        p[0] = DigitPairs.text[2 * value];
+        p[1] = DigitPairs.text[2 * value + 1];
+    } else if (value > 0 || end - p < digits) {
+        *--p = static_cast<char>('0' + value);
+    }
+}
+
+// The digits of rounded = whole part * 10^D + fraction, with D fixed so that
+// the divisions become multiplications: the fraction's D digits, a point,
+// the whole part.
+template <int D>
+void FixedDigits(char* end, unsigned long long rounded, int wholeDigits) {
+    constexpr unsigned long long unit = IntegerPowersOfTen[D];
+    if constexpr (D > 0) {
+        DigitsBackwards(end, rounded % unit, D);
+        end[-D - 1] = '.';
+        DigitsBackwards(end - D - 1, rounded / unit, wholeDigits);
+    } else {
+        DigitsBackwards(end, rounded, wholeDigits);
     }
 }
 
@@ -94,8 +118,21 @@ char* FormatFixed(char* out, double value, int width, int decimals) {
                 const int total = len > width ? len : width;
                 char* text = Pad(out, len, total);
                 if (negative) *text = '-';
-                DigitsBackwards(out + total, rounded, digits, decimals);
-                return out + total;
+                const int wholeDigits = digits - decimals;
+                char* const end = out + total;
+                switch (decimals) {
+                case 0: FixedDigits<0>(end, rounded, wholeDigits); break;
+                case 1: FixedDigits<1>(end, rounded, wholeDigits); break;
+                case 2: FixedDigits<2>(end, rounded, wholeDigits); break;
+                case 3: FixedDigits<3>(end, rounded, wholeDigits); break;
+                case 4: FixedDigits<4>(end, rounded, wholeDigits); break;
+                case 5: FixedDigits<5>(end, rounded, wholeDigits); break;
+                case 6: FixedDigits<6>(end, rounded, wholeDigits); break;
+                case 7: FixedDigits<7>(end, rounded, wholeDigits); break;
+                case 8: FixedDigits<8>(end, rounded, wholeDigits); break;
+                default: FixedDigits<9>(end, rounded, wholeDigits); break;
+                }
+                return end;
             }
         }
     }
@@ -115,7 +152,7 @@ char* FormatInt(char* out, long long value, int width) {
     const int total = len > width ? len : width;
     char* text = Pad(out, len, total);
     if (value < 0) *text = '-';
-    DigitsBackwards(out + total, magnitude, digits, 0);
+    DigitsBackwards(out + total, magnitude, digits);
     return out + total;
 }
 

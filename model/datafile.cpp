@@ -3,6 +3,7 @@
 
 #include "model/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,9 +19,6 @@ namespace {
 constexpr std::string_view Separator = "########################";
 constexpr std::string_view Eol = "\r\n";
 constexpr std::size_t MaxLineChars = 139;
-// A real whose magnitude is above this cannot be written back in its field
-// widths without making a line longer than the reader takes.
-constexpr double MaxFileMagnitude = 999999.0;
 // Characters of a refused number field quoted in the message.
 constexpr std::size_t MaxQuotedChars = 24;
 
@@ -155,7 +153,7 @@ public:
     double Real(Fields& f, const char* name) {
         const std::string_view field = f.NumberField();
         const double v = ParseRealPrefix(field);
-        if (std::fabs(v) > MaxFileMagnitude) {
+        if (std::fabs(v) > MaxDatafileMagnitude) {
             // Quote the field as the file holds it: the value itself may have
             // hundreds of digits, and rounded it may look like 999999.000.
             const std::string_view shown = Utf8Prefix(field, MaxQuotedChars);
@@ -385,6 +383,11 @@ WriteResult WriteFileSafely(const std::string& path, std::string_view bytes) {
 
 WriteResult WriteProblemFile(const std::string& path, const ProblemData& problem) {
     return WriteFileSafely(path, WriteProblemText(problem));
+}
+
+double WithinDatafileRange(double value) {
+    if (!(value == value)) return 0.0;
+    return std::clamp(value, -MaxDatafileMagnitude, MaxDatafileMagnitude);
 }
 
 std::string BareFileName(std::string_view path) {

@@ -27,7 +27,7 @@ struct WindowSet {
     ChildForm* Axis = nullptr;
     ChildForm* Tables = nullptr;
     ChildForm* Graphs = nullptr;
-    ChildForm* Manual = nullptr;
+    ui::Form* Manual = nullptr;  // no step of its own: a plain form
 };
 
 // The one set of the running program (all null until the windows are created).

@@ -79,12 +79,16 @@ private:
     std::filesystem::path previous_, folder_;
 };
 
+// Solutions, and loading steps whose last solution had plastic springs.
 struct PlasticCount : ComputationObserver {
     void PlasticSpringsCounted(int count) override {
-        if (count > 0) ++plasticPasses;
-        ++passes;
+        ++solutions;
+        last = count;
     }
-    int passes = 0, plasticPasses = 0;
+    void StepConverged(int step) override {
+        if (step > 0 && last > 0) ++plasticSteps;
+    }
+    int solutions = 0, plasticSteps = 0, last = 0;
 };
 
 void BM_LargestComputation(benchmark::State& state) {
@@ -99,8 +103,8 @@ void BM_LargestComputation(benchmark::State& state) {
         if (!s.AllConverged(MaxStep)) state.SkipWithError("the largest problem did not converge");
         benchmark::DoNotOptimize(engine->Results.M[0]);
     }
-    state.counters["passes"] = counts.passes;
-    state.counters["plastic_passes"] = counts.plasticPasses;
+    state.counters["solutions"] = counts.solutions;
+    state.counters["plastic_steps"] = counts.plasticSteps;
 }
 BENCHMARK(BM_LargestComputation)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 

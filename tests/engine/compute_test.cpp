@@ -2,6 +2,7 @@
 #include "engine/compute.h"
 
 #include "engine/results.h"
+#include "engine/soil.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,22 @@ TEST_F(Computation, MirrorImageGivesTheSameResultsWithOppositeSigns) {
         EXPECT_NEAR(r4.w[i], -r3->w[i], 1e-12) << i;
         EXPECT_NEAR(r4.M[i], -r3->M[i], 1e-9) << i;
         EXPECT_NEAR(r4.QPlus[i], -r3->QPlus[i], 1e-9) << i;
+    }
+}
+
+TEST_F(Computation, LimitsKeptFromStepToStepAreThoseOfTheLastStep) {
+    // Ex2 keeps the right side from step to step and changes the left.
+    auto p = ExampleFile("Ex2.qvr");
+    ASSERT_TRUE(Run(*p).AllConverged(4));
+    const double* z = engine->Results.z;
+    for (int e = 0; e < p->General.NN; ++e) {
+        for (const Side side : {Side::Left, Side::Right}) {
+            const SpringLimits fresh = ComputeStressLimits(*p, side, 4, (z[e] + z[e + 1]) / 2.0).limits;
+            const SpringLimits& kept = engine->Limits.Limits[Index(side)][e];
+            ASSERT_TRUE(kept.Sa == fresh.Sa && kept.Sp == fresh.Sp && kept.Sn == fresh.Sn && kept.k == fresh.k &&
+                        kept.p == fresh.p && kept.excavated == fresh.excavated)
+                << e << " " << Index(side);
+        }
     }
 }
 

@@ -18,8 +18,9 @@ namespace qvr::examples {
 [[nodiscard]] std::unique_ptr<ProblemData> Test1();
 [[nodiscard]] std::unique_ptr<ProblemData> Test2();
 // Test 3: an anchored wall in dry sand, excavated 5 m on the left, anchor on
-// the right at 1 m, strokes of 0.001 m, Ka 0.3333, Kp 3.0; lengthM is the
-// length of the wall (6.901 m in the manual). Test 4: its mirror image.
+// the right at 1 m (50 kN/m at 20 mm), soil strokes of 0.001 m, Ka 0.3333,
+// Kp 3.0; lengthM is the length of the wall (6.901 m in the manual). Test 4:
+// its mirror image.
 [[nodiscard]] std::unique_ptr<ProblemData> Test3(double lengthM = 6.901);
 [[nodiscard]] std::unique_ptr<ProblemData> Test4(double lengthM = 6.901);
 // Ex1: cantilever wall in sand; Ex2: wall excavated in stages with an anchor

@@ -1,0 +1,35 @@
+// QVR2000: starts the application, creates its nine windows and runs the event loop.
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/qt_printer.h"
+#include "platform/services.h"
+#include "windows/create_windows.h"
+#include "windows/main_window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("QVR2000"));
+    qvr::ui::LoadProgramFonts();
+
+    qvr::ui::QtDialogs dialogs;
+    qvr::ui::SystemClock clock;
+    qvr::ui::QtPrinter printer;
+    const qvr::ui::Services services{dialogs, clock, printer};
+    try {
+        qvr::win::WindowSet& windows = qvr::win::CreateWindows(services);
+        windows.Main->show();
+    } catch (const std::exception& error) {
+        // A window that cannot be created ends the program.
+        QMessageBox::critical(nullptr, QStringLiteral("QVR2000"), QString::fromUtf8(error.what()));
+        return 1;
+    }
+    const int status = QApplication::exec();
+    qvr::win::DestroyWindows();
+    return status;
+}

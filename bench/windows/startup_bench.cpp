@@ -1,0 +1,45 @@
+// The program's start: creating all nine windows (the main window sets up the
+// default problem) and the first paint of the main window, offscreen.
+#include "platform/fonts.h"
+#include "platform/services.h"
+#include "windows/create_windows.h"
+#include "windows/main_window.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+void BM_CreateWindowsAndFirstPaint(benchmark::State& state) {
+    qvr::ui::ScriptedServices fake;
+    for (auto _ : state) {
+        qvr::win::WindowSet& windows = qvr::win::CreateWindows(fake.services());
+        windows.Main->show();
+        const QPixmap first = windows.Main->grab();  // renders the window and its controls
+        benchmark::DoNotOptimize(first.cacheKey());
+        state.PauseTiming();
+        qvr::win::DestroyWindows();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+// The very first start of the process, with nothing of Qt's warmed up yet
+// (glyphs, fonts, styles): what a user waits for once.
+BENCHMARK(BM_CreateWindowsAndFirstPaint)->Name("ColdStart")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CreateWindowsAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    qvr::ui::LoadProgramFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

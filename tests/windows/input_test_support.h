@@ -1,0 +1,77 @@
+// What the tests of the input windows share: a fresh default problem, a
+// 1024 x 768 screen, an owner window, scripted services, and entering a text
+// into a grid cell as a user does (click, type, Enter).
+#pragma once
+
+#include "model/problem.h"
+#include "platform/form.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "platform/string_grid.h"
+#include "tests/platform/gui_test_support.h"
+#include "windows/window_set.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qvr::test {
+
+class InputWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProblem(TheProblem(), TheAppState());
+        SetStartupAnchorsAndAxial(TheProblem());
+        owner = std::make_unique<ui::Form>();
+        owner->SetBounds(0, 0, 300, 200);
+        ASSERT_TRUE(ShowAndWait(*owner));
+    }
+    void TearDown() override {
+        win::TheWindows() = win::WindowSet{};
+        owner.reset();  // and with it the windows it owns
+    }
+
+    template <class F> F* Create() { return ui::Form::Create<F>(owner.get(), fake.services()); }
+
+    // Shows a window and waits until it is the active one, so its activation
+    // has run before the test drives it.
+    static void ShowActive(ui::Form& form) {
+        form.BringToFront();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ProcessEvents();
+    }
+
+    // Clicks the cell, replaces its text by typing, and leaves it with Enter.
+    static void Enter(ui::StringGrid& grid, int col, int row, std::string_view text) {
+        ClickCell(grid, col, row);
+        Type(grid, text);
+        PressKey(grid, Qt::Key_Return);
+    }
+    // Replaces the text of the current cell by typing (nothing taken in yet).
+    static void Type(ui::StringGrid& grid, std::string_view text) {
+        QTest::keyClick(KeyTarget(grid), Qt::Key_A, Qt::ControlModifier);
+        TypeText(grid, text);
+    }
+
+    // Writes the window's picture to $QVR_SCREENSHOT_DIR/name, when set.
+    static void Screenshot(QWidget& window, const char* name) {
+        const QString dir = qEnvironmentVariable("QVR_SCREENSHOT_DIR");
+        if (dir.isEmpty()) GTEST_SKIP() << "QVR_SCREENSHOT_DIR is not set";
+        ProcessEvents();
+        ASSERT_TRUE(window.grab().save(QDir(dir).filePath(QString::fromUtf8(name))));
+    }
+
+    ui::ScopedFakeScreen screen{1024, 768};
+    ui::ScriptedServices fake;
+    std::unique_ptr<ui::Form> owner;
+};
+
+}  // namespace qvr::test

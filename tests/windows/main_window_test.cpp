@@ -1,0 +1,569 @@
+// The main window: the general-data grid, the showing and hiding of the other
+// windows, placement, Open and Save, and Compute with its pacing.
+#include "windows/main_window.h"
+
+#include "engine/compute.h"
+#include "model/datafile.h"
+#include "model/numbers.h"
+#include "model/problem.h"
+#include "platform/screen.h"
+#include "tests/platform/gui_test_support.h"
+#include "windows/create_windows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace qvr::win {
+namespace {
+
+enum Row { LicensedUser, FileName, ProblemName, Length, Elements, Layers, Steps, ProfileRow };
+
+// The program's windows on scripted services and a fake screen, run in a
+// temporary working folder so that Compute and Save write nothing elsewhere.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        CreateWindows(fake.services());
+        main = TheWindows().Main;
+        main->QuitProgram = [this] { ++quits; };
+        ASSERT_TRUE(test::ShowAndWait(*main));
+        grid = main->MainGrid;
+        fake.dialogs.ClearRecord();
+    }
+    void TearDown() override {
+        DestroyWindows();
+        QDir::setCurrent(previousFolder);
+    }
+
+    // The user moves to the row, types the text and leaves the cell with Tab
+    // (which goes on to the next row, from the last to the first).
+    void Enter(int row, const std::string& text) {
+        grid->SetCurrentCell(1, row);
+        grid->ShowEditor();
+        test::TypeText(*grid, text);
+        test::PressKey(*grid, Qt::Key_Tab);
+    }
+    // The window becomes the active one again after another window was.
+    void Reactivate() {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(TheWindows().Soils, &activate);
+        QApplication::sendEvent(main, &activate);
+    }
+    bool OutputCommandsEnabled() const {
+        return main->SpeedButtonScreenOutput->Enabled() && main->SpeedButtonScreenGraphs->Enabled() &&
+               main->Results1->Enabled() && main->Graphs1->Enabled();
+    }
+    bool OutputCommandsDisabled() const {
+        return !main->SpeedButtonScreenOutput->Enabled() && !main->SpeedButtonScreenGraphs->Enabled() &&
+               !main->Results1->Enabled() && !main->Graphs1->Enabled();
+    }
+    void ClickCompute() { QTest::mouseClick(main->SpeedButtonRun, Qt::LeftButton); }
+    std::string Path(const char* name) const { return (folder.path() + "/" + name).toStdString(); }
+
+    ui::ScopedFakeScreen screen{1024, 768};
+    QTemporaryDir folder;
+    QString previousFolder;
+    ui::ScriptedServices fake;
+    TFormQVR* main = nullptr;
+    ui::StringGrid* grid = nullptr;
+    int quits = 0;
+};
+
+TEST_F(MainWindow, StartsOnTheDefaultProblemWithTheOutputCommandsDisabled) {
+    EXPECT_EQ(main->Caption(), "QVR2000 - Sheet Pile Wall");
+    EXPECT_EQ(grid->Cell(0, Elements), "Number of Elements");
+    EXPECT_EQ(grid->Cell(1, FileName), "New.qvr");
+    EXPECT_EQ(grid->Cell(1, Length), "       4.000");
+    EXPECT_EQ(grid->Cell(1, Elements), "     100");
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_TRUE(OutputCommandsDisabled());
+    EXPECT_TRUE(main->SpeedButtonSave->Enabled());
+    EXPECT_FALSE(main->SpeedButtonQuit->Visible());
+    EXPECT_FALSE(main->PanelOptions->Visible());
+    EXPECT_FALSE(main->PanelProgress->Visible());
+    for (ChildForm* other : {TheWindows().Soils, TheWindows().Tables}) EXPECT_FALSE(other->Visible());
+    EXPECT_FALSE(TheWindows().Manual->Visible());
+}
+
+TEST_F(MainWindow, CountsAreClampedToTheirLimits) {
+    const struct {
+        int layers;    // NL before the entry
+        int elements;  // NN before the entry
+        Row row;
+        const char* typed;
+        int stored;
+    } cases[] = {
+        {4, 100, Elements, "5000", 1000}, {4, 100, Elements, "5", 10},  {10, 100, Elements, "15", 20},
+        {4, 100, Layers, "30", 20},       {4, 30, Layers, "30", 15},    {4, 100, Steps, "25", 20},
+        {4, 100, Steps, "12abc", 12},     {4, 100, ProfileRow, "21", 20}, {4, 100, Elements, "  250", 250},
+    };
+    for (const auto& c : cases) {
+        GeneralData& g = TheProblem().General;
+        g.NL = c.layers;
+        g.NN = c.elements;
+        main->FormPaint();
+        Enter(c.row, c.typed);
+        const int counts[] = {g.NN, g.NL, g.NT, g.NP};
+        EXPECT_EQ(counts[c.row - Elements], c.stored) << "typed " << c.typed << " in row " << c.row;
+        EXPECT_EQ(grid->Cell(1, c.row), Int(c.stored, 8)) << "typed " << c.typed;
+        EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+        EXPECT_EQ(grid->Row(), c.row == ProfileRow ? 0 : c.row + 1);
+    }
+}
+
+TEST_F(MainWindow, InvalidEntriesAreRefusedWithAMessageAndTheOldValue) {
+    const struct {
+        Row row;
+        const char* typed;
+        const char* message;
+        const char* restored;
+    } cases[] = {
+        {Steps, "0", "Enter positive integer number", "       1"},
+        {Steps, "-3", "Enter positive integer number", "       1"},
+        {Steps, "word", "Enter positive integer number", "       1"},
+        {Elements, "   ", "Enter positive integer number", "     100"},
+        {Length, "-2.5", "Enter positive number", "       4.000"},
+        {Length, "0", "Enter positive number", "       4.000"},
+    };
+    const ProblemData before = TheProblem();
+    for (const auto& c : cases) {
+        fake.dialogs.ClearRecord();
+        Enter(c.row, c.typed);
+        EXPECT_EQ(fake.dialogs.LastMessage(), c.message) << "typed " << c.typed;
+        EXPECT_EQ(grid->Cell(1, c.row), c.restored) << "typed " << c.typed;
+        EXPECT_EQ(grid->Row(), c.row) << "the cursor stays on the refused entry";
+        EXPECT_EQ(TheAppState().CurrentRow, c.row);
+        EXPECT_TRUE(TheProblem() == before) << "typed " << c.typed;
+        main->FormPaint();  // back to row 0 for the next case
+    }
+}
+
+TEST_F(MainWindow, TextsThatASaveWouldNotGiveBackAreRefused) {
+    const struct {
+        Row row;
+        const char* typed;
+    } cases[] = {{LicensedUser, "#1 user"}, {FileName, "a,b.qvr"}, {ProblemName, "Quay wall, phase 2"}};
+    const ProblemData before = TheProblem();
+    for (const auto& c : cases) {
+        fake.dialogs.ClearRecord();
+        Enter(c.row, c.typed);
+        EXPECT_EQ(fake.dialogs.LastMessage(), UnsafeTextMessage) << c.typed;
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_EQ(grid->Cell(1, c.row), c.typed) << "the typed text stays to be corrected";
+        EXPECT_TRUE(TheProblem() == before) << c.typed;
+        main->FormPaint();
+    }
+    // A "#" inside a text and a long text are fine; the long one is cut to 40.
+    Enter(ProblemName, "Wall #2 of the harbour extension at the east pier");
+    EXPECT_EQ(TheProblem().General.ProblemName, "Wall #2 of the harbour extension at the ");
+    EXPECT_EQ(grid->Cell(1, ProblemName), "Wall #2 of the harbour extension at the ");
+}
+
+TEST_F(MainWindow, ANewFileNameIsProposedByBothDialogs) {
+    Enter(FileName, "Quay.qvr");
+    EXPECT_EQ(TheProblem().General.FileName, "Quay.qvr");
+    EXPECT_EQ(main->OpenDialog1.fileName, "Quay.qvr");
+    EXPECT_EQ(main->SaveDialog1.fileName, "Quay.qvr");
+}
+
+TEST_F(MainWindow, ChangingTheLayersExtendsTheGeometryAndShowsTheLengthAtOnce) {
+    Enter(Layers, "6");
+    const LayerGeometry& geometry = TheProblem().Geometry;
+    EXPECT_DOUBLE_EQ(geometry.Z[5], 5.0);
+    EXPECT_DOUBLE_EQ(geometry.Z[6], 6.0);
+    EXPECT_DOUBLE_EQ(geometry.H[6], 1.0);
+    EXPECT_EQ(grid->Cell(1, Length), "       6.000");
+    Enter(Layers, "3");
+    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 3.0);
+    EXPECT_EQ(grid->Cell(1, Length), "       3.000");
+    EXPECT_DOUBLE_EQ(geometry.Z[6], 6.0) << "entries beyond NL are retained";
+}
+
+TEST_F(MainWindow, ATypedLengthHoldsUntilTheWindowIsActivatedAgain) {
+    Enter(Length, "7.5");
+    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 7.5);
+    EXPECT_EQ(grid->Cell(1, Length), "       7.500");
+    Reactivate();
+    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 4.0);
+    EXPECT_EQ(grid->Cell(1, Length), "       4.000");
+    EXPECT_EQ(grid->Row(), 0);
+}
+
+TEST_F(MainWindow, EveryAcceptedMoveClearsTheResults) {
+    TheAppState().ResultsValid = true;
+    TheAppState().PageOffset = 3;
+    test::PressKey(*grid, Qt::Key_Down);  // nothing changed
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_FALSE(TheAppState().ResultsValid);
+    EXPECT_EQ(TheAppState().PageOffset, 0);
+}
+
+TEST_F(MainWindow, EnterMovesDownAndWrapsFromTheProfileRowToTheFirst) {
+    grid->SetCurrentCell(1, Length);
+    test::PressKey(*grid, Qt::Key_Return);
+    EXPECT_EQ(grid->Row(), Elements);
+    grid->SetCurrentCell(1, ProfileRow);
+    test::PressKey(*grid, Qt::Key_Return);
+    EXPECT_EQ(grid->Row(), LicensedUser);
+    EXPECT_TRUE(grid->EditorShown());
+    // Enter leaves the cell: the entry is taken in.
+    grid->SetCurrentCell(1, Steps);
+    test::TypeText(*grid, "3");
+    test::PressKey(*grid, Qt::Key_Return);
+    EXPECT_EQ(TheProblem().General.NT, 3);
+}
+
+TEST_F(MainWindow, AValueTypedButNotLeftIsNotUsedByCompute) {
+    grid->SetCurrentCell(1, Layers);
+    grid->ShowEditor();
+    test::TypeText(*grid, "6");
+    ClickCompute();
+    EXPECT_EQ(TheProblem().General.NL, 4);
+    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 4.0);
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_EQ(grid->Cell(1, Layers), "6") << "the entry waits in its cell";
+}
+
+TEST_F(MainWindow, TablesAndGraphsAreEnabledByComputeAndDisabledByAnEdit) {
+    ClickCompute();
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_TRUE(OutputCommandsEnabled());
+    Enter(ProblemName, "Changed");
+    main->FormPaint();
+    EXPECT_TRUE(OutputCommandsDisabled());
+    EXPECT_FALSE(TheAppState().ResultsValid);
+}
+
+TEST_F(MainWindow, ComputeOfTheDefaultProblemWritesItsOutputWithoutRealWaitingOnAScriptedClock) {
+    const auto start = std::chrono::steady_clock::now();
+    ClickCompute();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(QFile::exists(folder.path() + "/New.1"));
+    EXPECT_FALSE(QFile::exists(folder.path() + "/New.2"));
+    // Steps 0 and 1 each waited for the next second of the scripted clock,
+    // which stands still but for the waits.
+    EXPECT_EQ(fake.clock.PausedSeconds(), 2);
+    EXPECT_LT(seconds, 0.9);
+    EXPECT_EQ(main->Label2->Caption(), "Loading Step : 1");
+    EXPECT_EQ(main->Label4->Caption(), "Writing Output in Datafile : New.1");
+    EXPECT_FALSE(main->PanelProgress->Visible());
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+}
+
+TEST_F(MainWindow, ComputeHidesEveryWindowButTheManual) {
+    main->SpeedButtonSoilsClick();
+    main->SpeedButtonScreenOutputClick();
+    main->SpeedButtonManualClick();
+    main->SpeedButtonOptionsClick();
+    ASSERT_TRUE(TheWindows().Soils->Visible());
+    ClickCompute();
+    const AppState& s = TheAppState();
+    EXPECT_FALSE(s.SoilsShown || s.TablesShown || s.OptionsShown);
+    EXPECT_FALSE(TheWindows().Soils->Visible());
+    EXPECT_FALSE(TheWindows().Tables->Visible());
+    EXPECT_FALSE(main->PanelOptions->Visible());
+    EXPECT_TRUE(s.ManualShown);
+    EXPECT_TRUE(TheWindows().Manual->Visible());
+}
+
+TEST_F(MainWindow, AFloatingPointFaultIsReportedAndLeavesTheResultsAsTheyWere) {
+    ClickCompute();
+    ASSERT_TRUE(TheAppState().ResultsValid);
+    // A stroke of zero gives the springs of layer 1 no finite stiffness.
+    ProblemData& problem = TheProblem();
+    for (int step = 0; step <= MaxStep; ++step)
+        for (Side side : {Side::Left, Side::Right}) problem.Value(side, step, 1, Dw) = 0.0;
+    ClickCompute();
+    EXPECT_EQ(fake.dialogs.LastMessage(), "Floating point division by zero");
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_TRUE(OutputCommandsEnabled());
+    EXPECT_FALSE(main->PanelProgress->Visible());
+}
+
+TEST_F(MainWindow, TheComputationsWarningsAreShownAndItGoesOnToItsEnd) {
+    // Ten elements of 0.4 m on springs of a 0.01 mm stroke: the soil is so
+    // stiff against the wall that no element is short enough for the beam
+    // model, which the check of step 0 says before the steps go on.
+    ProblemData& problem = TheProblem();
+    problem.General.NN = 10;
+    for (int step = 0; step <= MaxStep; ++step)
+        for (int j = 1; j <= MaxLayers; ++j)
+            for (Side side : {Side::Left, Side::Right}) problem.Value(side, step, j, Dw) = 1e-5;
+    ClickCompute();
+    ASSERT_FALSE(fake.dialogs.Messages().empty());
+    EXPECT_EQ(fake.dialogs.Messages()[0].text, ModelCheckMessage);
+    EXPECT_EQ(fake.dialogs.Messages()[0].kind, ui::MessageKind::Warning);
+    EXPECT_EQ(fake.dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(QFile::exists(folder.path() + "/New.1"));
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_TRUE(OutputCommandsEnabled());
+}
+
+TEST_F(MainWindow, AStepWithoutConvergenceIsReportedAndLeavesNoOutputThatLooksCurrent) {
+    // Step 1 of this problem finds no equilibrium within 25 passes; step 2 does.
+    const std::string source = QVR_SOURCE_DIR "/tests/engine/data/NoConvergence.qvr";
+    fake.dialogs.QueueOpenFile(source);
+    main->Open1->Click();
+    ASSERT_EQ(TheProblem().General.FileName, "NoConvergence.qvr");
+    {
+        QFile stale(folder.path() + "/NoConvergence.1");  // left by an earlier computation
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    }
+    fake.dialogs.ClearRecord();
+    ClickCompute();
+    ASSERT_EQ(fake.dialogs.Messages().size(), 1u);
+    EXPECT_EQ(fake.dialogs.Messages()[0].text, NoConvergenceMessage);
+    EXPECT_FALSE(QFile::exists(folder.path() + "/NoConvergence.1"));
+    EXPECT_TRUE(QFile::exists(folder.path() + "/NoConvergence.2"));
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_TRUE(OutputCommandsEnabled());
+}
+
+TEST(MainWindowClock, ComputeOfTheDefaultProblemTakesAtLeastASecondOfTheRealClock) {
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    ui::ScriptedDialogs dialogs;
+    ui::SystemClock clock;
+    ui::RecordingPrinter printer;
+    CreateWindows(ui::Services{dialogs, clock, printer});
+    const auto start = std::chrono::steady_clock::now();
+    TheWindows().Main->SpeedButtonRunClick();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    DestroyWindows();
+    QDir::setCurrent(previous);
+    EXPECT_GE(seconds, 1.0);
+    EXPECT_LT(seconds, 2.5);  // steps 0 and 1: at most a second each, and a little computing
+    EXPECT_TRUE(QFile::exists(folder.path() + "/New.1"));
+}
+
+TEST_F(MainWindow, AToggleCommandShowsAndHidesItsWindowAndTheCloseBoxClearsTheFlag) {
+    ChildForm* soils = TheWindows().Soils;
+    main->Soils1->Click();
+    EXPECT_TRUE(TheAppState().SoilsShown);
+    EXPECT_TRUE(soils->Visible());
+    QTest::mouseClick(main->SpeedButtonSoils, Qt::LeftButton);
+    EXPECT_FALSE(TheAppState().SoilsShown);
+    EXPECT_FALSE(soils->Visible());
+    main->SpeedButtonSoilsClick();
+    soils->Close();
+    EXPECT_FALSE(TheAppState().SoilsShown);
+    EXPECT_FALSE(soils->Visible());
+    main->SpeedButtonSoilsClick();
+    EXPECT_TRUE(TheAppState().SoilsShown);
+    EXPECT_TRUE(soils->Visible());
+    // The manual window's close box as well.
+    main->Manual1->Click();
+    TheWindows().Manual->Close();
+    EXPECT_FALSE(TheAppState().ManualShown);
+    main->Manual1->Click();
+    EXPECT_TRUE(TheWindows().Manual->Visible());
+}
+
+TEST_F(MainWindow, EachToggleCommandSetsTheCurrentCellAndStepWhetherShowingOrHiding) {
+    struct Case {
+        ui::SpeedButton* button;
+        int col, row, step;  // -1: left as it was
+    };
+    // The layers window goes to step 0 only when it is being shown.
+    const Case cases[] = {
+        {main->SpeedButtonSoils, 1, 2, 0},          {main->SpeedButtonAnchors, 2, 2, -1},
+        {main->SpeedButtonAxial, 1, 2, -1},         {main->SpeedButtonProfile, 1, 2, -1},
+        {main->SpeedButtonScreenOutput, -1, -1, 1}, {main->SpeedButtonScreenGraphs, -1, -1, 1},
+    };
+    main->SpeedButtonScreenOutput->SetEnabled(true);
+    main->SpeedButtonScreenGraphs->SetEnabled(true);
+    AppState& s = TheAppState();
+    for (const Case& c : cases) {
+        const std::string name = c.button->toolTip().toStdString();
+        for (const std::string phase : {"showing", "hiding"}) {
+            s.CurrentCol = 7, s.CurrentRow = 7, s.CurrentStep = 5;
+            c.button->click();
+            EXPECT_EQ(s.CurrentCol, c.col < 0 ? 7 : c.col) << name << ' ' << phase;
+            EXPECT_EQ(s.CurrentRow, c.row < 0 ? 7 : c.row) << name << ' ' << phase;
+            const bool hidingLayers = c.step == 0 && phase == "hiding";
+            const int step = c.step < 0 || hidingLayers ? 5 : c.step;
+            EXPECT_EQ(s.CurrentStep, step) << name << ' ' << phase;
+        }
+    }
+}
+
+TEST_F(MainWindow, PrintOptionsTwiceShowsAndHidesThePanel) {
+    main->Options1->Click();
+    EXPECT_TRUE(TheAppState().OptionsShown);
+    EXPECT_TRUE(main->PanelOptions->Visible());
+    EXPECT_TRUE(main->CheckBoxGeneral->Checked());
+    EXPECT_FALSE(main->CheckBoxColors->Checked());
+    main->SpeedButtonOptionsClick();
+    EXPECT_FALSE(main->PanelOptions->Visible());
+}
+
+TEST_F(MainWindow, QuitEndsTheProgramWithoutAQuestion) {
+    main->Quit2->Click();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(fake.dialogs.Messages().empty());
+}
+
+TEST_F(MainWindow, TheHelpCommandsShowTheirMessages) {
+    main->Info1->Click();
+    EXPECT_EQ(fake.dialogs.LastMessage(), IntroductionMessage());
+    EXPECT_EQ(IntroductionMessage().rfind("QVR2000\n\n", 0), 0u);
+    EXPECT_NE(IntroductionMessage().find(std::string(96, '-')), std::string::npos);
+    QTest::mouseClick(main->ButtonGeneralHelp, Qt::LeftButton);
+    EXPECT_EQ(fake.dialogs.LastMessage(), GeneralDataHelpMessage());
+}
+
+// --------------------------------------------------------------- placement
+
+TEST(MainWindowPlacement, StartsAtNinetyPercentOfTheScreenButNeverBelow800By600) {
+    const struct {
+        int screenWidth, screenHeight;
+        int left, top, width, height;
+    } cases[] = {
+        {1024, 768, 51, 38, 921, 691},
+        {800, 600, 0, 0, 800, 600},
+        {1280, 600, 64, 0, 1152, 600},
+    };
+    for (const auto& c : cases) {
+        ui::ScopedFakeScreen screen(c.screenWidth, c.screenHeight);
+        ui::ScriptedServices fake;
+        CreateWindows(fake.services());
+        const TFormQVR& main = *TheWindows().Main;
+        EXPECT_EQ(main.Left(), c.left) << c.screenWidth << " x " << c.screenHeight;
+        EXPECT_EQ(main.Top(), c.top) << c.screenWidth << " x " << c.screenHeight;
+        EXPECT_EQ(main.Width(), c.width) << c.screenWidth << " x " << c.screenHeight;
+        EXPECT_EQ(main.Height(), c.height) << c.screenWidth << " x " << c.screenHeight;
+        EXPECT_EQ(main.SpeedButtonHelp->Left(), c.width - 32);
+        EXPECT_EQ(main.SpeedButtonManual->Left(), c.width - 57);
+        DestroyWindows();
+    }
+}
+
+TEST_F(MainWindow, ResizingKeepsAtLeast600By550AndTheRightButtonsAtTheEdge) {
+    main->SetBounds(0, 0, 400, 300);
+    EXPECT_EQ(main->Width(), 600);
+    EXPECT_EQ(main->Height(), 550);
+    main->SetWidth(700);
+    EXPECT_EQ(main->SpeedButtonQuit->Left(), 700 - 82);
+    EXPECT_EQ(main->SpeedButtonHelp->Left(), 700 - 32);
+    EXPECT_EQ(main->SpeedButtonManual->Left(), 700 - 57);
+}
+
+TEST_F(MainWindow, NewRestoresTheDefaultProblemAndThePlacement) {
+    Enter(Layers, "6");
+    main->SetBounds(5, 5, 700, 600);
+    main->New1->Click();
+    EXPECT_EQ(TheProblem().General.NL, 4);
+    EXPECT_EQ(grid->Cell(1, Layers), "       4");
+    EXPECT_EQ(main->Width(), 921);
+    EXPECT_EQ(main->Left(), 51);
+}
+
+TEST_F(MainWindow, NewHidesTheWindowsItsResetMarksHiddenButKeepsTheManual) {
+    main->SpeedButtonScreenOutputClick();
+    main->SpeedButtonManualClick();
+    main->SpeedButtonOptionsClick();
+    main->New1Click();
+    EXPECT_FALSE(TheWindows().Tables->Visible());
+    EXPECT_FALSE(main->PanelOptions->Visible());
+    EXPECT_TRUE(TheWindows().Manual->Visible());
+    // Each window's next toggle does what its flag says.
+    main->SpeedButtonScreenOutputClick();
+    EXPECT_TRUE(TheWindows().Tables->Visible());
+    main->SpeedButtonManualClick();
+    EXPECT_FALSE(TheWindows().Manual->Visible());
+}
+
+// ------------------------------------------------------------ Save and Open
+
+TEST_F(MainWindow, SavingUnderTheReservedNameWritesNothingAndProposesAnotherName) {
+    fake.dialogs.QueueSaveFile(Path("New.qvr"));
+    main->Save1->Click();
+    EXPECT_EQ(fake.dialogs.LastMessage(),
+              "Filename 'New.qvr' reserved for initialization of new problems.\n\nPlease use a different name.\n\n");
+    EXPECT_FALSE(QFile::exists(folder.path() + "/New.qvr"));
+    const std::string name = TheProblem().General.FileName.str();
+    ASSERT_EQ(name.size(), 8u);
+    EXPECT_EQ(name.substr(0, 4), "File");
+    EXPECT_EQ(grid->Cell(1, FileName), name);
+}
+
+TEST_F(MainWindow, SaveWritesTheFileAndStartsTheNextDialogInItsFolder) {
+    QDir(folder.path()).mkdir("projects");
+    fake.dialogs.QueueSaveFile(Path("projects/Quay"));
+    main->SpeedButtonSaveClick();
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+    EXPECT_TRUE(QFile::exists(folder.path() + "/projects/Quay.qvr"));
+    EXPECT_EQ(TheProblem().General.FileName, "Quay.qvr");
+    EXPECT_EQ(grid->Cell(1, FileName), "Quay.qvr");
+    EXPECT_EQ(main->SaveDialog1.initialFolder, Path("projects"));
+    ASSERT_EQ(fake.dialogs.FileRequests().size(), 1u);
+    EXPECT_EQ(fake.dialogs.FileRequests()[0].request.filter, "QVR(*.qvr)|*.qvr");
+    EXPECT_EQ(fake.dialogs.FileRequests()[0].request.fileName, "New.qvr");
+}
+
+TEST_F(MainWindow, AFailedOrCancelledSaveIsReportedAndKeepsTheName) {
+    fake.dialogs.QueueSaveFile(Path("missing/folder/Quay.qvr"));
+    main->SpeedButtonSaveClick();
+    EXPECT_EQ(fake.dialogs.LastMessage().rfind("Datafile not saved", 0), 0u);
+    EXPECT_EQ(fake.dialogs.Messages().size(), 1u) << "and nothing reports success";
+    EXPECT_EQ(TheProblem().General.FileName, "New.qvr");
+    fake.dialogs.ClearRecord();
+    main->SpeedButtonSaveClick();  // nothing queued: cancelled
+    EXPECT_EQ(fake.dialogs.LastMessage(), "Datafile not saved");
+}
+
+TEST_F(MainWindow, OpenReadsAFileAndHidesTheWindows) {
+    ProblemData saved = TheProblem();
+    saved.General.NL = 2;
+    saved.General.ProblemName = Text("Opened");
+    ASSERT_TRUE(WriteProblemFile(Path("Two.qvr"), saved).ok);
+    ClickCompute();
+    main->SpeedButtonScreenOutputClick();
+    fake.dialogs.ClearRecord();
+    fake.dialogs.QueueOpenFile(Path("Two.qvr"));
+    main->Open1->Click();
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+    EXPECT_EQ(TheProblem().General.NL, 2);
+    EXPECT_EQ(grid->Cell(1, ProblemName), "Opened");
+    EXPECT_FALSE(TheWindows().Tables->Visible());
+    EXPECT_FALSE(TheAppState().ResultsValid);
+    EXPECT_TRUE(OutputCommandsDisabled());
+}
+
+TEST_F(MainWindow, ARefusedOrCancelledOpenLeavesTheProblemAsItWas) {
+    {
+        std::ofstream garbage(Path("Bad.qvr"), std::ios::binary);
+        garbage << "not a datafile\n";
+    }
+    Enter(ProblemName, "Kept");
+    const ProblemData before = TheProblem();
+    fake.dialogs.QueueOpenFile(Path("Bad.qvr"));
+    main->SpeedButtonOpenClick();
+    EXPECT_EQ(fake.dialogs.LastMessage().rfind("Unable to load datafile", 0), 0u);
+    EXPECT_TRUE(TheProblem() == before);
+    EXPECT_EQ(grid->Cell(1, ProblemName), "Kept");
+
+    ClickCompute();
+    main->SpeedButtonScreenOutputClick();
+    main->SpeedButtonOpenClick();  // cancelled
+    EXPECT_EQ(fake.dialogs.LastMessage(), "Unable to load datafile");
+    EXPECT_FALSE(TheWindows().Tables->Visible());
+    EXPECT_TRUE(OutputCommandsDisabled());
+}
+
+}  // namespace
+}  // namespace qvr::win

@@ -1,0 +1,381 @@
+// The soil layers window driven as a user does: entries carried into the
+// later steps and to both sides, the excavation rule, the clamps of Kp and
+// Kn, the thickness and name rules, and the redraw order of a step change.
+#include "windows/soils_window.h"
+#include "windows/anchors_window.h"
+#include "windows/axis_window.h"
+#include "windows/profiles_window.h"
+#include "windows/input_grid.h"
+
+#include "model/numbers.h"
+#include "tests/windows/input_test_support.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvr::win {
+namespace {
+
+using test::PressKey;
+using test::ProcessEvents;
+
+constexpr int NameCol = 1, HCol = 2, WdCol = 3, ZwCol = 5, KaCol = 9, KpCol = 10, KnCol = 11;
+int RowOf(int layer) { return layer + 1; }
+int ColOf(Property p) { return WdCol + p; }
+
+class Soils : public test::InputWindowTest {
+protected:
+    void SetUp() override {
+        InputWindowTest::SetUp();
+        soils = Create<TFormSoils>();
+        TheWindows().Soils = soils;
+        TheAppState().SoilsShown = true;
+    }
+    // Sets NT in the data as the general-data grid would, then shows the window.
+    void Open(int nt = 1) {
+        TheProblem().General.NT = nt;
+        ShowActive(*soils);
+    }
+    // Picks a step (0..9) and a side in the selectors as the user does.
+    void PickStep(int step) {
+        soils->ComboBoxStep->lineEdit()->selectAll();
+        QTest::keyClicks(soils->ComboBoxStep->lineEdit(), QString::number(step));
+        ProcessEvents();
+    }
+    void PickSide(Side side) {
+        soils->ComboBoxSide->setFocus();
+        QTest::keyClick(soils->ComboBoxSide, side == Side::Right ? Qt::Key_Down : Qt::Key_Up);
+        ProcessEvents();
+    }
+    void Enter(int col, int layer, std::string_view text) { InputWindowTest::Enter(*soils->SoilGrid, col, RowOf(layer), text); }
+    std::string CellText(int col, int layer) const { return soils->SoilGrid->Cell(col, RowOf(layer)); }
+
+    static double& At(ProblemData& p, Side side, int step, int layer, Property prop) {
+        return p.Layers[Index(side)][step][layer][prop];
+    }
+    static void Excavate(ProblemData& p, Side side, int step, int layer) {
+        At(p, side, step, layer, Wd) = 0.0;
+        ApplyExcavationRule(p.Layers[Index(side)][step][layer]);
+    }
+
+    TFormSoils* soils = nullptr;
+};
+
+TEST_F(Soils, WdZeroInStepTwoExcavatesThatLayerAndSideInStepsTwoToNtOnly) {
+    Open(3);
+    PickStep(2);
+    PickSide(Side::Right);
+    ASSERT_EQ(TheAppState().CurrentStep, 2);
+    ASSERT_EQ(TheAppState().CurrentSide, Side::Right);
+    const auto expected = std::make_unique<ProblemData>(TheProblem());
+    Excavate(*expected, Side::Right, 2, 3);
+    Excavate(*expected, Side::Right, 3, 3);
+
+    Enter(WdCol, 3, "0");
+
+    EXPECT_TRUE(TheProblem() == *expected);  // steps 0 and 1 and the left side untouched
+    EXPECT_EQ(At(TheProblem(), Side::Right, 3, 3, Ws), 10.0);
+    EXPECT_EQ(At(TheProblem(), Side::Right, 3, 3, Dw), 1.0);
+    EXPECT_EQ(CellText(ColOf(Ka), 3), "     1.000");
+    EXPECT_TRUE(fake.dialogs.Messages().empty());
+}
+
+TEST_F(Soils, KpAndKnAreClampedBetweenKaAndKp) {
+    Open(1);
+    Enter(KaCol, 3, "0.33");
+    struct Case {
+        int col;
+        const char* typed;
+        double stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {KnCol, "5", 3.0, "     3.000"},     // lowered to Kp
+        {KnCol, "0.1", 0.33, "     0.330"},  // raised to Ka
+        {KpCol, "0.2", 0.33, "     0.330"},  // raised to Ka
+        {KpCol, "2.5", 2.5, "     2.500"},   // within the range: as typed
+    };
+    for (const Case& c : cases) {
+        Enter(c.col, 3, c.typed);
+        const auto p = static_cast<Property>(c.col - WdCol);
+        for (const Side side : {Side::Left, Side::Right})
+            for (int step = 0; step <= 1; ++step)
+                EXPECT_DOUBLE_EQ(At(TheProblem(), side, step, 3, p), c.stored) << c.typed << " step " << step;
+        EXPECT_EQ(CellText(c.col, 3), c.shown) << c.typed;
+    }
+}
+
+TEST_F(Soils, AnEditInStepZeroSetsBothSidesInEveryStepOverwritingLaterChanges) {
+    Open(3);
+    PickStep(2);
+    PickSide(Side::Right);
+    Enter(ZwCol, 3, "5");
+    ASSERT_EQ(At(TheProblem(), Side::Right, 2, 3, Zw), 5.0);
+    ASSERT_EQ(At(TheProblem(), Side::Right, 1, 3, Zw), 1.0);
+    PickStep(0);
+    EXPECT_FALSE(soils->ComboBoxSide->Visible());
+    EXPECT_EQ(soils->LabelSide->Caption(), "Left and Right Sides");
+
+    Enter(ZwCol, 3, "2.5");
+
+    for (const Side side : {Side::Left, Side::Right})
+        for (int step = 0; step <= 3; ++step) EXPECT_EQ(At(TheProblem(), side, step, 3, Zw), 2.5) << step;
+    // Steps beyond NT keep what they held.
+    EXPECT_EQ(At(TheProblem(), Side::Left, 4, 3, Zw), 1.0);
+}
+
+// Left layer 1 is excavated from step 1 on (Ka = Kp = Kn = 1), so carrying a
+// Kn of 0.5 through the left side raises it to 1 there; the right side
+// clamps the entered 0.5 on its own, and the initial state stays the same on
+// both sides.
+TEST_F(Soils, AStepZeroEntryClampedInALaterStepLeavesTheInitialStateTheSameOnBothSides) {
+    Open(2);
+    Enter(KnCol, 1, "0.5");
+    ProblemData& p = TheProblem();
+    EXPECT_EQ(At(p, Side::Left, 0, 1, Kn), 0.5);
+    EXPECT_EQ(At(p, Side::Right, 0, 1, Kn), 0.5);
+    EXPECT_EQ(At(p, Side::Left, 1, 1, Kn), 1.0);
+    EXPECT_EQ(At(p, Side::Right, 2, 1, Kn), 0.5);
+    for (int prop = 0; prop < PropertyCount; ++prop)
+        EXPECT_EQ(p.Layers[0][0][1][prop], p.Layers[1][0][1][prop]) << prop;
+}
+
+TEST_F(Soils, ThicknessChangesAfterStepZeroAreRefusedUnlessAtMostOneMillimetre) {
+    struct Case {
+        int step;
+        const char* typed;
+        double h;       // thickness of layer 2 afterwards
+        bool message;
+    };
+    const Case cases[] = {
+        {0, "2.5", 2.5, false},
+        {1, "1.5", 1.0, true},
+        {1, "1.001", 1.001, false},
+        {1, "0.999", 0.999, false},
+        {1, "1.0011", 1.0, true},
+    };
+    Open(1);
+    for (const Case& c : cases) {
+        ResetProblem(TheProblem(), TheAppState());
+        TheAppState().SoilsShown = true;
+        soils->FormPaint();
+        PickStep(c.step);
+        fake.dialogs.ClearRecord();
+        Enter(HCol, 2, c.typed);
+        const ProblemData& p = TheProblem();
+        EXPECT_DOUBLE_EQ(p.Geometry.H[2], c.h) << c.typed;
+        EXPECT_DOUBLE_EQ(p.Geometry.Z[2], 1.0 + c.h) << c.typed;
+        EXPECT_DOUBLE_EQ(p.Geometry.Z[4], 3.0 + c.h) << c.typed;  // the deeper points follow
+        EXPECT_DOUBLE_EQ(p.General.Length, 3.0 + c.h) << c.typed;
+        EXPECT_EQ(CellText(HCol, 2), Fixed(c.h, 10, 3)) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(fake.dialogs.LastMessage(), "Layer thickness can be changed in\ninitial state only.");
+        } else {
+            EXPECT_TRUE(fake.dialogs.Messages().empty()) << c.typed;
+        }
+        EXPECT_EQ(soils->SoilGrid->Row(), RowOf(3)) << "the cursor moves on in any case";
+    }
+}
+
+TEST_F(Soils, NamesAreCutToTwentyCharactersAndChangeInTheInitialStateOnly) {
+    Open(1);
+    Enter(NameCol, 2, "Clay with sand lenses 12345");
+    EXPECT_EQ(TheProblem().SoilName[2], "Clay with sand lense");
+    EXPECT_EQ(CellText(NameCol, 2), "Clay with sand lense");
+
+    PickStep(1);
+    test::ClickCell(*soils->SoilGrid, NameCol, RowOf(3));
+    Type(*soils->SoilGrid, "Peat");
+    PressKey(*soils->SoilGrid, Qt::Key_Return);
+    EXPECT_EQ(fake.dialogs.LastMessage(), "Soil name can be changed in\ninitial state only.");
+    EXPECT_EQ(TheProblem().SoilName[3], "Soil 3");
+    EXPECT_EQ(CellText(NameCol, 3), "Soil 3");
+    EXPECT_EQ(soils->SoilGrid->Row(), RowOf(3)) << "the cursor stays";
+}
+
+TEST_F(Soils, NamesADatafileCouldNotReadBackAreRefused) {
+    Open(1);
+    for (const char* name : {"#3 Sand", "Sand, silty"}) {
+        fake.dialogs.ClearRecord();
+        test::ClickCell(*soils->SoilGrid, NameCol, RowOf(2));
+        Type(*soils->SoilGrid, name);
+        PressKey(*soils->SoilGrid, Qt::Key_Return);
+        EXPECT_EQ(fake.dialogs.LastMessage(), NameRefusedMessage) << name;
+        EXPECT_EQ(TheProblem().SoilName[2], "Soil 2") << name;
+        EXPECT_EQ(soils->SoilGrid->Row(), RowOf(2)) << name;
+    }
+}
+
+TEST_F(Soils, ANegativeNumberIsRefusedAndNothingIsStored) {
+    Open(1);
+    const auto before = std::make_unique<ProblemData>(TheProblem());
+    test::ClickCell(*soils->SoilGrid, ColOf(c), RowOf(3));
+    Type(*soils->SoilGrid, "-5");
+    PressKey(*soils->SoilGrid, Qt::Key_Return);
+    EXPECT_EQ(fake.dialogs.LastMessage(), "Enter non-negative number");
+    EXPECT_TRUE(TheProblem() == *before);
+    EXPECT_EQ(soils->SoilGrid->Row(), RowOf(3));
+    EXPECT_EQ(CellText(ColOf(c), 3), "     0.000");
+}
+
+TEST_F(Soils, TextThatIsNoNumberIsStoredAsZero) {
+    Open(1);
+    Enter(ColOf(q), 4, "abc");
+    EXPECT_EQ(At(TheProblem(), Side::Left, 1, 4, q), 0.0);
+    Enter(ColOf(q), 4, "12.5kPa");
+    EXPECT_EQ(At(TheProblem(), Side::Right, 1, 4, q), 12.5);
+}
+
+TEST_F(Soils, MerelyMovingTheCursorClearsResultsValid) {
+    Open(1);
+    const auto before = std::make_unique<ProblemData>(TheProblem());
+    TheAppState().ResultsValid = true;
+    test::ClickCell(*soils->SoilGrid, ColOf(Ws), RowOf(2));
+    EXPECT_FALSE(TheAppState().ResultsValid);
+    EXPECT_TRUE(TheProblem() == *before);
+    EXPECT_EQ(TheAppState().CurrentCol, ColOf(Ws));
+    EXPECT_EQ(TheAppState().CurrentRow, RowOf(2));
+}
+
+TEST_F(Soils, EnterMovesDownAndWrapsFromTheLastLayerToTheFirst) {
+    Open(1);
+    test::ClickCell(*soils->SoilGrid, ColOf(Ws), RowOf(4));
+    EXPECT_EQ(soils->SoilGrid->verticalScrollBar()->value(), 0) << "the headings stay in view";
+    Type(*soils->SoilGrid, "21");
+    PressKey(*soils->SoilGrid, Qt::Key_Return);
+    EXPECT_EQ(At(TheProblem(), Side::Right, 1, 4, Ws), 21.0);
+    EXPECT_EQ(soils->SoilGrid->Row(), RowOf(1));
+    EXPECT_EQ(soils->SoilGrid->Col(), ColOf(Ws));
+    EXPECT_TRUE(soils->SoilGrid->EditorShown());
+}
+
+TEST_F(Soils, EnterTakesTheEntryInOnAGridOfOneLayer) {
+    TheProblem().General.NL = 1;
+    Open(1);
+    ASSERT_EQ(soils->SoilGrid->RowCount(), 3);
+    Enter(ColOf(Ws), 1, "19");
+    EXPECT_EQ(At(TheProblem(), Side::Right, 1, 1, Ws), 19.0);
+    EXPECT_EQ(CellText(ColOf(Ws), 1), "    19.000");
+}
+
+TEST_F(Soils, TheGridShowsTheChosenStepAndSideAndSizesTheWindowToTheLayers) {
+    Open(1);
+    EXPECT_EQ(soils->Width(), 725);
+    EXPECT_EQ(soils->Left(), 40);
+    EXPECT_EQ(soils->Top(), 268);  // 0.35 x 768, truncated
+    EXPECT_EQ(soils->ClientHeight(), 4 * 19 + soils->PanelSoil->Height() + 38);
+    EXPECT_EQ(soils->SoilGrid->Cell(ColOf(Wd), 1), "    kN/m³");
+    EXPECT_EQ(soils->SoilGrid->Cell(ColOf(q), 1), "    kN/m²");
+    EXPECT_EQ(CellText(0, 1), " 1");
+    EXPECT_EQ(CellText(ColOf(Wd), 1), "    16.000");
+    EXPECT_EQ(CellText(ColOf(Ka), 1), "     0.333");
+    PickStep(1);
+    EXPECT_TRUE(soils->ComboBoxSide->Visible());
+    EXPECT_EQ(soils->LabelSide->Caption(), "");
+    EXPECT_EQ(CellText(ColOf(Wd), 1), "     0.000");  // the excavation on the left
+    PickSide(Side::Right);
+    EXPECT_EQ(CellText(ColOf(Wd), 1), "    16.000");
+    TheProblem().General.NL = 6;
+    soils->FormPaint();
+    EXPECT_EQ(soils->SoilGrid->RowCount(), 8);
+    EXPECT_EQ(soils->ClientHeight(), 6 * 19 + soils->PanelSoil->Height() + 38);
+}
+
+TEST_F(Soils, HelpShowsTheColumnsAndTheSoilModel) {
+    Open(1);
+    soils->SpeedButtonHelp->click();
+    const std::string help = fake.dialogs.LastMessage();
+    EXPECT_EQ(help.rfind("This is a presentation of the soil properies in all layers", 0), 0u);
+    EXPECT_NE(help.find("-   Wd : volumetric weight in dry condition, in kN/m³,\n"), std::string::npos);
+    EXPECT_NE(help.find("Kp*S+2*c*sqrt(Kp)"), std::string::npos);
+}
+
+// Probe windows in the window set record the order of their refreshes, and
+// what the soil grid showed at that moment (refreshed already or not).
+std::vector<std::string> refreshes;
+
+class Probe : public ChildForm {
+public:
+    Probe(std::string name, std::function<std::string()> look) : name_(std::move(name)), look_(std::move(look)) {}
+    void FormPaint() override { refreshes.push_back(name_ + ":" + look_()); }
+
+private:
+    std::string name_;
+    std::function<std::string()> look_;
+};
+
+TEST_F(Soils, AStepChangeRefreshesTheOtherShownWindowsInOrderAndItselfLast) {
+    Open(2);
+    auto look = [this] { return CellText(ColOf(Wd), 1); };
+    Probe anchors("anchors", look), sections("sections", look), tables("tables", look), graphs("graphs", look);
+    WindowSet& w = TheWindows();
+    w.Anchors = &anchors, w.Sections = &sections, w.Tables = &tables, w.Graphs = &graphs;
+    AppState& s = TheAppState();
+    s.AnchorsShown = s.SectionsShown = s.TablesShown = s.GraphsShown = true;
+
+    refreshes.clear();
+    PickStep(2);
+    // Step 0 is still shown while the others refresh.
+    EXPECT_EQ(refreshes, (std::vector<std::string>{"anchors:    16.000", "sections:    16.000",
+                                                   "graphs:    16.000", "tables:    16.000"}));
+    EXPECT_EQ(CellText(ColOf(Wd), 1), "     0.000");
+
+    refreshes.clear();
+    s.SectionsShown = false;
+    PickStep(0);
+    EXPECT_EQ(refreshes, (std::vector<std::string>{"anchors:     0.000"})) << "no output windows for step 0";
+}
+
+TEST_F(Soils, AStepChangeBringsTheRealAnchorsWindowToTheNewStep) {
+    auto* anchors = Create<TFormAnchors>();
+    TheWindows().Anchors = anchors;
+    TheAppState().AnchorsShown = true;
+    Open(1);
+    ASSERT_EQ(anchors->AnchorsGrid->Cell(3, 3), "       0.000");
+    PickStep(1);
+    EXPECT_EQ(anchors->ComboBoxStep->Text(), " 1");
+    EXPECT_EQ(anchors->AnchorsGrid->Cell(3, 3), "      50.000");  // Fa at point 1 in step 1
+}
+
+// Each input window's close box hides it and clears its shown flag; the data stay.
+TEST_F(Soils, TheCloseBoxOfEachInputWindowHidesItAndClearsItsFlag) {
+    struct Case {
+        ChildForm* window;
+        bool AppState::*shown;
+    };
+    const Case cases[] = {
+        {soils, &AppState::SoilsShown},
+        {Create<TFormAnchors>(), &AppState::AnchorsShown},
+        {Create<TFormAxis>(), &AppState::AxialShown},
+        {Create<TFormProfiles>(), &AppState::ProfilesShown},
+    };
+    for (const Case& c : cases) {
+        ShowActive(*c.window);
+        TheAppState().*c.shown = true;
+        const auto before = std::make_unique<ProblemData>(TheProblem());
+        c.window->Close();
+        ProcessEvents();
+        EXPECT_FALSE(c.window->Visible()) << c.window->Caption();
+        EXPECT_FALSE(TheAppState().*c.shown) << c.window->Caption();
+        EXPECT_TRUE(TheProblem() == *before) << c.window->Caption();
+    }
+    EXPECT_EQ(cases[0].window->Caption(), "Properties of Soil Layers");
+    EXPECT_EQ(cases[1].window->Caption(), "Anchors");
+    EXPECT_EQ(cases[2].window->Caption(), "Axial Forces");
+    EXPECT_EQ(cases[3].window->Caption(), "Catalogue of Sheet Pile Profiles");
+    EXPECT_TRUE(cases[0].window->IsToolWindow());
+}
+
+TEST_F(Soils, PicturedForTheManual) {
+    Open(1);
+    PickStep(1);
+    Screenshot(*soils, "soils.png");
+}
+
+}  // namespace
+}  // namespace qvr::win

@@ -1,0 +1,193 @@
+// The anchors window: Fx, Fa and Dw at the points 0..NL of one step; an
+// entry is stored in its step and in every later one up to the last step of
+// the table.
+#include "windows/anchors_window.h"
+
+#include "model/numbers.h"
+#include "model/problem.h"
+#include "platform/screen.h"
+#include "windows/input_grid.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace qvr::win {
+namespace {
+
+constexpr int PanelHeight = 41;
+constexpr int WindowWidth = 271;
+constexpr int FirstRow = 2;  // point 0, the top of the wall
+constexpr int DepthCol = 1;
+constexpr int FxCol = 2;
+constexpr int FaCol = 3;
+constexpr int DwCol = 4;
+
+constexpr GridColumn Columns[5] = {
+    {20, "No.", ""},
+    {60, "    Depth", "         m"},
+    {60, "       Fx", "      kN/m"},
+    {60, "       Fa", "      kN/m"},
+    {60, "       Dw", "         m"},
+};
+
+}  // namespace
+
+TFormAnchors::TFormAnchors(ui::Form* owner, ui::Services services) : ChildForm(owner), services_(services) {
+    PanelAnchors = new ui::Panel(this);
+    LabelStep = new ui::Label(PanelAnchors);
+    ComboBoxStep = new ui::ComboBox(PanelAnchors);
+    SpeedButtonHelp = new ui::SpeedButton(PanelAnchors);
+    AnchorsGrid = new ui::StringGrid(this);
+}
+
+void TFormAnchors::FormCreate() {
+    SetCaption("Anchors");
+    SetBorderStyle(BorderStyle::Single);
+    SetBounds(ui::Screen::Width() / 2, 130, WindowWidth, 200);
+
+    SetUpInputPanel(*PanelAnchors, *SpeedButtonHelp, WindowWidth, PanelHeight, "Help on Anchors");
+    LabelStep->SetCaption("Loading Step :");
+    LabelStep->SetLeft(10);
+    LabelStep->SetTop((PanelHeight - LabelStep->Height()) / 2);
+    ComboBoxStep->SetBounds(90, (PanelHeight - 21) / 2, 50, 21);
+    ComboBoxStep->SetItems(StepItems(MaxStep));
+    ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
+    SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
+
+    // The anchor defaults of the program: the start-up values of the table.
+    ProblemData& problem = TheProblem();
+    const auto startup = std::make_unique<ProblemData>();
+    SetStartupAnchorsAndAxial(*startup);
+    std::copy(&startup->Anchors[0][0], &startup->Anchors[0][0] + (MaxStep + 1) * (MaxPoint + 1),
+              &problem.Anchors[0][0]);
+
+    SetUpInputGrid(*AnchorsGrid, Columns, problem.General.NL + 3);
+    AnchorsGrid->SetTabs(true);
+    AnchorsGrid->SetAlign(ui::Align::Client);
+    // The depths are those of the layers: shown here, edited in the soil layers window.
+    for (int point = 0; point <= MaxPoint; ++point) AnchorsGrid->SetCellReadOnly(DepthCol, FirstRow + point, true);
+    AnchorsGrid->OnSelectCell = [this](int col, int row, bool& canSelect) {
+        AnchorsGridSelectCell(col, row, canSelect);
+    };
+    AnchorsGrid->OnKeyPress = [this](char32_t& key) { AnchorsGridKeyPress(key); };
+    AppState& state = TheAppState();
+    state.CurrentCol = FxCol;
+    state.CurrentRow = FirstRow;
+    PlaceCursor(*AnchorsGrid, FxCol, FirstRow);
+    FormPaint();
+}
+
+void TFormAnchors::Refresh() {
+    const ProblemData& problem = TheProblem();
+    AppState& state = TheAppState();
+    ComboBoxStep->SetItems(StepItems(problem.General.NT));
+    AnchorsGrid->SetRowCount(problem.General.NL + 3);
+    state.CurrentCol = FxCol;
+    state.CurrentRow = FirstRow;
+    PlaceCursor(*AnchorsGrid, FxCol, FirstRow);
+    state.CurrentStep = std::clamp(state.CurrentStep, 0, problem.General.NT);
+    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    FillAnchorsGrid();
+}
+
+void TFormAnchors::FormPaint() {
+    Refresh();
+    Repaint();
+}
+
+void TFormAnchors::FormActivate() {
+    Refresh();
+    AnchorsGrid->SetFocus();
+}
+
+void TFormAnchors::FormClose() {
+    TheAppState().AnchorsShown = false;
+}
+
+void TFormAnchors::FillAnchorsGrid() {
+    const ProblemData& problem = TheProblem();
+    const int nl = problem.General.NL;
+    const int step = std::clamp(TheAppState().CurrentStep, 0, MaxStep);
+    AnchorsGrid->SetRowCount(nl + 3);
+    SetClientHeight(nl * InputRowPitch + PanelAnchors->Height() + 57);
+    for (int point = 0; point <= nl; ++point) {
+        const int row = FirstRow + point;
+        const AnchorEntry& a = problem.Anchors[step][point];
+        AnchorsGrid->SetCell(0, row, Int(point, 2));
+        AnchorsGrid->SetCell(DepthCol, row, Fixed(problem.Geometry.Z[point], 12, 3));
+        AnchorsGrid->SetCell(FxCol, row, Fixed(a.Fx, 12, 3));
+        AnchorsGrid->SetCell(FaCol, row, Fixed(a.Fa, 12, 3));
+        AnchorsGrid->SetCell(DwCol, row, Fixed(a.Dw, 12, 3));
+    }
+}
+
+void TFormAnchors::AnchorsGridSelectCell(int col, int row, bool& canSelect) {
+    ProblemData& problem = TheProblem();
+    AppState& state = TheAppState();
+    state.ResultsValid = false;
+    // The cell being left is the grid's current one (the shared current cell
+    // may have been set meanwhile by another window's grid).
+    const int leftCol = AnchorsGrid->Col();
+    const int leftRow = AnchorsGrid->Row();
+    const int point = leftRow - FirstRow;
+    canSelect = true;
+    if (point >= 0 && point <= problem.General.NL && leftCol >= FxCol && leftCol <= DwCol) {
+        const double v = CellNumber(AnchorsGrid->Cell(leftCol, leftRow));
+        if (leftCol == FaCol && v < 0) {
+            services_.dialogs.MessageBox("Enter non-negative number", ui::MessageKind::Warning);
+            // Leaving the cell again unchanged stores 1.0.
+            AnchorsGrid->SetCell(leftCol, leftRow, Fixed(1.0, 12, 3));
+            canSelect = false;
+            return;
+        }
+        // Steps up to the last of the table, so steps beyond NT follow when NT is raised.
+        for (int step = std::clamp(state.CurrentStep, 0, MaxStep); step <= MaxStep; ++step) {
+            AnchorEntry& a = problem.Anchors[step][point];
+            (leftCol == FxCol ? a.Fx : leftCol == FaCol ? a.Fa : a.Dw) = v;
+        }
+        AnchorsGrid->SetCell(leftCol, leftRow, Fixed(v, 12, 3));
+    }
+    state.CurrentCol = col;
+    state.CurrentRow = row;
+}
+
+void TFormAnchors::ComboBoxStepChange() {
+    AppState& state = TheAppState();
+    state.CurrentStep = std::clamp(CellInteger(ComboBoxStep->Text()), 0, TheProblem().General.NT);
+    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    FillAnchorsGrid();
+    RedrawOtherStepWindows(StepSource::Anchors);
+}
+
+void TFormAnchors::AnchorsGridKeyPress(char32_t& key) {
+    EnterMovesDown(*AnchorsGrid, key);
+}
+
+void TFormAnchors::SpeedButtonHelpClick() {
+    services_.dialogs.MessageBox(AnchorsHelpText());
+}
+
+std::string AnchorsHelpText() {
+    return "This is a list of the anchor properties, in all loading steps:\n"
+           " Fx : Constant external force (in kN/m), positive when acting to the right,\n"
+           " Fa : Maximum force of anchor (in kN/m), opposite to displacement direction,\n"
+           "      (a non-negative value),\n"
+           " Dw : Displacement (in m) to generate maximum anchor force, positive to the right.\n"
+           "      For an anchor on the left side Dw should be positive,\n"
+           "      For an anchor on the right side Dw should be negative,\n"
+           "\n"
+           "The force F at an anchor point with displacement w (positive to the right) depends on\n"
+           "the accumulated plastic deformation wp (zero at first, updated whenever plastic\n"
+           "deformation occurs) :\n"
+           " Anchor on the left side :\n"
+           "     F=Fx if (w-wp)<0,\n"
+           "     F=Fx-Fa*(w-wp)/Dw if 0<(w-wp)<Dw.\n"
+           "     F=Fx-Fa if (w-wp)>Dw.\n"
+           " Anchor on the right side :\n"
+           "     F=Fx if (w-wp)>0,\n"
+           "     F=Fx+Fa*(w-wp)/Dw if Dw<(w-wp)<0,\n"
+           "     F=Fx+Fa, if (w-wp)<Dw.\n";
+}
+
+}  // namespace qvr::win

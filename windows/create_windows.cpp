@@ -1,0 +1,40 @@
+// The nine windows of the program, created in their fixed order.
+#include "windows/create_windows.h"
+
+#include "manual/manual_window.h"
+#include "model/problem.h"
+#include "windows/anchors_window.h"
+#include "windows/axis_window.h"
+#include "windows/graphs_window.h"
+#include "windows/main_window.h"
+#include "windows/profiles_window.h"
+#include "windows/sections_window.h"
+#include "windows/soils_window.h"
+#include "windows/tables_window.h"
+
+namespace qvr::win {
+
+WindowSet& CreateWindows(ui::Services services) {
+    WindowSet& w = TheWindows();
+    // The main window first: its creation sets up the problem the others read
+    // (NL, NT and the current cell); the anchors and axial forces windows then
+    // give their tables the start-up values.
+    w.Main = ui::Form::Create<TFormQVR>(services);
+    w.Soils = ui::Form::Create<TFormSoils>(w.Main, services);
+    w.Profiles = ui::Form::Create<TFormProfiles>(w.Main, services);
+    w.Sections = ui::Form::Create<TFormSections>(w.Main, services);
+    w.Anchors = ui::Form::Create<TFormAnchors>(w.Main, services);
+    w.Axis = ui::Form::Create<TFormAxis>(w.Main, services);
+    w.Tables = ui::Form::Create<TFormTables>(w.Main, services);
+    w.Graphs = ui::Form::Create<TFormGraphs>(w.Main, services);
+    w.Manual = ui::Form::Create<manual::TFormManual>(w.Main, TheAppState(), services.dialogs, services.printer);
+    return w;
+}
+
+void DestroyWindows() {
+    // The other windows are owned by the main window and go with it.
+    delete TheWindows().Main;
+    TheWindows() = WindowSet{};
+}
+
+}  // namespace qvr::win

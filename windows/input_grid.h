@@ -1,0 +1,66 @@
+// What the four input windows share about their grids: the look of a grid,
+// cursor moves made by the program, the Enter key, reading a number from a
+// cell and the check of a name against the datafile's separators.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/string_grid.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr::win {
+
+// A column of an input grid: its width in pixels and the texts of its two
+// heading rows.
+struct GridColumn {
+    int width;
+    const char* heading;
+    const char* unit;
+};
+
+// One column per entry of `columns` with its width and headings, yellow
+// heading cells, two heading rows and one heading column, rows 18 pixels
+// high, the editor always on the current cell.
+void SetUpInputGrid(ui::StringGrid& grid, std::span<const GridColumn> columns, int rows);
+
+// The lime strip at the top of an input window with its help button 35
+// pixels left of the window's right edge.
+void SetUpInputPanel(ui::Panel& panel, ui::SpeedButton& help, int clientWidth, int height,
+                     std::string_view hint);
+
+// Puts the cursor on a cell as a refresh does: the cell being left is not
+// taken in (a refresh rewrites every cell anyway).
+void PlaceCursor(ui::StringGrid& grid, int col, int row);
+
+// Enter moves the cursor one row down in the same column, from the last row
+// to the first data row, taking in the cell being left, and opens the editor
+// there. Other keys pass unchanged. On a grid of one data row the entry is
+// still taken in, as a move to another row would.
+void EnterMovesDown(ui::StringGrid& grid, char32_t& key);
+
+// The number a cell holds: its longest numeric prefix after leading blanks
+// (the cells show numbers right-aligned), 0 when there is none, kept within
+// the magnitude a datafile can hold.
+[[nodiscard]] double CellNumber(std::string_view text);
+// The same for an integer (a step typed into a step selector).
+[[nodiscard]] int CellInteger(std::string_view text);
+
+// A name the problem datafile can hold: one that neither begins with "#" (a
+// comment line) nor holds a comma (the field separator).
+[[nodiscard]] bool NameSurvivesSave(std::string_view name);
+inline constexpr std::string_view NameRefusedMessage =
+    "A name may not begin with \"#\" nor hold a comma:\n"
+    "the datafile could not read it back.";
+
+// The first `limit` characters of a name typed into a grid.
+[[nodiscard]] std::string CutName(std::string_view name, std::size_t limit);
+
+// The items of a step selector, "%2d" of the steps 0..lastStep.
+[[nodiscard]] std::vector<std::string> StepItems(int lastStep);
+
+inline constexpr int InputRowPitch = 19;  // pixels: rows of 18 plus a grid line
+
+}  // namespace qvr::win

@@ -1,0 +1,707 @@
+// TFormQVR: start-up placement, the toolbar and menu commands, the showing and
+// hiding of the other windows, the general-data grid and the Compute command.
+#include "windows/main_window.h"
+
+#include "engine/compute.h"
+#include "engine/state.h"
+#include "model/datafile.h"
+#include "model/numbers.h"
+#include "model/problem.h"
+#include "model/text.h"
+#include "platform/screen.h"
+#include "windows/window_set.h"
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace qvr::win {
+
+namespace {
+
+// Rows of the general-data grid.
+enum GeneralRow : int {
+    RowLicensedUser,
+    RowFileName,
+    RowProblemName,
+    RowLength,
+    RowElements,
+    RowLayers,
+    RowSteps,
+    RowProfile,
+    GeneralRowCount
+};
+
+constexpr const char* GeneralLabels[GeneralRowCount] = {
+    "Licensed User",      "File Name",        "Problem Name",            "Length (m)",
+    "Number of Elements", "Number of Layers", "Number of Loading Steps", "Profile",
+};
+
+constexpr int ToolbarHeight = 25;
+constexpr int ButtonSize = 25;
+constexpr int GridLeft = 10;
+constexpr int GridTop = 57;
+constexpr int GridWidth = 525;
+constexpr int GridHeight = 153;
+constexpr int LabelColWidth = 210;
+constexpr int ValueColWidth = 315;
+constexpr int GridRowHeight = 18;
+constexpr int PanelGeneralHeight = 30;
+constexpr int MinWindowWidth = 600;
+constexpr int MinWindowHeight = 550;
+constexpr int OptionsWidth = 190;
+constexpr int OptionsRowHeight = 19;
+constexpr int OptionsHeight = 30 + 9 * OptionsRowHeight + 6;
+constexpr int ProgressWidth = 280;
+constexpr int ProgressHeight = 100;
+
+// The leading spaces of a number cell ("%8d" right-aligns) are no part of the number.
+std::string_view SkipSpaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return text;
+}
+
+// A text that a save writes and a load reads back unchanged: the reader takes
+// a line starting with "#" for a comment and ends a text at its first comma.
+bool SurvivesSave(std::string_view text) {
+    return (text.empty() || text.front() != '#') && text.find(',') == std::string_view::npos;
+}
+
+// The main window's view of a computation: the progress panel, the pacing of
+// one converged step per second of the clock, and the messages.
+class ProgressObserver final : public ComputationObserver {
+public:
+    ProgressObserver(TFormQVR& window, ui::Services services, std::int64_t start)
+        : window_(window), services_(services), t_(start) {}
+
+    void StepStarted(int step) override {
+        window_.Label2->SetCaption(Concat(StepCaption, Int(step)));
+        window_.PanelProgress->Repaint();
+    }
+    void PlasticSpringsCounted(int count) override {
+        window_.Label3->SetCaption(Concat(PlasticSpringsCaption, Int(count)));
+        window_.PanelProgress->Repaint();
+    }
+    void WritingOutput(std::string_view name) override {
+        window_.Label4->SetCaption(Concat(WritingOutputCaption, name));
+        window_.Label4->SetVisible(true);
+        window_.PanelProgress->Repaint();
+    }
+    void OutputNotWritten(std::string_view name) override {
+        (void)services_.dialogs.MessageBox(Concat(UnableToWriteMessage, name), ui::MessageKind::Error);
+    }
+    // Each converged step stays on the panel until the next whole second.
+    void StepConverged(int /*step*/) override {
+        ui::WaitUntil(services_.clock, t_ + 1);
+        t_ = services_.clock.Seconds();
+    }
+    void NoConvergence(int /*step*/) override {
+        (void)services_.dialogs.MessageBox(NoConvergenceMessage, ui::MessageKind::Warning);
+    }
+    void ModelNotApplicable() override {
+        (void)services_.dialogs.MessageBox(ModelCheckMessage, ui::MessageKind::Warning);
+    }
+
+private:
+    TFormQVR& window_;
+    ui::Services services_;
+    std::int64_t t_;
+};
+
+}  // namespace
+
+TFormQVR::TFormQVR(ui::Services services) : ui::Form(nullptr), services_(services) {
+    QuitProgram = [] { QCoreApplication::exit(0); };
+    SetCaption("QVR2000 - Sheet Pile Wall");
+    SetIcon(ui::Glyph::Application);
+    SetColor(ui::clAqua);
+    SetFont(ui::Font{"MS Sans Serif", 11, false, false, ui::clBlack});
+    FontDialog1 = ui::Font{"MS Sans Serif", 13, true, false, ui::clBlack};
+    FontDialog2 = ui::Font{"MS Sans Serif", 11, false, false, ui::clBlack};
+    for (ui::FileDialogRequest* dialog : {&OpenDialog1, &SaveDialog1}) {
+        dialog->filter = std::string(DatafileFilter);
+        dialog->defaultExtension = "qvr";
+    }
+    CreateControls();
+}
+
+// ---------------------------------------------------------------- controls
+
+void TFormQVR::CreateControls() {
+    CreateMenu();
+    CreateToolbar();
+    CreateGeneralData();
+    CreateOptions();
+    CreateProgress();
+}
+
+void TFormQVR::CreateToolbar() {
+    PanelQVR = new ui::Panel(this);
+    PanelQVR->SetColor(ui::clLime);
+    PanelQVR->SetHeight(ToolbarHeight);
+    PanelQVR->SetAlign(ui::Align::Top);
+
+    struct ButtonSpec {
+        ui::SpeedButton** button;
+        int left;  // negative: from the right edge, placed by PlaceRightButtons
+        ui::Glyph glyph;
+        const char* hint;
+        void (TFormQVR::*handler)();
+    };
+    const ButtonSpec buttons[] = {
+        {&SpeedButtonOpen, 0, ui::Glyph::Open, "Open", &TFormQVR::SpeedButtonOpenClick},
+        {&SpeedButtonNew, 25, ui::Glyph::New, "New", &TFormQVR::New1Click},
+        {&SpeedButtonSave, 50, ui::Glyph::Save, "Save", &TFormQVR::SpeedButtonSaveClick},
+        {&SpeedButtonPrint, 75, ui::Glyph::Print, "Print", &TFormQVR::SpeedButtonPrintClick},
+        {&SpeedButtonOptions, 100, ui::Glyph::Options, "Print Options", &TFormQVR::SpeedButtonOptionsClick},
+        {&SpeedButtonSoils, 125, ui::Glyph::Layers, "Layers", &TFormQVR::SpeedButtonSoilsClick},
+        {&SpeedButtonAnchors, 150, ui::Glyph::Anchors, "Anchors", &TFormQVR::SpeedButtonAnchorsClick},
+        {&SpeedButtonAxial, 175, ui::Glyph::AxialForces, "Axial Forces", &TFormQVR::SpeedButtonAxialClick},
+        {&SpeedButtonProfile, 200, ui::Glyph::Profiles, "Profiles", &TFormQVR::SpeedButtonProfileClick},
+        {&SpeedButtonSections, 225, ui::Glyph::Sections, "Sections", &TFormQVR::SpeedButtonSectionsClick},
+        {&SpeedButtonRun, 250, ui::Glyph::Compute, "Compute", &TFormQVR::SpeedButtonRunClick},
+        {&SpeedButtonScreenOutput, 275, ui::Glyph::Tables, "Output Tables",
+         &TFormQVR::SpeedButtonScreenOutputClick},
+        {&SpeedButtonScreenGraphs, 300, ui::Glyph::Graphs, "Output Graphs",
+         &TFormQVR::SpeedButtonScreenGraphsClick},
+        {&SpeedButtonManual, -57, ui::Glyph::Manual, "Manual", &TFormQVR::SpeedButtonManualClick},
+        {&SpeedButtonHelp, -32, ui::Glyph::Help, "Help", &TFormQVR::SpeedButtonHelpClick},
+        {&SpeedButtonQuit, -82, ui::Glyph::Quit, "Quit", &TFormQVR::SpeedButtonQuitClick},
+    };
+    for (const ButtonSpec& spec : buttons) {
+        auto* button = new ui::SpeedButton(PanelQVR);
+        button->SetBounds(spec.left >= 0 ? spec.left : 0, 0, ButtonSize, ButtonSize);
+        button->SetGlyph(spec.glyph);
+        button->SetHint(spec.hint);
+        button->OnClick = [this, handler = spec.handler] { Guarded([this, handler] { (this->*handler)(); }); };
+        *spec.button = button;
+    }
+    SpeedButtonQuit->SetVisible(false);
+    SpeedButtonSave->SetEnabled(false);  // enabled by the start-up
+}
+
+void TFormQVR::CreateMenu() {
+    ui::MainMenu& menu = Menu();
+    auto item = [this](ui::MenuItem* parent, const char* caption, void (TFormQVR::*handler)()) {
+        ui::MenuItem* made = parent != nullptr ? parent->AddItem(caption) : Menu().AddItem(caption);
+        made->OnClick = [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+        return made;
+    };
+    File1 = menu.AddMenu("&File");
+    Open1 = item(File1, "&Open", &TFormQVR::SpeedButtonOpenClick);
+    New1 = item(File1, "&New", &TFormQVR::New1Click);
+    Save1 = item(File1, "&Save", &TFormQVR::SpeedButtonSaveClick);
+    Print1 = item(File1, "&Print", &TFormQVR::SpeedButtonPrintClick);
+    File1->AddSeparator();
+    Quit2 = item(File1, "&Quit", &TFormQVR::SpeedButtonQuitClick);
+    Help1 = menu.AddMenu("&Help");
+    Info1 = item(Help1, "&Introduction", &TFormQVR::SpeedButtonHelpClick);
+    Manual1 = item(Help1, "&Manual", &TFormQVR::SpeedButtonManualClick);
+    Options1 = item(nullptr, "&Options", &TFormQVR::SpeedButtonOptionsClick);
+    Soils1 = item(nullptr, "&Layers", &TFormQVR::SpeedButtonSoilsClick);
+    Anchors1 = item(nullptr, "&Anchors", &TFormQVR::SpeedButtonAnchorsClick);
+    Forces1 = item(nullptr, "A&xial", &TFormQVR::SpeedButtonAxialClick);
+    Catalogue1 = item(nullptr, "&Profiles", &TFormQVR::SpeedButtonProfileClick);
+    Sections1 = item(nullptr, "&Sections", &TFormQVR::SpeedButtonSectionsClick);
+    Run1 = item(nullptr, "&Compute", &TFormQVR::SpeedButtonRunClick);
+    Results1 = item(nullptr, "&Tables", &TFormQVR::SpeedButtonScreenOutputClick);
+    Graphs1 = item(nullptr, "&Graphs", &TFormQVR::SpeedButtonScreenGraphsClick);
+    Results1->SetEnabled(false);
+    Graphs1->SetEnabled(false);
+}
+
+void TFormQVR::CreateGeneralData() {
+    PanelGeneral = new ui::Panel(this);
+    PanelGeneral->SetColor(ui::clLime);
+    LabelGeneral = new ui::Label(PanelGeneral);
+    LabelGeneral->SetFont(ui::Font{"MS Sans Serif", 13, true, false, ui::clWhite});
+    LabelGeneral->SetCaption("Sheet Pile Wall : General Data");
+    LabelGeneral->SetLeft(8);
+    LabelGeneral->SetTop((PanelGeneralHeight - LabelGeneral->Height()) / 2);
+    ButtonGeneralHelp = new ui::SpeedButton(PanelGeneral);
+    ButtonGeneralHelp->SetGlyph(ui::Glyph::Help);
+    ButtonGeneralHelp->SetHint("Help");
+    ButtonGeneralHelp->OnClick = [this] { Guarded([this] { ButtonGeneralHelpClick(); }); };
+
+    MainGrid = new ui::StringGrid(this);
+    MainGrid->SetColCount(2);
+    MainGrid->SetRowCount(GeneralRowCount);
+    MainGrid->SetFixedCols(1);
+    MainGrid->SetFixedRows(0);
+    MainGrid->SetDefaultRowHeight(GridRowHeight);
+    MainGrid->SetFixedColor(ui::clYellow);
+    MainGrid->SetFont(ui::Font{"Courier New", 12, false, false, ui::clBlack});
+    MainGrid->SetScrollBars(ui::ScrollBars::None);
+    MainGrid->SetGridLines(true);
+    MainGrid->SetEditing(true);
+    MainGrid->SetTabs(true);
+    MainGrid->OnSelectCell = [this](int col, int row, bool& allowed) { MainGridSelectCell(col, row, allowed); };
+    MainGrid->OnKeyPress = [this](char32_t& key) { MainGridKeyPress(key); };
+}
+
+void TFormQVR::CreateOptions() {
+    PanelOptions = new ui::Panel(this);
+    PanelOptions->SetColor(ui::clLime);
+    PanelOptions->SetWidth(OptionsWidth);
+    PanelOptions->SetHeight(OptionsHeight);
+    LabelOptions = new ui::Label(PanelOptions);
+    LabelOptions->SetFont(ui::Font{"MS Sans Serif", 13, true, false, ui::clWhite});
+    LabelOptions->SetCaption("Options");
+    LabelOptions->SetLeft(8);
+    LabelOptions->SetTop(6);
+    struct BoxSpec {
+        ui::CheckBox** box;
+        const char* caption;
+        bool checked;
+    };
+    const BoxSpec boxes[] = {
+        {&CheckBoxGeneral, "Print General Data", true},    {&CheckBoxLayers, "Print Layers Data", true},
+        {&CheckBoxAnchors, "Print Anchors Data", true},    {&CheckBoxAxial, "Print Axial Forces Data", true},
+        {&CheckBoxCatalogue, "Print Catalogue", true},     {&CheckBoxSections, "Print Sections", true},
+        {&CheckBoxTables, "Print Output Tables", true},    {&CheckBoxGraphs, "Print Output Graphs", true},
+        {&CheckBoxColors, "Print Colors", false},
+    };
+    int top = 28;
+    for (const BoxSpec& spec : boxes) {
+        auto* box = new ui::CheckBox(PanelOptions);
+        box->SetCaption(spec.caption);
+        box->SetChecked(spec.checked);
+        box->SetBounds(10, top, OptionsWidth - 20, OptionsRowHeight - 2);
+        top += OptionsRowHeight;
+        *spec.box = box;
+    }
+    PanelOptions->SetVisible(false);
+}
+
+void TFormQVR::CreateProgress() {
+    PanelProgress = new ui::Panel(this);
+    PanelProgress->SetColor(ui::clRed);
+    PanelProgress->SetWidth(ProgressWidth);
+    PanelProgress->SetHeight(ProgressHeight);
+    const ui::Font white{"MS Sans Serif", 13, true, false, ui::clWhite};
+    auto label = [&](const char* caption, int top) {
+        auto* made = new ui::Label(PanelProgress);
+        made->SetFont(white);
+        made->SetCaption(caption);
+        made->SetLeft(10);
+        made->SetTop(top);
+        return made;
+    };
+    Label1 = label("Computations", 8);
+    Label2 = label("Loading Step : 0", 30);
+    Label3 = label("Number of Plastic springs :  0", 52);
+    Label4 = label("Writing Output in Datafile ", 74);
+    Label4->SetVisible(false);
+    PanelProgress->SetVisible(false);
+}
+
+// ----------------------------------------------------------------- events
+
+void TFormQVR::FormCreate() {
+    StartUp();
+    MainGrid->SetFocus();
+}
+
+// The creation steps, which New repeats on the existing window.
+void TFormQVR::StartUp() {
+    OpenDialog1.initialFolder = SaveDialog1.initialFolder = WorkingFolder();
+    PlaceWindow();
+    ResetProblem(TheProblem(), TheAppState());
+    // The reset cleared every shown flag: the windows follow their flags as
+    // after Open, and the manual, which stays on screen, keeps its flag.
+    HideInputAndOutputWindows();
+    if (const ui::Form* manual = TheWindows().Manual) TheAppState().ManualShown = manual->Visible();
+    SpeedButtonSave->SetEnabled(true);
+    SpeedButtonPrint->SetEnabled(true);
+    Results1->SetEnabled(false);
+    Graphs1->SetEnabled(false);
+    ProposeFileName();
+
+    MainGrid->SetColWidth(0, LabelColWidth);
+    MainGrid->SetColWidth(1, ValueColWidth);
+    MainGrid->SetBounds(GridLeft, GridTop, GridWidth, GridHeight);
+    PanelGeneral->SetBounds(GridLeft, GridTop - PanelGeneralHeight, GridWidth, PanelGeneralHeight);
+    PanelOptions->SetLeft(GridLeft);
+    PanelOptions->SetTop(GridTop + GridHeight + 10);
+    PlaceRightButtons();
+    ButtonGeneralHelp->SetBounds(GridWidth - 29, (PanelGeneralHeight - ButtonSize) / 2, ButtonSize, ButtonSize);
+    PanelProgress->SetLeft(PanelOptions->Left() + PanelOptions->Width() + 10);
+    PanelProgress->SetTop(PanelOptions->Top());
+    PanelProgress->SetVisible(false);
+
+    for (int row = 0; row < GeneralRowCount; ++row) MainGrid->SetCell(0, row, GeneralLabels[row]);
+    WriteGeneralValues();
+    MoveToFirstCell();
+    RefreshGeneralData();
+}
+
+// 90 % of the screen, a twentieth of it from the top left corner; never
+// smaller than 800 x 600, which then starts in the corner.
+void TFormQVR::PlaceWindow() {
+    const int screenWidth = ui::Screen::Width();
+    const int screenHeight = ui::Screen::Height();
+    SetBounds(0, 0, Width(), Height());
+    int width = static_cast<int>(0.9 * screenWidth);
+    int height = static_cast<int>(0.9 * screenHeight);
+    int left = screenWidth / 20;
+    int top = screenHeight / 20;
+    if (screenWidth < 801) width = 800, left = 0;
+    if (screenHeight < 601) height = 600, top = 0;
+    SetBounds(left, top, width, height);
+}
+
+void TFormQVR::PlaceRightButtons() {
+    SpeedButtonQuit->SetLeft(Width() - 82);
+    SpeedButtonHelp->SetLeft(Width() - 32);
+    SpeedButtonManual->SetLeft(Width() - 57);
+}
+
+void TFormQVR::FormActivate() {
+    ProblemData& problem = TheProblem();
+    UpdateLength(problem);
+    ProposeFileName();
+    WriteGeneralValues();
+    MoveToFirstCell();
+    FormPaint();
+}
+
+void TFormQVR::FormResize() {
+    if (PanelQVR == nullptr) return;  // the frame is being built
+    if (Width() < MinWindowWidth) SetWidth(MinWindowWidth);
+    if (Height() < MinWindowHeight) SetHeight(MinWindowHeight);
+    PlaceRightButtons();
+}
+
+void TFormQVR::FormPaint() {
+    RefreshGeneralData();
+    Repaint();
+}
+
+// ------------------------------------------------------- general-data grid
+
+void TFormQVR::ProposeFileName() {
+    OpenDialog1.fileName = SaveDialog1.fileName = TheProblem().General.FileName.str();
+}
+
+void TFormQVR::WriteGeneralValues() {
+    const GeneralData& g = TheProblem().General;
+    MainGrid->SetCell(1, RowLicensedUser, g.LicensedUser.view());
+    MainGrid->SetCell(1, RowFileName, g.FileName.view());
+    MainGrid->SetCell(1, RowProblemName, g.ProblemName.view());
+    MainGrid->SetCell(1, RowLength, Fixed(g.Length, 12, 3));
+    MainGrid->SetCell(1, RowElements, Int(g.NN, 8));
+    MainGrid->SetCell(1, RowLayers, Int(g.NL, 8));
+    MainGrid->SetCell(1, RowSteps, Int(g.NT, 8));
+    MainGrid->SetCell(1, RowProfile, Int(g.NP, 8));
+}
+
+// CurrentRow is set before the move, so the move takes in the first row
+// (just rewritten from the data), not an entry left in another row.
+void TFormQVR::MoveToFirstCell() {
+    AppState& state = TheAppState();
+    state.CurrentCol = 1;
+    state.CurrentRow = 0;
+    MainGrid->SetCurrentCell(1, 0);
+}
+
+void TFormQVR::EnableOutputCommands(bool enabled) {
+    SpeedButtonScreenOutput->SetEnabled(enabled);
+    SpeedButtonScreenGraphs->SetEnabled(enabled);
+    Results1->SetEnabled(enabled);
+    Graphs1->SetEnabled(enabled);
+}
+
+void TFormQVR::RefreshGeneralData() {
+    WriteGeneralValues();
+    EnableOutputCommands(TheAppState().ResultsValid);
+    MoveToFirstCell();
+    SpeedButtonSave->SetEnabled(true);
+    SpeedButtonPrint->SetEnabled(true);
+}
+
+// Takes in the entry of the row being left (CurrentRow), which the move is
+// refused for while it is invalid.
+void TFormQVR::MainGridSelectCell(int /*col*/, int row, bool& allowed) {
+    ProblemData& problem = TheProblem();
+    GeneralData& g = problem.General;
+    AppState& state = TheAppState();
+    const int r = state.CurrentRow;
+    const std::string entry = MainGrid->Cell(1, r);
+    auto refuse = [&](std::string_view message) {
+        (void)services_.dialogs.MessageBox(message, ui::MessageKind::Warning);
+        allowed = false;
+    };
+
+    if (r <= RowProblemName) {
+        const std::string text(Utf8Prefix(entry, MaxTextChars));
+        if (!SurvivesSave(text)) return refuse(UnsafeTextMessage);
+        if (text != entry) MainGrid->SetCell(1, r, text);
+        if (r == RowLicensedUser) g.LicensedUser = Text(text);
+        if (r == RowFileName) {
+            g.FileName = Text(text);
+            ProposeFileName();
+        }
+        if (r == RowProblemName) g.ProblemName = Text(text);
+    } else if (r == RowLength) {
+        const double v = ParseRealPrefix(SkipSpaces(entry));
+        if (!(v > 0)) {
+            MainGrid->SetCell(1, r, Fixed(g.Length, 12, 3));
+            return refuse("Enter positive number");
+        }
+        g.Length = v;
+        MainGrid->SetCell(1, r, Fixed(v, 12, 3));
+    } else {
+        int* const counts[] = {&g.NN, &g.NL, &g.NT, &g.NP};
+        int& count = *counts[r - RowElements];
+        int n = ParseIntPrefix(SkipSpaces(entry));
+        if (n < 1) {
+            MainGrid->SetCell(1, r, Int(count, 8));
+            return refuse("Enter positive integer number");
+        }
+        switch (r) {
+        case RowElements:
+            if (n > MaxElements) n = MaxElements;
+            if (n < 2 * g.NL) n = 2 * g.NL;
+            if (n < MinElements) n = MinElements;
+            break;
+        case RowLayers: {
+            // At least two elements per layer.
+            if (n > MaxLayers) n = MaxLayers;
+            if (n > g.NN / 2) n = g.NN / 2;
+            const int oldLayers = g.NL;
+            g.NL = n;
+            if (n > oldLayers) ExtendLayers(problem, oldLayers, n);
+            UpdateLength(problem);
+            MainGrid->SetCell(1, RowLength, Fixed(g.Length, 12, 3));
+            break;
+        }
+        case RowSteps:
+            if (n > MaxStep) n = MaxStep;
+            break;
+        default:
+            if (n > MaxProfiles) n = MaxProfiles;
+            break;
+        }
+        count = n;
+        MainGrid->SetCell(1, r, Int(n, 8));
+    }
+
+    allowed = true;
+    state.ResultsValid = false;
+    state.PageOffset = 0;
+    state.CurrentRow = row;
+    // Results of the old data are offered no longer.
+    EnableOutputCommands(false);
+}
+
+void TFormQVR::MainGridKeyPress(char32_t& key) {
+    if (key != 13) return;
+    key = 0;
+    const int next = MainGrid->Row() >= GeneralRowCount - 1 ? 0 : MainGrid->Row() + 1;
+    MainGrid->SetCurrentCell(MainGrid->Col(), next);
+    MainGrid->ShowEditor();
+}
+
+std::string GeneralDataHelpMessage() {
+    return Concat("The general data of the program are:\n",
+                  "- Licensed User : Identification of the user.  Printed on all output.\n",
+                  "- File Name : Name of the datafile on disk; all files are of the type *.qvr,\n",
+                  "- Problem Name : Identification of the problem.  Printed on all output,\n",
+                  "- Length : Total length of the sheet pile wall, in m, the sum of all layer thicknesses,\n",
+                  "- Number of Elements : Number of subdivisions in beam analysis (max. 1000),\n",
+                  "- Number of Layers : Number of soil layers (max. 20),\n",
+                  "- Number of Loading Steps : Number of loading steps (max. 20),\n",
+                  "- Profile : Sheet pile profile from catalogue (max. 20).\n", std::string(67, '_'), "\n\n",
+                  "It is suggested to define a new problem by starting from an existing datafile or a new\n",
+                  "datafile, changing its name to a unique new name, and then editing the data.\n\n");
+}
+
+void TFormQVR::ButtonGeneralHelpClick() {
+    (void)services_.dialogs.MessageBox(GeneralDataHelpMessage());
+}
+
+// --------------------------------------------------------------- commands
+
+std::string IntroductionMessage() {
+    return Concat(
+        "QVR2000\n\n",
+        "The sheet pile wall is treated as a beam in bending on an elastic support. The actions and\n",
+        "reactions of the soil are represented by non-linear springs. For small displacements the\n",
+        "soil stress is proportional to the displacement. The maximum horizontal effective stress\n",
+        "follows from a passive, and the minimum from an active lateral stress coefficient. The\n",
+        "stiffness of the elastic branch follows from the stroke: the difference in displacement\n",
+        "between the active and the passive state.\n\n",
+        "The user may enter data from a datafile, and edit data interactively.\n",
+        "A problem is described by the following data :\n",
+        "- General data, such as identification of the problem and the number of layers,\n",
+        "- Data of soil layers, such as thickness and mechanical properties,\n",
+        "- Data of anchors and lateral forces, acting between layers only,\n",
+        "- Data of axial forces and external moment, acting on the top of the wall,\n",
+        "- Data of available sheet pile profiles.\n",
+        "Output consists of tables and graphs, presented on the screen, or on the printer. \n",
+        "The input and output data to be printed are controlled by options selected from the Options menu.\n\n",
+        "The method of analysis is described in the manual of the program and in the literature on\n",
+        "beams on elastic foundations.\n", std::string(96, '-'), "\n",
+        "QVR2000 is written by the QVR2000 developers and may be used and passed on freely.\n",
+        "It comes without any warranty: the user is responsible for checking its results.\n");
+}
+
+void TFormQVR::SpeedButtonHelpClick() {
+    (void)services_.dialogs.MessageBox(IntroductionMessage());
+}
+
+void TFormQVR::New1Click() {
+    StartUp();
+}
+
+void TFormQVR::SpeedButtonOpenClick() {
+    OpenDialog1.fileName = TheProblem().General.FileName.str();
+    const std::optional<std::string> chosen = services_.dialogs.OpenFile(OpenDialog1);
+    const OpenOutcome outcome = OpenProblem(TheProblem(), TheAppState(), chosen);
+    if (!outcome.message.empty()) {
+        (void)services_.dialogs.MessageBox(outcome.message,
+                                           chosen ? ui::MessageKind::Error : ui::MessageKind::Information);
+    }
+    HideInputAndOutputWindows();
+    RefreshGeneralData();
+}
+
+void TFormQVR::SpeedButtonSaveClick() {
+    SaveDialog1.fileName = TheProblem().General.FileName.str();
+    const std::optional<std::string> chosen = services_.dialogs.SaveFile(SaveDialog1);
+    const SaveOutcome outcome = SaveProblem(TheProblem(), chosen, services_.clock.Seconds());
+    switch (outcome.kind) {
+    case SaveOutcome::Saved: SaveDialog1.initialFolder = outcome.folder; break;
+    case SaveOutcome::Cancelled:
+    case SaveOutcome::ReservedName:
+        (void)services_.dialogs.MessageBox(outcome.message, ui::MessageKind::Information);
+        break;
+    case SaveOutcome::Failed: (void)services_.dialogs.MessageBox(outcome.message, ui::MessageKind::Error); break;
+    }
+    RefreshGeneralData();
+}
+
+// The print job belongs to the printing library, which is not part of the
+// program yet.
+void TFormQVR::SpeedButtonPrintClick() {
+    (void)services_.dialogs.MessageBox("Printing is not available yet.", ui::MessageKind::Information);
+}
+
+void TFormQVR::SpeedButtonOptionsClick() {
+    AppState& state = TheAppState();
+    state.OptionsShown = !state.OptionsShown;
+    PanelOptions->SetVisible(state.OptionsShown);
+}
+
+void TFormQVR::Toggle(ui::Form* window, bool& shown) {
+    shown = !shown;
+    if (window == nullptr) return;
+    if (shown)
+        window->BringToFront();
+    else
+        window->Hide();
+}
+
+void TFormQVR::SpeedButtonSoilsClick() {
+    AppState& state = TheAppState();
+    state.CurrentCol = 1;
+    state.CurrentRow = 2;
+    ChildForm* soils = TheWindows().Soils;
+    if (!state.SoilsShown) {
+        // The window opens on step 0; its refresh sets its step selector so.
+        state.CurrentStep = 0;
+        if (soils != nullptr) soils->FormPaint();
+    }
+    Toggle(soils, state.SoilsShown);
+}
+
+void TFormQVR::SpeedButtonAnchorsClick() {
+    AppState& state = TheAppState();
+    state.CurrentCol = 2;
+    state.CurrentRow = 2;
+    Toggle(TheWindows().Anchors, state.AnchorsShown);
+}
+
+void TFormQVR::SpeedButtonAxialClick() {
+    AppState& state = TheAppState();
+    state.CurrentCol = 1;
+    state.CurrentRow = 2;
+    Toggle(TheWindows().Axis, state.AxialShown);
+}
+
+void TFormQVR::SpeedButtonProfileClick() {
+    AppState& state = TheAppState();
+    state.CurrentCol = 1;
+    state.CurrentRow = 2;
+    Toggle(TheWindows().Profiles, state.ProfilesShown);
+}
+
+void TFormQVR::SpeedButtonSectionsClick() {
+    Toggle(TheWindows().Sections, TheAppState().SectionsShown);
+}
+
+void TFormQVR::SpeedButtonScreenOutputClick() {
+    AppState& state = TheAppState();
+    state.CurrentStep = 1;
+    Toggle(TheWindows().Tables, state.TablesShown);
+}
+
+void TFormQVR::SpeedButtonScreenGraphsClick() {
+    AppState& state = TheAppState();
+    state.CurrentStep = 1;
+    Toggle(TheWindows().Graphs, state.GraphsShown);
+}
+
+void TFormQVR::SpeedButtonManualClick() {
+    Toggle(TheWindows().Manual, TheAppState().ManualShown);
+}
+
+void TFormQVR::SpeedButtonQuitClick() {
+    if (QuitProgram) QuitProgram();
+}
+
+void TFormQVR::HideInputAndOutputWindows() {
+    AppState& state = TheAppState();
+    WindowSet& w = TheWindows();
+    const std::pair<ChildForm*, bool*> windows[] = {
+        {w.Soils, &state.SoilsShown},   {w.Profiles, &state.ProfilesShown}, {w.Sections, &state.SectionsShown},
+        {w.Anchors, &state.AnchorsShown}, {w.Axis, &state.AxialShown},       {w.Tables, &state.TablesShown},
+        {w.Graphs, &state.GraphsShown},
+    };
+    for (const auto& [window, shown] : windows) {
+        *shown = false;
+        if (window != nullptr) window->Hide();
+    }
+    state.OptionsShown = false;
+    PanelOptions->SetVisible(false);
+}
+
+// The computation of all loading steps; a floating-point fault ends it with
+// its message and leaves the results and the output commands as they were.
+void TFormQVR::SpeedButtonRunClick() {
+    ProgressObserver observer(*this, services_, services_.clock.Seconds());
+    HideInputAndOutputWindows();
+    PanelProgress->SetVisible(true);
+    PanelProgress->Repaint();
+    const ComputationSummary summary = RunComputation(TheProblem(), TheEngine(), observer);
+    PanelProgress->SetVisible(false);
+    if (!summary.Completed()) {
+        (void)services_.dialogs.MessageBox(summary.Message(), ui::MessageKind::Error);
+        return;
+    }
+    TheAppState().ResultsValid = true;
+    EnableOutputCommands(true);
+}
+
+void TFormQVR::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        (void)services_.dialogs.MessageBox(error.what(), ui::MessageKind::Error);
+    }
+}
+
+}  // namespace qvr::win

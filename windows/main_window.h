@@ -1,0 +1,166 @@
+// TFormQVR: the program's application window, with the toolbar and menu of
+// every command, the general-data grid, the print options and the progress
+// panel of a computation.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "platform/services.h"
+#include "platform/string_grid.h"
+
+#include <functional>
+#include <string>
+
+namespace qvr::win {
+
+class ChildForm;
+
+class TFormQVR : public ui::Form {
+public:
+    explicit TFormQVR(ui::Services services);
+
+    // The refresh of the window (RefreshGeneralData), followed by a repaint.
+    void FormPaint();
+
+    // Toolbar (PanelQVR) and its buttons.
+    ui::Panel* PanelQVR = nullptr;
+    ui::SpeedButton* SpeedButtonOpen = nullptr;
+    ui::SpeedButton* SpeedButtonNew = nullptr;
+    ui::SpeedButton* SpeedButtonSave = nullptr;
+    ui::SpeedButton* SpeedButtonPrint = nullptr;
+    ui::SpeedButton* SpeedButtonOptions = nullptr;
+    ui::SpeedButton* SpeedButtonSoils = nullptr;
+    ui::SpeedButton* SpeedButtonAnchors = nullptr;
+    ui::SpeedButton* SpeedButtonAxial = nullptr;
+    ui::SpeedButton* SpeedButtonProfile = nullptr;
+    ui::SpeedButton* SpeedButtonSections = nullptr;
+    ui::SpeedButton* SpeedButtonRun = nullptr;
+    ui::SpeedButton* SpeedButtonScreenOutput = nullptr;
+    ui::SpeedButton* SpeedButtonScreenGraphs = nullptr;
+    ui::SpeedButton* SpeedButtonManual = nullptr;
+    ui::SpeedButton* SpeedButtonHelp = nullptr;
+    ui::SpeedButton* SpeedButtonQuit = nullptr;
+
+    // Main menu.
+    ui::MenuItem* File1 = nullptr;
+    ui::MenuItem* Open1 = nullptr;
+    ui::MenuItem* New1 = nullptr;
+    ui::MenuItem* Save1 = nullptr;
+    ui::MenuItem* Print1 = nullptr;
+    ui::MenuItem* Quit2 = nullptr;
+    ui::MenuItem* Help1 = nullptr;
+    ui::MenuItem* Info1 = nullptr;
+    ui::MenuItem* Manual1 = nullptr;
+    ui::MenuItem* Options1 = nullptr;
+    ui::MenuItem* Soils1 = nullptr;
+    ui::MenuItem* Anchors1 = nullptr;
+    ui::MenuItem* Forces1 = nullptr;
+    ui::MenuItem* Catalogue1 = nullptr;
+    ui::MenuItem* Sections1 = nullptr;
+    ui::MenuItem* Run1 = nullptr;
+    ui::MenuItem* Results1 = nullptr;
+    ui::MenuItem* Graphs1 = nullptr;
+
+    // General data.
+    ui::Panel* PanelGeneral = nullptr;
+    ui::Label* LabelGeneral = nullptr;
+    ui::SpeedButton* ButtonGeneralHelp = nullptr;
+    ui::StringGrid* MainGrid = nullptr;
+
+    // Print options.
+    ui::Panel* PanelOptions = nullptr;
+    ui::Label* LabelOptions = nullptr;
+    ui::CheckBox* CheckBoxGeneral = nullptr;
+    ui::CheckBox* CheckBoxLayers = nullptr;
+    ui::CheckBox* CheckBoxAnchors = nullptr;
+    ui::CheckBox* CheckBoxAxial = nullptr;
+    ui::CheckBox* CheckBoxCatalogue = nullptr;
+    ui::CheckBox* CheckBoxSections = nullptr;
+    ui::CheckBox* CheckBoxTables = nullptr;
+    ui::CheckBox* CheckBoxGraphs = nullptr;
+    ui::CheckBox* CheckBoxColors = nullptr;
+
+    // Progress of a computation.
+    ui::Panel* PanelProgress = nullptr;
+    ui::Label* Label1 = nullptr;
+    ui::Label* Label2 = nullptr;
+    ui::Label* Label3 = nullptr;
+    ui::Label* Label4 = nullptr;
+
+    // The two file dialogs as they will next be run, and the print job's
+    // title and text fonts.
+    ui::FileDialogRequest OpenDialog1;
+    ui::FileDialogRequest SaveDialog1;
+    ui::Font FontDialog1;
+    ui::Font FontDialog2;
+
+    // Command handlers.
+    void SpeedButtonOpenClick();
+    void New1Click();
+    void SpeedButtonSaveClick();
+    void SpeedButtonPrintClick();
+    void SpeedButtonOptionsClick();
+    void SpeedButtonSoilsClick();
+    void SpeedButtonAnchorsClick();
+    void SpeedButtonAxialClick();
+    void SpeedButtonProfileClick();
+    void SpeedButtonSectionsClick();
+    void SpeedButtonRunClick();
+    void SpeedButtonScreenOutputClick();
+    void SpeedButtonScreenGraphsClick();
+    void SpeedButtonManualClick();
+    void SpeedButtonHelpClick();
+    void SpeedButtonQuitClick();
+
+    // The general-data grid.
+    void RefreshGeneralData();
+    void MainGridSelectCell(int col, int row, bool& allowed);
+    void MainGridKeyPress(char32_t& key);
+    void ButtonGeneralHelpClick();
+
+    // What Quit does: ends the event loop with exit status 0 (tests replace it).
+    std::function<void()> QuitProgram;
+
+protected:
+    void FormCreate() override;
+    void FormActivate() override;
+    void FormResize() override;
+
+private:
+    void CreateControls();
+    void CreateToolbar();
+    void CreateMenu();
+    void CreateGeneralData();
+    void CreateOptions();
+    void CreateProgress();
+    // The creation steps that New repeats.
+    void StartUp();
+    void PlaceWindow();
+    void PlaceRightButtons();
+    void ProposeFileName();
+    void WriteGeneralValues();
+    void MoveToFirstCell();
+    void EnableOutputCommands(bool enabled);
+    // Hides the options panel and the seven windows Open and Compute hide,
+    // clearing their shown flags (the manual stays).
+    void HideInputAndOutputWindows();
+    // Shows the window when its flag is clear, hides it when set.
+    void Toggle(ui::Form* window, bool& shown);
+    // Runs a handler; an exception it throws is reported and the loop goes on.
+    void Guarded(const std::function<void()>& handler);
+
+    ui::Services services_;
+};
+
+// The texts of the two help messages.
+[[nodiscard]] std::string IntroductionMessage();
+[[nodiscard]] std::string GeneralDataHelpMessage();
+// The message of a grid text that a save and a load would not give back.
+inline constexpr std::string_view UnsafeTextMessage =
+    "A text may not begin with \"#\" nor hold a comma:\n"
+    "the datafile would not read it back as it was.\n\n"
+    "Please change the entry.";
+
+}  // namespace qvr::win

@@ -1,0 +1,197 @@
+// The profile catalogue window: 20 profiles; EI is the primary stiffness,
+// i follows from it at every refresh.
+#include "windows/profiles_window.h"
+
+#include "model/datafile.h"
+
+#include "model/numbers.h"
+#include "model/problem.h"
+#include "platform/screen.h"
+#include "windows/input_grid.h"
+
+#include <cmath>
+
+namespace qvr::win {
+namespace {
+
+constexpr int GridWidth = 532;
+constexpr int GridHeight = 420;  // the 22 rows of 19 pixels and the frame
+constexpr int FirstRow = 2;      // profile 1
+constexpr int NameCol = 1;
+constexpr int AreaCol = 2;
+constexpr int WeightCol = 3;
+constexpr int ECol = 4;
+constexpr int HeightCol = 5;
+constexpr int RadiusCol = 6;
+constexpr int RigidityCol = 7;
+
+constexpr GridColumn Columns[8] = {
+    {20, "No.", ""},
+    {120, "Profile Name", ""},
+    {64, "    Area", "     m²/m"},
+    {64, "   Weight", "    kN/m³"},
+    {64, "       E", "    GN/m²"},
+    {64, "       h", "       m"},
+    {64, "       i", "       m"},
+    {64, "       EI", "   kNm²/m"},
+};
+
+// GN/m2 to kN/m2.
+constexpr double GigaToKilo = 1e6;
+
+std::string Format(int col, double v) {
+    if (col == WeightCol || col == ECol) return Fixed(v, 9, 3);
+    if (col == RigidityCol) return Fixed(v, 9, 1);
+    return Fixed(v, 9, 6);
+}
+
+double& Field(Profile& profile, int col) {
+    switch (col) {
+    case AreaCol: return profile.Area;
+    case WeightCol: return profile.Weight;
+    case ECol: return profile.E;
+    case HeightCol: return profile.t;
+    case RadiusCol: return profile.i;
+    default: return profile.EI;
+    }
+}
+
+}  // namespace
+
+double FlexuralRigidity(double E, double area, double i) {
+    // Kept within what a datafile can hold, so the next save reads back.
+    return WithinDatafileRange(GigaToKilo * E * area * i * i);
+}
+
+double RadiusOfInertia(double EI, double E, double area) {
+    const double stiffness = GigaToKilo * E * area;  // kN/m per m of wall
+    if (!(stiffness > 0) || !(EI >= 0)) return 0.0;
+    const double i = std::sqrt(EI / stiffness);
+    return std::isfinite(i) ? i : 0.0;
+}
+
+TFormProfiles::TFormProfiles(ui::Form* owner, ui::Services services) : ChildForm(owner), services_(services) {
+    PanelProfiles = new ui::Panel(this);
+    SpeedButtonHelp = new ui::SpeedButton(PanelProfiles);
+    ProfileGrid = new ui::StringGrid(this);
+}
+
+void TFormProfiles::FormCreate() {
+    SetCaption("Catalogue of Sheet Pile Profiles");
+    SetBorderStyle(BorderStyle::Single);
+    SetLeft(static_cast<int>(0.3 * ui::Screen::Width()));
+    SetTop(static_cast<int>(0.4 * ui::Screen::Height()));
+    AppState& state = TheAppState();
+    state.CurrentCol = NameCol;
+    state.CurrentRow = FirstRow;
+
+    SetUpInputGrid(*ProfileGrid, Columns, FirstRow + MaxProfiles);
+    SetWidth(538);
+    SetClientHeight(GridHeight + 34);
+    SetClientWidth(GridWidth + 2);
+    ProfileGrid->SetBounds(0, 0, GridWidth, GridHeight);
+    ProfileGrid->SetAlign(ui::Align::Bottom);
+    SetUpInputPanel(*PanelProfiles, *SpeedButtonHelp, ClientWidth(), ClientHeight() - GridHeight,
+                    "Help on Profiles");
+    ProfileGrid->OnSelectCell = [this](int col, int row, bool& canSelect) {
+        ProfileGridSelectCell(col, row, canSelect);
+    };
+    ProfileGrid->OnKeyPress = [this](char32_t& key) { ProfileGridKeyPress(key); };
+    SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
+    PlaceCursor(*ProfileGrid, NameCol, FirstRow);
+    FormPaint();
+}
+
+void TFormProfiles::FormPaint() {
+    ProblemData& problem = TheProblem();
+    for (int p = 1; p <= MaxProfiles; ++p) {
+        Profile& profile = problem.Profiles[p];
+        profile.i = RadiusOfInertia(profile.EI, profile.E, profile.Area);
+        const int row = FirstRow + p - 1;
+        ProfileGrid->SetCell(0, row, Int(p, 2));
+        ProfileGrid->SetCell(NameCol, row, profile.ProfileName.view());
+        for (int col = AreaCol; col <= RigidityCol; ++col) ProfileGrid->SetCell(col, row, Format(col, Field(profile, col)));
+    }
+    Repaint();
+}
+
+void TFormProfiles::FormActivate() {
+    AppState& state = TheAppState();
+    state.CurrentCol = NameCol;
+    state.CurrentRow = FirstRow;
+    PlaceCursor(*ProfileGrid, NameCol, FirstRow);
+    ProfileGrid->SetFocus();
+    FormPaint();
+}
+
+void TFormProfiles::FormClose() {
+    TheAppState().ProfilesShown = false;
+}
+
+void TFormProfiles::ProfileGridSelectCell(int col, int row, bool& canSelect) {
+    AppState& state = TheAppState();
+    state.ResultsValid = false;
+    canSelect = true;
+    // The cell being left is the grid's current one.
+    const int leftCol = ProfileGrid->Col();
+    const int leftRow = ProfileGrid->Row();
+    const int p = leftRow - FirstRow + 1;
+    if (p >= 1 && p <= MaxProfiles && leftCol >= NameCol && leftCol <= RigidityCol) {
+        Profile& profile = TheProblem().Profiles[p];
+        if (leftCol == NameCol) {
+            const std::string name = CutName(ProfileGrid->Cell(leftCol, leftRow), NameChars);
+            if (!NameSurvivesSave(name)) {
+                services_.dialogs.MessageBox(NameRefusedMessage, ui::MessageKind::Warning);
+                ProfileGrid->SetCell(leftCol, leftRow, profile.ProfileName.view());
+                canSelect = false;
+                return;
+            }
+            ProfileGrid->SetCell(leftCol, leftRow, name);
+            profile.ProfileName = Text(name);
+        } else {
+            const double v = CellNumber(ProfileGrid->Cell(leftCol, leftRow));
+            if (v < 0) {
+                services_.dialogs.MessageBox("Enter positive integer number", ui::MessageKind::Warning);
+                // Leaving the cell again unchanged stores 1.0.
+                ProfileGrid->SetCell(leftCol, leftRow, Format(leftCol, 1.0));
+                canSelect = false;
+                return;
+            }
+            Field(profile, leftCol) = v;
+            ProfileGrid->SetCell(leftCol, leftRow, Format(leftCol, v));
+            if (leftCol == ECol || leftCol == RadiusCol) {
+                profile.EI = FlexuralRigidity(profile.E, profile.Area, profile.i);
+                ProfileGrid->SetCell(RigidityCol, leftRow, Format(RigidityCol, profile.EI));
+            } else if (leftCol == RigidityCol) {
+                profile.i = RadiusOfInertia(profile.EI, profile.E, profile.Area);
+                ProfileGrid->SetCell(RadiusCol, leftRow, Format(RadiusCol, profile.i));
+            }
+            // A changed area shows as a changed i at the next refresh (EI stays).
+        }
+    }
+    state.CurrentCol = col;
+    state.CurrentRow = row;
+}
+
+void TFormProfiles::ProfileGridKeyPress(char32_t& key) {
+    EnterMovesDown(*ProfileGrid, key);
+}
+
+void TFormProfiles::SpeedButtonHelpClick() {
+    services_.dialogs.MessageBox(ProfilesHelpText());
+}
+
+std::string ProfilesHelpText() {
+    return "This is a catalogue of sheet pile profiles, available for the problem.\n"
+           "- Profile Name : a name to identify the profile,\n"
+           "- Area : area of cross section, in m²/m,\n"
+           "- Weight : volumetric weight of material, in kN/m³,\n"
+           "- E : modulus of elasticity of material, in GN/m²,\n"
+           "- h : height of cross section, in m,\n"
+           "- i : radius of inertia, in m,\n"
+           "- EI =EAi² : flexural rigidity, in kNm²/m.\n"
+           "Area and flexural rigidity are given per m width of the wall, so that the area may also be\n"
+           "read as the average thickness of the material.\n";
+}
+
+}  // namespace qvr::win

@@ -1,0 +1,48 @@
+// TFormProfiles: the catalogue of the 20 sheet pile profiles, keeping the
+// flexural rigidity EI and the radius of inertia i consistent with the area
+// A and the modulus E through EI = 10^6 E A i^2.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/services.h"
+#include "platform/string_grid.h"
+#include "windows/window_set.h"
+
+#include <string>
+
+namespace qvr::win {
+
+class TFormProfiles : public ChildForm {
+public:
+    TFormProfiles(ui::Form* owner, ui::Services services);
+
+    void FormPaint() override;
+
+    ui::Panel* PanelProfiles = nullptr;
+    ui::SpeedButton* SpeedButtonHelp = nullptr;
+    ui::StringGrid* ProfileGrid = nullptr;
+
+    void ProfileGridSelectCell(int col, int row, bool& canSelect);
+    void ProfileGridKeyPress(char32_t& key);
+    void SpeedButtonHelpClick();
+
+    static constexpr int NameChars = 20;  // characters of a profile name kept
+
+protected:
+    void FormCreate() override;
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    ui::Services services_;
+};
+
+// Flexural rigidity in kNm2/m of a profile with E in GN/m2, A in m2/m and i in m.
+[[nodiscard]] double FlexuralRigidity(double E, double area, double i);
+// Radius of inertia in m, i = 0.001 sqrt(EI / (E A)); 0 where it has no value
+// (A or E of 0, or a negative EI).
+[[nodiscard]] double RadiusOfInertia(double EI, double E, double area);
+
+[[nodiscard]] std::string ProfilesHelpText();
+
+}  // namespace qvr::win

@@ -1,0 +1,280 @@
+// The soil layers window: one step and one side at a time; an entry is taken
+// in when its cell is left and carried into the later steps.
+#include "windows/soils_window.h"
+
+#include "model/numbers.h"
+#include "model/problem.h"
+#include "platform/screen.h"
+#include "windows/input_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace qvr::win {
+namespace {
+
+constexpr int PanelHeight = 41;
+constexpr int WindowWidth = 725;
+constexpr int FirstRow = 2;  // layer 1 is grid row 2
+
+// A thickness typed after the initial state may differ from the stored one
+// by 0.001 m (the three decimals shown) and still count as unchanged; the
+// extra 1e-9 m keeps a difference of exactly 0.001 typed in decimals (1 and
+// 0.999 differ by 0.0010000000000000009 in binary) on the accepted side.
+constexpr double ThicknessTolerance = 0.001 + 1e-9;  // m
+
+constexpr GridColumn Columns[13] = {
+    {20, "No.", ""},           {80, "Soil Name", ""},         {55, "       H", "       m"},
+    {55, "      Wd", "    kN/m³"}, {55, "      Ws", "    kN/m³"}, {55, "      Zw", "       m"},
+    {55, "     Cap", "       m"},  {55, "       q", "    kN/m²"}, {55, "       c", "    kN/m²"},
+    {55, "      Ka", "       --"}, {55, "      Kp", "       --"}, {55, "      Kn", "       --"},
+    {55, "      Dw", "       m"},
+};
+constexpr int ThicknessCol = 2;
+constexpr int FirstPropertyCol = 3;  // Wd; the ten properties follow in their order
+
+// The clamps of an entered Kp or Kn against the coefficients of one step.
+double ClampCoefficient(Property p, double v, const double (&values)[PropertyCount]) {
+    if (p == Kp && v < values[Ka]) v = values[Ka];
+    if (p == Kn) {
+        if (v < values[Ka]) v = values[Ka];
+        if (v > values[Kp]) v = values[Kp];
+    }
+    return v;
+}
+
+// Stores v in property p (none for a thickness entry) of one layer of one
+// side for the steps first..NT, each step then under the excavation rule; a
+// clamped value is the one carried on to the next step.
+void Propagate(ProblemData& problem, Side side, int first, int layer, std::optional<Property> p, double v) {
+    for (int step = first; step <= problem.General.NT; ++step) {
+        double (&values)[PropertyCount] = problem.Layers[Index(side)][step][layer];
+        if (p) {
+            v = ClampCoefficient(*p, v, values);
+            values[*p] = v;
+        }
+        if (values[Wd] < ExcavationThreshold) ApplyExcavationRule(values);
+    }
+}
+
+}  // namespace
+
+TFormSoils::TFormSoils(ui::Form* owner, ui::Services services) : ChildForm(owner), services_(services) {
+    PanelSoil = new ui::Panel(this);
+    LabelStep = new ui::Label(PanelSoil);
+    ComboBoxStep = new ui::ComboBox(PanelSoil);
+    ComboBoxSide = new ui::ComboBox(PanelSoil);
+    LabelSide = new ui::Label(PanelSoil);
+    SpeedButtonHelp = new ui::SpeedButton(PanelSoil);
+    SoilGrid = new ui::StringGrid(this);
+}
+
+void TFormSoils::FormCreate() {
+    SetCaption("Properties of Soil Layers");
+    SetBorderStyle(BorderStyle::Single);
+    SetBounds(40, static_cast<int>(0.35 * ui::Screen::Height()), WindowWidth, 300);
+
+    SetUpInputPanel(*PanelSoil, *SpeedButtonHelp, WindowWidth, PanelHeight, "Help on Soils");
+    LabelStep->SetCaption("Loading Step :");
+    LabelStep->SetLeft(10);
+    LabelStep->SetTop((PanelHeight - LabelStep->Height()) / 2);
+    ComboBoxStep->SetBounds(90, (PanelHeight - 21) / 2, 50, 21);
+    ComboBoxSide->SetBounds(160, (PanelHeight - 21) / 2, 100, 21);
+    ComboBoxSide->SetEditable(false);  // a choice of two, nothing to type
+    ComboBoxSide->SetItems({SideCaption(Side::Left), SideCaption(Side::Right)});
+    LabelSide->SetCaption("");
+    LabelSide->SetLeft(160);
+    LabelSide->SetTop(LabelStep->Top());
+    ComboBoxStep->SetItems(StepItems(MaxStep));
+    ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
+    ComboBoxSide->OnChange = [this] { ComboBoxSideChange(); };
+    SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
+
+    const ProblemData& problem = TheProblem();
+    SetUpInputGrid(*SoilGrid, Columns, problem.General.NL + 2);
+    SoilGrid->SetTabs(true);
+    SoilGrid->SetAlign(ui::Align::Client);
+    SoilGrid->OnSelectCell = [this](int col, int row, bool& canSelect) { SoilGridSelectCell(col, row, canSelect); };
+    SoilGrid->OnKeyPress = [this](char32_t& key) { SoilGridKeyPress(key); };
+
+    AppState& state = TheAppState();
+    state.CurrentCol = 1;
+    state.CurrentRow = FirstRow;
+    PlaceCursor(*SoilGrid, 1, FirstRow);
+    FormPaint();
+}
+
+void TFormSoils::FormPaint() {
+    const ProblemData& problem = TheProblem();
+    AppState& state = TheAppState();
+    ComboBoxStep->SetItems(StepItems(problem.General.NT));
+    SoilGrid->SetRowCount(problem.General.NL + 2);
+    state.CurrentStep = std::clamp(state.CurrentStep, 0, problem.General.NT);
+    if (Index(state.CurrentSide) < 0 || Index(state.CurrentSide) > 1) state.CurrentSide = Side::Left;
+    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    ComboBoxSide->SetText(SideCaption(state.CurrentSide));
+    FillSoilGrid();
+    Repaint();
+}
+
+void TFormSoils::FormActivate() {
+    const ProblemData& problem = TheProblem();
+    AppState& state = TheAppState();
+    ComboBoxStep->SetItems(StepItems(problem.General.NT));
+    state.CurrentStep = std::clamp(state.CurrentStep, 0, problem.General.NT);
+    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    SoilGrid->SetRowCount(problem.General.NL + 2);
+    state.CurrentCol = 1;
+    state.CurrentRow = FirstRow;
+    PlaceCursor(*SoilGrid, 1, FirstRow);
+    SoilGrid->SetFocus();
+    FillSoilGrid();
+}
+
+void TFormSoils::FormClose() {
+    TheAppState().SoilsShown = false;
+}
+
+void TFormSoils::FillSoilGrid() {
+    const ProblemData& problem = TheProblem();
+    const AppState& state = TheAppState();
+    const int nl = problem.General.NL;
+    const bool initial = state.CurrentStep == 0;
+    LabelSide->SetCaption(initial ? "Left and Right Sides" : "");
+    ComboBoxSide->SetVisible(!initial);
+
+    SoilGrid->SetRowCount(nl + 2);
+    SetClientHeight(nl * InputRowPitch + PanelSoil->Height() + 38);
+    const Side side = state.CurrentSide;
+    for (int layer = 1; layer <= nl; ++layer) {
+        const int row = layer + 1;
+        const double(&values)[PropertyCount] = problem.Layers[Index(side)][state.CurrentStep][layer];
+        SoilGrid->SetCell(0, row, Int(layer, 2));
+        SoilGrid->SetCell(1, row, problem.SoilName[layer].view());
+        SoilGrid->SetCell(ThicknessCol, row, Fixed(problem.Geometry.H[layer], 10, 3));
+        for (int p = 0; p < PropertyCount; ++p) SoilGrid->SetCell(FirstPropertyCol + p, row, Fixed(values[p], 10, 3));
+    }
+}
+
+void TFormSoils::SoilGridSelectCell(int col, int row, bool& canSelect) {
+    AppState& state = TheAppState();
+    // The cell being left is the grid's current one; the shared current cell
+    // may have been set meanwhile by another window's grid.
+    const int leftCol = SoilGrid->Col();
+    const int leftRow = SoilGrid->Row();
+    const int layer = leftRow - 1;
+    bool granted = true;
+    if (layer >= 1 && layer <= TheProblem().General.NL) {
+        granted = leftCol == 1 ? TakeName(layer, leftCol, leftRow) : TakeNumber(layer, leftCol, leftRow);
+    }
+    if (granted) {
+        state.CurrentCol = col;
+        state.CurrentRow = row;
+    }
+    canSelect = granted;
+    state.ResultsValid = false;
+    FillSoilGrid();
+}
+
+bool TFormSoils::TakeName(int layer, int col, int row) {
+    ProblemData& problem = TheProblem();
+    const std::string name = CutName(SoilGrid->Cell(col, row), NameChars);
+    SoilGrid->SetCell(col, row, name);
+    if (TheAppState().CurrentStep != 0 && name != problem.SoilName[layer].view()) {
+        services_.dialogs.MessageBox("Soil name can be changed in\ninitial state only.", ui::MessageKind::Warning);
+        return false;  // the refill puts the stored name back
+    }
+    if (!NameSurvivesSave(name)) {
+        services_.dialogs.MessageBox(NameRefusedMessage, ui::MessageKind::Warning);
+        return false;
+    }
+    problem.SoilName[layer] = Text(name);
+    return true;
+}
+
+bool TFormSoils::TakeNumber(int layer, int col, int row) {
+    ProblemData& problem = TheProblem();
+    const AppState& state = TheAppState();
+    double v = CellNumber(SoilGrid->Cell(col, row));
+    if (v < 0) {
+        services_.dialogs.MessageBox("Enter non-negative number", ui::MessageKind::Warning);
+        return false;
+    }
+    const int step = state.CurrentStep;
+    LayerGeometry& geo = problem.Geometry;
+    if (col == ThicknessCol) {
+        if (step != 0 && std::abs(v - geo.H[layer]) > ThicknessTolerance) {
+            services_.dialogs.MessageBox("Layer thickness can be changed in\ninitial state only.",
+                                         ui::MessageKind::Warning);  // the old thickness stays
+        } else {
+            geo.H[layer] = v;
+            for (int j = layer; j <= problem.General.NL; ++j) geo.Z[j] = geo.Z[j - 1] + geo.H[j];
+        }
+    }
+    // The initial state is the same on both sides; it is edited on the left.
+    // The right side takes the entered value through its own clamps, so both
+    // sides of the initial state stay identical and every step keeps
+    // Ka <= Kn <= Kp.
+    std::optional<Property> p;
+    if (col >= FirstPropertyCol && col < FirstPropertyCol + PropertyCount)
+        p = static_cast<Property>(col - FirstPropertyCol);
+    Propagate(problem, step == 0 ? Side::Left : state.CurrentSide, step, layer, p, v);
+    if (step == 0) Propagate(problem, Side::Right, 0, layer, p, v);
+    UpdateLength(problem);
+    return true;  // the refill shows what was stored
+}
+
+void TFormSoils::ComboBoxStepChange() {
+    AppState& state = TheAppState();
+    state.CurrentStep = std::clamp(CellInteger(ComboBoxStep->Text()), 0, TheProblem().General.NT);
+    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    RedrawOtherStepWindows(StepSource::Soils);
+    FillSoilGrid();
+}
+
+void TFormSoils::ComboBoxSideChange() {
+    TheAppState().CurrentSide = ComboBoxSide->Text() == SideCaption(Side::Left) ? Side::Left : Side::Right;
+    FillSoilGrid();
+}
+
+void TFormSoils::SoilGridKeyPress(char32_t& key) {
+    EnterMovesDown(*SoilGrid, key);
+}
+
+void TFormSoils::SpeedButtonHelpClick() {
+    services_.dialogs.MessageBox(SoilsHelpText());
+}
+
+std::string SoilsHelpText() {
+    return "This is a presentation of the soil properies in all layers, in all loading steps, and on "
+           "both sides of the sheet pile wall. \n"
+           "- Soil Name : a name to identify the soil layer,\n"
+           "-     H : thickness of the layer, in m,\n"
+           "-   Wd : volumetric weight in dry condition, in kN/m³,\n"
+           "-   Ws : volumetric weight in saturated condition, in kN/m³,\n"
+           "-   Zw : depth of the phreatic level, below the top of the wall in m,\n"
+           "- Cap : thickness of capillary zone, above the phreatic level, in m,\n"
+           "-     q : surcharge on this layer, and on all layers below it, in kN/m²,\n"
+           "-     c : cohesion of the soil, in kN/m²,\n"
+           "-   Ka : coefficient of active lateral stress,\n"
+           "-   Kp : coefficient of passive lateral stress,\n"
+           "-   Kn : coefficient of neutral lateral stress,\n"
+           "-  Dw : stroke, lateral displacement difference between the generation of active and\n"
+           "       passive lateral stress, in m.\n"
+           "\n"
+           "The reaction of the soil on both sides of the wall is elasto-plastic, with the "
+           "following characteristics :\n"
+           "- With no displacement the horizontal effective stress is Kn*S, where S is the\n"
+           "       vertical effective stress,\n"
+           "- Moving away from the soil the stress decreases linearly to Ka*S-2*c*sqrt(Ka), or 0, whichever\n"
+           "       is larger (the active state),\n"
+           "- Moving towards the soil the stress increases linearly to Kp*S+2*c*sqrt(Kp)\n"
+           "       (the passive state),\n"
+           "- The displacement between the minimum and the maximum stress (the elastic branch)\n"
+           "       is Dw,\n"
+           "- Plastic displacement shifts the elastic branch.\n";
+}
+
+}  // namespace qvr::win
