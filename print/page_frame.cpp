@@ -34,6 +34,12 @@ std::string NoticeLine(std::int64_t secondsSinceEpoch) {
                   Int(static_cast<int>(date.year())));
 }
 
+PrintFonts PrintedFaces(PrintFonts fonts) {
+    for (ui::Font* font : {&fonts.title, &fonts.text})
+        if (font->name == "MS Sans Serif") font->name = "Tahoma";
+    return fonts;
+}
+
 int Shifted(int x, double fraction, int w) {
     return static_cast<int>(std::trunc(x + fraction * w));
 }

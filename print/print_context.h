@@ -18,18 +18,21 @@ class Dialogs;
 
 namespace qvr::print {
 
-// The title font (bold, 10 pt) and the text font (8 pt) of the reports: the
-// main window's "MS Sans Serif" fonts as they reach paper. That family is a
-// screen bitmap font, so a printer draws it in Tahoma, the scalable face of
-// the same design; naming Tahoma here prints the very same glyphs and spares
-// the toolkit a font substitution on every measured or printed text (ten
-// times the cost of the text itself). Heights are screen pixels of a 96-dpi
-// font (13 px is 10 pt, 11 px 8 pt); the printer's canvas prints the same
-// point sizes at its resolution.
+// The title font (bold, 10 pt) and the text font (8 pt) of the reports, as
+// the main window holds them. Heights are screen pixels of a 96-dpi font
+// (13 px is 10 pt, 11 px 8 pt); the printer's canvas prints the same point
+// sizes at its resolution.
 struct PrintFonts {
-    ui::Font title{"Tahoma", 13, true, false, ui::clBlack};
-    ui::Font text{"Tahoma", 11, false, false, ui::clBlack};
+    ui::Font title{"MS Sans Serif", 13, true, false, ui::clBlack};
+    ui::Font text{"MS Sans Serif", 11, false, false, ui::clBlack};
 };
+
+// The fonts as they reach paper. "MS Sans Serif" is a screen bitmap font, so
+// a printer draws it in Tahoma, the scalable face of the same design; naming
+// Tahoma at once prints the very same glyphs and spares the toolkit a font
+// substitution on every measured or printed text (ten times the cost of the
+// text itself). Other families are kept.
+[[nodiscard]] PrintFonts PrintedFaces(PrintFonts fonts);
 
 // One print job's view of the program. The reports read the problem as it
 // is when the job runs; the page frame keeps PrintUnit and reads PageOffset.

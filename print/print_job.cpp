@@ -51,7 +51,7 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
     }
     if (!state.ResultsValid) state.PageOffset = 0;
 
-    PrintContext context{printer, problem, state, results, services.dialogs, fonts, options.colors,
+    PrintContext context{printer, problem, state, results, services.dialogs, PrintedFaces(fonts), options.colors,
                          NoticeLine(services.clock.Seconds())};
     int y = 0;
     if (options.general) y = PrintGeneralData(context, y);

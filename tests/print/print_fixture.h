@@ -82,7 +82,8 @@ protected:
     // job the test begins itself; PrintUnit is set as the job sets it.
     PrintContext Context(bool colors = false) {
         state.PrintUnit = fake.printer.PageWidth() / 20;
-        return PrintContext{fake.printer, *problem, state, *results, fake.dialogs, PrintFonts{}, colors, "notice"};
+        return PrintContext{fake.printer, *problem, state, *results, fake.dialogs, PrintedFaces(PrintFonts{}), colors,
+                            "notice"};
     }
     void BeginJob() { ASSERT_TRUE(fake.printer.BeginDoc()); }
     void EndJob() { ASSERT_TRUE(fake.printer.EndDoc()); }

@@ -37,8 +37,9 @@ TEST_F(PrintTest, OnlyGeneralDataGivesOnePageWithFrameNoticeAndBlock) {
         ASSERT_NE(call, nullptr) << e.text;
         EXPECT_EQ(call->points[0], (ui::Point{e.x, e.y})) << e.text;
     }
-    EXPECT_TRUE(FindText(page, "General Data")->font.bold);
-    EXPECT_FALSE(FindText(page, "Licensed User")->font.bold);
+    // The window's "MS Sans Serif" fonts print in their scalable face.
+    EXPECT_EQ(FindText(page, "General Data")->font, (ui::Font{"Tahoma", 13, true, false, ui::clBlack}));
+    EXPECT_EQ(FindText(page, "Licensed User")->font, (ui::Font{"Tahoma", 11, false, false, ui::clBlack}));
     EXPECT_EQ(Texts(page).size(), 4u + 1u + 16u);
     EXPECT_EQ(state.PageOffset, 1);
     EXPECT_FALSE(state.OptionsShown);
