@@ -42,6 +42,10 @@ TEST_F(ReportTest, TheLayersReportHasALeftAndARightBlockForEveryStep) {
     problem->Layers[1][2][3][Kp] = 4.25;
     const std::vector<ui::PrintedPage> pages = PrintReport(PrintLayersData);
     ASSERT_EQ(pages.size(), 1u);
+    // The first report of a job starts the page with its frame.
+    const int h = TitleHeight();
+    EXPECT_EQ(Texts(pages[0])[0], "QVR2000 - Sheet Pile Wall");
+    EXPECT_EQ(FindText(pages[0], "Data of Layers")->points[0].y, static_cast<int>(std::trunc(2.25 * h)) + 4 * h);
     const std::vector<std::string> blocks = TextsAt(pages, PW / 20);
     const std::vector<std::string> expected = {
         "Data of Layers",     "Step 0, Left side", " Layer", "Step 0, Right side", " Layer",
@@ -56,7 +60,6 @@ TEST_F(ReportTest, TheLayersReportHasALeftAndARightBlockForEveryStep) {
     // Kp is the tenth value column: xTop + 9 w.
     const int xKp = NumberColumn() + TextWidth("999") + 9 * TextWidth("1234.123");
     EXPECT_EQ(TextsAt(pages, xKp).back(), "   4.250");
-    const int h = TitleHeight();
     EXPECT_EQ(returned, FindText(pages[0], "   4.250")->points[0].y + 2 * h);
 }
 
