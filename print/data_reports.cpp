@@ -25,7 +25,9 @@ int StartTable(PrintContext& context, int y, int h, std::string_view title) {
 }
 
 // "%3d"
-std::string Number3(int n) { return Int(n, 3); }
+std::string Number3(int n) {
+    return Int(n, 3);
+}
 
 // One side of one step of the layers table: heading, units and a row a layer.
 struct LayerColumns {
@@ -42,10 +44,10 @@ struct LayerHeading {
 };
 
 constexpr LayerHeading LayerHeadings[12] = {
-    {"Top", 0.6, "(m)", 0.6},     {"Bottom", 0.3, "(m)", 0.7},  {"Wd", 0.7, "(kN/m³)", 0.2},
-    {"Ws", 0.7, "(kN/m³)", 0.2},  {"Zw", 0.7, "(m)", 0.7},      {"Cap", 0.6, "(m)", 0.7},
-    {"q", 0.8, "(kN/m²)", 0.2},   {"c", 0.8, "(kN/m²)", 0.2},   {"Ka", 0.7, "(-)", 0.7},
-    {"Kp", 0.7, "(-)", 0.7},      {"Kn", 0.7, "(-)", 0.7},      {"Dw", 0.7, "(m)", 0.7},
+    {"Top", 0.6, "(m)", 0.6},    {"Bottom", 0.3, "(m)", 0.7}, {"Wd", 0.7, "(kN/m³)", 0.2},
+    {"Ws", 0.7, "(kN/m³)", 0.2}, {"Zw", 0.7, "(m)", 0.7},     {"Cap", 0.6, "(m)", 0.7},
+    {"q", 0.8, "(kN/m²)", 0.2},  {"c", 0.8, "(kN/m²)", 0.2},  {"Ka", 0.7, "(-)", 0.7},
+    {"Kp", 0.7, "(-)", 0.7},     {"Kn", 0.7, "(-)", 0.7},     {"Dw", 0.7, "(m)", 0.7},
 };
 
 int PrintLayerBlock(PrintContext& context, const LayerColumns& col, int y, int h, int step, Side side) {
@@ -66,7 +68,8 @@ int PrintLayerBlock(PrintContext& context, const LayerColumns& col, int y, int h
         canvas.TextOut(col.x[0], y, Fixed(p.Geometry.Z[j], 8, 3));
         canvas.TextOut(col.x[1], y, Fixed(p.Geometry.Z[j + 1], 8, 3));
         for (int k = 0; k < PropertyCount; ++k)
-            canvas.TextOut(col.x[k + 2], y, Fixed(p.Value(side, step, j + 1, static_cast<Property>(k)), 8, 3));
+            canvas.TextOut(col.x[k + 2], y,
+                           Fixed(p.Value(side, step, j + 1, static_cast<Property>(k)), 8, 3));
     }
     return y;
 }
@@ -110,7 +113,8 @@ int PrintLayersData(PrintContext& context, int y) {
     col.xNo = context.state.PrintUnit + canvas.TextWidth("99");
     const int w = canvas.TextWidth("1234.123");
     col.x[0] = col.xNo + canvas.TextWidth("999");
-    for (int k = 1; k < 12; ++k) col.x[k] = col.x[k - 1] + w;
+    for (int k = 1; k < 12; ++k)
+        col.x[k] = col.x[k - 1] + w;
     const int limit = context.PageHeight() - h;
     for (int step = 0; step <= context.problem.General.NT; ++step) {
         y += 2 * h;
@@ -157,15 +161,19 @@ int PrintForceHeadings(PrintContext& context, const ForceColumns& col, int y, in
                        const ForceHeading (&headings)[3]) {
     ui::Canvas& canvas = context.canvas();
     canvas.TextOut(context.state.PrintUnit, y, first);
-    for (int k = 0; k < 3; ++k) canvas.TextOut(col.x[k] + col.w9, y, headings[k].heading);
+    for (int k = 0; k < 3; ++k)
+        canvas.TextOut(col.x[k] + col.w9, y, headings[k].heading);
     y += h;
-    for (int k = 0; k < 3; ++k) canvas.TextOut(Shifted(col.x[k], headings[k].unitShift, col.w9), y, headings[k].unit);
+    for (int k = 0; k < 3; ++k)
+        canvas.TextOut(Shifted(col.x[k], headings[k].unitShift, col.w9), y, headings[k].unit);
     return y;
 }
 
-void PrintForceRow(ui::Canvas& canvas, const ForceColumns& col, int y, int number, const double (&values)[3]) {
+void PrintForceRow(ui::Canvas& canvas, const ForceColumns& col, int y, int number,
+                   const double (&values)[3]) {
     canvas.TextOut(col.xNo, y, Number3(number));
-    for (int k = 0; k < 3; ++k) canvas.TextOut(col.x[k], y, Fixed(values[k], 12, 3));
+    for (int k = 0; k < 3; ++k)
+        canvas.TextOut(col.x[k], y, Fixed(values[k], 12, 3));
 }
 
 } // namespace
@@ -175,7 +183,8 @@ int PrintAnchorsData(PrintContext& context, int y) {
     y = StartTable(context, y, h, "Data of Anchors and Lateral Forces");
     const ForceColumns col = MakeForceColumns(context);
     // The column headed "Fw" holds the anchor's Dw.
-    static constexpr ForceHeading Headings[3] = {{"Fx", "(kN/m)", 0.7}, {"Fa", "(kN/m)", 0.7}, {"Fw", "(m)", 1.0}};
+    static constexpr ForceHeading Headings[3] = {
+        {"Fx", "(kN/m)", 0.7}, {"Fa", "(kN/m)", 0.7}, {"Fw", "(m)", 1.0}};
     const ProblemData& p = context.problem;
     for (int step = 0; step <= p.General.NT; ++step) {
         y = PageTest(context, y + 2 * h, h);
@@ -195,7 +204,8 @@ int PrintAxialData(PrintContext& context, int y) {
     const int h = context.LineHeight();
     y = StartTable(context, y, h, "Data of Axial Forces and Moment");
     const ForceColumns col = MakeForceColumns(context);
-    static constexpr ForceHeading Headings[3] = {{"NA", "(kN/m)", 0.7}, {"NB", "(kN/m)", 0.7}, {"MA", "(kNm/m)", 0.7}};
+    static constexpr ForceHeading Headings[3] = {
+        {"NA", "(kN/m)", 0.7}, {"NB", "(kN/m)", 0.7}, {"MA", "(kNm/m)", 0.7}};
     y = PrintForceHeadings(context, col, y + 2 * h, h, " Step", Headings);
     const ProblemData& p = context.problem;
     for (int step = 0; step <= p.General.NT; ++step) {

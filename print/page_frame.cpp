@@ -25,13 +25,12 @@ std::string NoticeLine(std::int64_t secondsSinceEpoch) {
     using namespace std::chrono;
     const sys_days day = floor<days>(sys_seconds{seconds{secondsSinceEpoch}});
     const year_month_day date{day};
-    static constexpr const char* MonthNames[] = {"January", "February", "March",     "April",
-                                                 "May",     "June",     "July",      "August",
-                                                 "September", "October", "November", "December"};
+    static constexpr const char* MonthNames[] = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
     const unsigned month = static_cast<unsigned>(date.month());
-    return Concat("Printed by QVR2000, sheet pile wall analysis, on ",
-                  Int(static_cast<unsigned>(date.day())), " ", MonthNames[month - 1], " ",
-                  Int(static_cast<int>(date.year())));
+    return Concat("Printed by QVR2000, sheet pile wall analysis, on ", Int(static_cast<unsigned>(date.day())),
+                  " ", MonthNames[month - 1], " ", Int(static_cast<int>(date.year())));
 }
 
 PrintFonts PrintedFaces(PrintFonts fonts) {
@@ -56,8 +55,7 @@ int PrintPageFrame(PrintContext& context, int y) {
     canvas.TextOut(u, h, FrameTitle);
     context.TextFont();
     const int number = context.printer.PageNumber() + context.state.PageOffset;
-    canvas.TextOut(context.PageWidth() - canvas.TextWidth("Page 9999999"), h,
-                   Concat("Page ", Int(number)));
+    canvas.TextOut(context.PageWidth() - canvas.TextWidth("Page 9999999"), h, Concat("Page ", Int(number)));
     y = h;
     if (number == 1) {
         y = static_cast<int>(std::trunc(2.25 * h));
@@ -76,6 +74,8 @@ int PageTest(PrintContext& context, int y, int h) {
     return y > context.PageHeight() - h ? PrintPageFrame(context, y) : y;
 }
 
-int NextLine(PrintContext& context, int y, int h) { return PageTest(context, y + h, h); }
+int NextLine(PrintContext& context, int y, int h) {
+    return PageTest(context, y + h, h);
+}
 
 } // namespace qvr::print

@@ -43,8 +43,8 @@ struct PrintContext {
     ResultsStore& results; // the store the results reports read the output datafiles into
     ui::Dialogs& dialogs;  // for the read message of a missing output datafile
     PrintFonts fonts{};
-    bool colors = false;   // "Print Colors": coloured layers, water lines and curves
-    std::string notice;    // the line under the frame of the first page of a series
+    bool colors = false; // "Print Colors": coloured layers, water lines and curves
+    std::string notice;  // the line under the frame of the first page of a series
 
     [[nodiscard]] ui::Canvas& canvas() { return printer.Canvas(); }
     [[nodiscard]] int PageWidth() const { return printer.PageWidth(); }

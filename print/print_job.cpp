@@ -20,13 +20,15 @@ constexpr GraphArea GraphsWindowArea{700, 420, 30};
 int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
     const int steps = context.problem.General.NT;
     if (options.tables) {
-        for (int step = 1; step <= steps; ++step) y = PrintResultsTable(context, y, step);
+        for (int step = 1; step <= steps; ++step)
+            y = PrintResultsTable(context, y, step);
     }
     if (options.graphs) {
-        const GraphScalesResult scaled = ComputeGraphScales(context.problem, context.results, GraphsWindowArea,
-                                                            context.PageWidth(), context.PageHeight());
+        const GraphScalesResult scaled = ComputeGraphScales(
+            context.problem, context.results, GraphsWindowArea, context.PageWidth(), context.PageHeight());
         if (scaled.failedReads > 0) context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
-        for (int step = 1; step <= steps; ++step) y = PrintResultsGraphs(context, scaled.scales, y, step);
+        for (int step = 1; step <= steps; ++step)
+            y = PrintResultsGraphs(context, scaled.scales, y, step);
     }
     return y;
 }
@@ -51,7 +53,13 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
     }
     if (!state.ResultsValid) state.PageOffset = 0;
 
-    PrintContext context{printer, problem, state, results, services.dialogs, PrintedFaces(fonts), options.colors,
+    PrintContext context{printer,
+                         problem,
+                         state,
+                         results,
+                         services.dialogs,
+                         PrintedFaces(fonts),
+                         options.colors,
                          NoticeLine(services.clock.Seconds())};
     int y = 0;
     if (options.general) y = PrintGeneralData(context, y);
@@ -60,7 +68,8 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
     if (options.axial) y = PrintAxialData(context, y);
     if (options.catalogue) y = PrintCatalogue(context, y);
     if (options.sections) {
-        for (int step = 0; step <= problem.General.NT; ++step) y = PrintSection(context, step, y);
+        for (int step = 0; step <= problem.General.NT; ++step)
+            y = PrintSection(context, step, y);
     }
     if (options.tables || options.graphs) {
         // One computation serves both; one that does not complete (a

@@ -3,8 +3,8 @@
 // numbered on from the last printout while the results stay valid.
 #pragma once
 
-#include "print/print_context.h"
 #include "platform/services.h"
+#include "print/print_context.h"
 
 #include <functional>
 
@@ -29,14 +29,14 @@ using ComputeCallback = std::function<void()>;
 
 enum class PrintJobOutcome {
     Printed,
-    Cancelled,      // the print dialog was cancelled: nothing printed
-    PrinterFailed,  // the printer could not be opened or the output not completed
+    Cancelled,     // the print dialog was cancelled: nothing printed
+    PrinterFailed, // the printer could not be opened or the output not completed
 };
 
 struct PrintJobResult {
     PrintJobOutcome outcome = PrintJobOutcome::Printed;
-    int pages = 0;              // pages of this job
-    bool computed = false;      // the job ran the computation
+    int pages = 0;         // pages of this job
+    bool computed = false; // the job ran the computation
     bool resultsPrinted = false;
 };
 

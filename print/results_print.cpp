@@ -23,7 +23,9 @@ void ReadStep(PrintContext& context, int step) {
     if (!read.ok) context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
 }
 
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+int Trunc(double v) {
+    return static_cast<int>(std::trunc(v));
+}
 
 void Line(ui::Canvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.MoveTo(x1, y1);
@@ -101,11 +103,11 @@ struct Diagram {
 };
 
 struct GraphFrame {
-    int y0 = 0;         // depth 0
-    int yb = 0;         // foot of the wall
-    int th = 0;         // text height
-    double pz = 0;      // pixels per metre
-    double depth = 0;   // m
+    int y0 = 0;       // depth 0
+    int yb = 0;       // foot of the wall
+    int th = 0;       // text height
+    double pz = 0;    // pixels per metre
+    double depth = 0; // m
     [[nodiscard]] int Y(double z) const { return Trunc(y0 + pz * z); }
 };
 
@@ -128,12 +130,16 @@ void SegmentAndHatch(ui::Canvas& canvas, ui::Color color, int x0, ui::Point to) 
 void DrawGrid(ui::Canvas& canvas, Diagram& dg, const GraphFrame& f) {
     const int count = GridLineCount(dg.tick, dg.maximum);
     for (int k = 1; k <= count; ++k) {
-        Line(canvas, Trunc(dg.x0 + k * dg.scale * dg.tick), f.y0, Trunc(dg.x0 + k * dg.scale * dg.tick), f.yb);
-        Line(canvas, Trunc(dg.x0 - k * dg.scale * dg.tick), f.y0, Trunc(dg.x0 - k * dg.scale * dg.tick), f.yb);
+        Line(canvas, Trunc(dg.x0 + k * dg.scale * dg.tick), f.y0, Trunc(dg.x0 + k * dg.scale * dg.tick),
+             f.yb);
+        Line(canvas, Trunc(dg.x0 - k * dg.scale * dg.tick), f.y0, Trunc(dg.x0 - k * dg.scale * dg.tick),
+             f.yb);
     }
     if (count == 1) {
-        Line(canvas, Trunc(dg.x0 + 0.5 * dg.scale * dg.tick), f.y0, Trunc(dg.x0 + 0.5 * dg.scale * dg.tick), f.yb);
-        Line(canvas, Trunc(dg.x0 - 0.5 * dg.scale * dg.tick), f.y0, Trunc(dg.x0 - 0.5 * dg.scale * dg.tick), f.yb);
+        Line(canvas, Trunc(dg.x0 + 0.5 * dg.scale * dg.tick), f.y0, Trunc(dg.x0 + 0.5 * dg.scale * dg.tick),
+             f.yb);
+        Line(canvas, Trunc(dg.x0 - 0.5 * dg.scale * dg.tick), f.y0, Trunc(dg.x0 - 0.5 * dg.scale * dg.tick),
+             f.yb);
     }
     dg.xLeft = Trunc(dg.x0 - count * dg.scale * dg.tick);
     dg.xRight = Trunc(dg.x0 + count * dg.scale * dg.tick);
@@ -197,7 +203,8 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     Diagram fd{7 * p / 8 + u, scales.pxF, scales.tickF, scales.maxF, 1, 3};
 
     canvas.pen = ui::Pen{ui::clBlack, 6};
-    for (const Diagram* dg : {&w, &m, &q, &fd}) Line(canvas, dg->x0, f.y0, dg->x0, f.yb);
+    for (const Diagram* dg : {&w, &m, &q, &fd})
+        Line(canvas, dg->x0, f.y0, dg->x0, f.yb);
     canvas.pen = ui::Pen{};
 
     Extreme extremeW, extremeM, extremeQ, extremeF;

@@ -21,15 +21,15 @@ int PrintedArrowLength(double force, int longest, int reference, int head) {
 namespace {
 
 struct SectionGeometry {
-    int e = 0;      // wall axis
-    int xL = 0;     // left edge of the soil
-    int xR = 0;     // right edge
-    int m = 0;      // small gap, PW / 80
-    int yT = 0;     // top of the wall
-    int yB = 0;     // foot of the wall
-    int q = 0;      // half the height of "W" in the text font
-    int a = 0;      // the longest force arrow
-    double s = 0;   // pixels per metre of depth
+    int e = 0;    // wall axis
+    int xL = 0;   // left edge of the soil
+    int xR = 0;   // right edge
+    int m = 0;    // small gap, PW / 80
+    int yT = 0;   // top of the wall
+    int yB = 0;   // foot of the wall
+    int q = 0;    // half the height of "W" in the text font
+    int a = 0;    // the longest force arrow
+    double s = 0; // pixels per metre of depth
     [[nodiscard]] int Y(double z) const { return static_cast<int>(std::floor(s * z)) + yT; }
 };
 

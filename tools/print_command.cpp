@@ -64,10 +64,11 @@ bool SelectReports(std::string_view list, print::PrintJobOptions& options, std::
     const struct {
         std::string_view name;
         bool print::PrintJobOptions::*flag;
-    } reports[] = {{"general", &print::PrintJobOptions::general},   {"layers", &print::PrintJobOptions::layers},
-                   {"anchors", &print::PrintJobOptions::anchors},   {"axial", &print::PrintJobOptions::axial},
-                   {"catalogue", &print::PrintJobOptions::catalogue}, {"sections", &print::PrintJobOptions::sections},
-                   {"tables", &print::PrintJobOptions::tables},     {"graphs", &print::PrintJobOptions::graphs}};
+    } reports[] = {
+        {"general", &print::PrintJobOptions::general},     {"layers", &print::PrintJobOptions::layers},
+        {"anchors", &print::PrintJobOptions::anchors},     {"axial", &print::PrintJobOptions::axial},
+        {"catalogue", &print::PrintJobOptions::catalogue}, {"sections", &print::PrintJobOptions::sections},
+        {"tables", &print::PrintJobOptions::tables},       {"graphs", &print::PrintJobOptions::graphs}};
     while (!list.empty()) {
         const std::size_t comma = list.find(',');
         const std::string_view name = list.substr(0, comma);
@@ -178,9 +179,9 @@ int RunPrint(Args args) {
             dialogs.MessageBox(summary.Message());
         }
     };
-    const print::PrintJobResult job = print::RunPrintJob(*problem, state, parsed->options,
-                                                         ui::Services{dialogs, clock, printer},
-                                                         TheEngine().Results, compute);
+    const print::PrintJobResult job =
+        print::RunPrintJob(*problem, state, parsed->options, ui::Services{dialogs, clock, printer},
+                           TheEngine().Results, compute);
     if (job.outcome != print::PrintJobOutcome::Printed) {
         std::cerr << "qvrtool: cannot write " << parsed->pdf << "\n";
         return ExitRefused;

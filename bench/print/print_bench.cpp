@@ -62,9 +62,9 @@ void PrintJob(benchmark::State& bench, qvr::ProblemData& problem) {
             qvr::ComputationObserver quiet;
             if (qvr::RunComputation(problem, qvr::TheEngine(), quiet).Completed()) state.ResultsValid = true;
         };
-        const qvr::print::PrintJobResult job =
-            qvr::print::RunPrintJob(problem, state, qvr::print::PrintJobOptions{},
-                                    qvr::ui::Services{dialogs, clock, printer}, qvr::TheEngine().Results, compute);
+        const qvr::print::PrintJobResult job = qvr::print::RunPrintJob(
+            problem, state, qvr::print::PrintJobOptions{}, qvr::ui::Services{dialogs, clock, printer},
+            qvr::TheEngine().Results, compute);
         if (job.outcome != qvr::print::PrintJobOutcome::Printed || !job.resultsPrinted)
             bench.SkipWithError("the print job failed");
         pages = job.pages;
@@ -98,6 +98,10 @@ void EveryLimit(benchmark::State& bench) {
 }
 
 BENCHMARK(LargestExample)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(EveryLimit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(EveryLimit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -25,7 +25,9 @@ inline constexpr int PW = 9583;
 inline constexpr int PH = 13699;
 
 // Every report on, or only the one given.
-inline PrintJobOptions NoReports() { return PrintJobOptions{false, false, false, false, false, false, false, false, false}; }
+inline PrintJobOptions NoReports() {
+    return PrintJobOptions{false, false, false, false, false, false, false, false, false};
+}
 inline PrintJobOptions Only(bool PrintJobOptions::*report) {
     PrintJobOptions options = NoReports();
     options.*report = true;
@@ -45,7 +47,8 @@ inline const ui::CanvasCall* FindText(const ui::PrintedPage& page, std::string_v
 }
 inline int CountText(const ui::PrintedPage& page, std::string_view text) {
     int count = 0;
-    for (const ui::CanvasCall& call : page.calls) count += call.op == ui::CanvasOp::TextOut && call.text == text;
+    for (const ui::CanvasCall& call : page.calls)
+        count += call.op == ui::CanvasOp::TextOut && call.text == text;
     return count;
 }
 inline std::vector<ui::CanvasCall> Lines(const ui::PrintedPage& page) {
@@ -67,8 +70,9 @@ protected:
         ResetProblem(*problem, state);
         SetStartupAnchorsAndAxial(*problem);
         kept = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("qvr-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            fs::temp_directory_path() /
+            ("qvr-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::current_path(folder);
@@ -82,8 +86,8 @@ protected:
     // job the test begins itself; PrintUnit is set as the job sets it.
     PrintContext Context(bool colors = false) {
         state.PrintUnit = fake.printer.PageWidth() / 20;
-        return PrintContext{fake.printer, *problem, state, *results, fake.dialogs, PrintedFaces(PrintFonts{}), colors,
-                            "notice"};
+        return PrintContext{fake.printer, *problem, state, *results, fake.dialogs, PrintedFaces(PrintFonts{}),
+                            colors,       "notice"};
     }
     void BeginJob() { ASSERT_TRUE(fake.printer.BeginDoc()); }
     void EndJob() { ASSERT_TRUE(fake.printer.EndDoc()); }

@@ -130,7 +130,8 @@ TEST_F(ComputingPrintTest, ResultsAreComputedFirstOnlyWhenTheyAreNotValid) {
     EXPECT_TRUE(first.resultsPrinted);
     EXPECT_TRUE(fake.dialogs.Messages().empty());
     int titles = 0;
-    for (const ui::PrintedPage& page : LastJob()) titles += CountText(page, "Results after Step 1 :");
+    for (const ui::PrintedPage& page : LastJob())
+        titles += CountText(page, "Results after Step 1 :");
     EXPECT_EQ(titles, 2); // the table and the diagrams of the one step
 
     const PrintJobResult second = Print(Only(&PrintJobOptions::tables), Compute());
@@ -151,7 +152,8 @@ TEST_F(ComputingPrintTest, AComputationThatDoesNotCompletePrintsNoResults) {
     EXPECT_TRUE(job.computed);
     EXPECT_FALSE(job.resultsPrinted);
     EXPECT_EQ(job.outcome, PrintJobOutcome::Printed);
-    for (const ui::PrintedPage& page : LastJob()) EXPECT_EQ(FindText(page, "Results after Step 1 :"), nullptr);
+    for (const ui::PrintedPage& page : LastJob())
+        EXPECT_EQ(FindText(page, "Results after Step 1 :"), nullptr);
     EXPECT_EQ(state.PageOffset, 1);
 }
 
@@ -159,9 +161,13 @@ TEST(PrintNotice, NamesTheProgramAndTheDateOfPrinting) {
     const struct {
         std::int64_t seconds;
         const char* date;
-    } cases[] = {{0, "1 January 1970"}, {86399, "1 January 1970"}, {1798502400, "29 December 2026"},
+    } cases[] = {{0, "1 January 1970"},
+                 {86399, "1 January 1970"},
+                 {1798502400, "29 December 2026"},
                  {951782400, "29 February 2000"}};
-    for (const auto& c : cases) EXPECT_EQ(NoticeLine(c.seconds), std::string("Printed by QVR2000, sheet pile wall analysis, on ") + c.date);
+    for (const auto& c : cases)
+        EXPECT_EQ(NoticeLine(c.seconds),
+                  std::string("Printed by QVR2000, sheet pile wall analysis, on ") + c.date);
 }
 
 } // namespace

@@ -23,7 +23,8 @@ ShellRun Shell(const std::string& command) {
     if (pipe == nullptr) return run;
     std::array<char, 4096> buffer{};
     std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -33,8 +34,9 @@ ShellRun Shell(const std::string& command) {
 class QvrToolPrint : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("qvrtool-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            fs::temp_directory_path() /
+            ("qvrtool-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -42,7 +44,9 @@ protected:
     ShellRun Tool(const std::string& args) const {
         return Shell("cd '" + folder.string() + "' && '" QVRTOOL_PATH "' print " + args);
     }
-    std::string PdfText() const { return Shell("pdftotext -layout '" + (folder / "out.pdf").string() + "' -").out; }
+    std::string PdfText() const {
+        return Shell("pdftotext -layout '" + (folder / "out.pdf").string() + "' -").out;
+    }
     std::string PdfInfo() const { return Shell("pdfinfo '" + (folder / "out.pdf").string() + "'").out; }
     fs::path folder;
 };
@@ -55,8 +59,8 @@ TEST_F(QvrToolPrint, PrintsDataAndResultsOfAnExampleComputedFirst) {
     EXPECT_TRUE(fs::exists(folder / "Ex2.4")); // the computation wrote its output datafiles here
     const std::string text = PdfText();
     for (const char* expected :
-         {"QVR2000 - Sheet Pile Wall", "Page 1", "General Data", "Data of Layers", "Data of Anchors and Lateral Forces",
-          "Data of Axial Forces and Moment",
+         {"QVR2000 - Sheet Pile Wall", "Page 1", "General Data", "Data of Layers",
+          "Data of Anchors and Lateral Forces", "Data of Axial Forces and Moment",
           "Catalogue of Pro", // "fi" prints as a ligature "Cross Sections", "Results after Step 1 :",
           "Results after Step 4 :", "Maxima :", "Printed by QVR2000"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;

@@ -45,12 +45,14 @@ TEST_F(ReportTest, TheLayersReportHasALeftAndARightBlockForEveryStep) {
     // The first report of a job starts the page with its frame.
     const int h = TitleHeight();
     EXPECT_EQ(Texts(pages[0])[0], "QVR2000 - Sheet Pile Wall");
-    EXPECT_EQ(FindText(pages[0], "Data of Layers")->points[0].y, static_cast<int>(std::trunc(2.25 * h)) + 4 * h);
+    EXPECT_EQ(FindText(pages[0], "Data of Layers")->points[0].y,
+              static_cast<int>(std::trunc(2.25 * h)) + 4 * h);
     const std::vector<std::string> blocks = TextsAt(pages, PW / 20);
     const std::vector<std::string> expected = {
-        "Data of Layers",     "Step 0, Left side", " Layer", "Step 0, Right side", " Layer",
-        "Step 1, Left side",  " Layer",            "Step 1, Right side", " Layer", "Step 2, Left side",
-        " Layer",             "Step 2, Right side", " Layer"};
+        "Data of Layers", "Step 0, Left side", " Layer", "Step 0, Right side",
+        " Layer",         "Step 1, Left side", " Layer", "Step 1, Right side",
+        " Layer",         "Step 2, Left side", " Layer", "Step 2, Right side",
+        " Layer"};
     // The frame's texts also stand at U; the report's begin after them.
     ASSERT_GE(blocks.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(blocks.end() - expected.size(), blocks.end()), expected);
@@ -69,7 +71,8 @@ TEST_F(ReportTest, TheAnchorsAxialAndCatalogueTablesListEveryPointStepAndProfile
     problem->Anchors[2][3].Dw = -0.125;
     std::vector<std::string> points;
     for (int step = 0; step <= 2; ++step)
-        for (const char* p : {"  0", "  1", "  2", "  3"}) points.push_back(p);
+        for (const char* p : {"  0", "  1", "  2", "  3"})
+            points.push_back(p);
     EXPECT_EQ(TextsAt(PrintReport(PrintAnchorsData), NumberColumn()), points);
     // The column headed "Fw" holds Dw.
     const int xFw = NumberColumn() + TextWidth("9999") + 2 * TextWidth("1234567.123");
@@ -138,9 +141,7 @@ protected:
         yT = FindText(page, Concat("Step ", Int(step, 2), " :"))->points[0].y + a;
         return page;
     }
-    int Y(double z) const {
-        return static_cast<int>(std::floor(D / problem->General.Length * z)) + yT;
-    }
+    int Y(double z) const { return static_cast<int>(std::floor(D / problem->General.Length * z)) + yT; }
     static constexpr int D = PH / 5;
     static constexpr int a = D / 10;
     static constexpr int e = PW / 2;
@@ -194,7 +195,8 @@ TEST_F(SectionTest, WithoutColoursEachLayerIsHatchedWithItsPattern) {
     const std::vector<HatchSegment> drawn = BlackLines(PrintStep(0, false));
     const auto layer = [&](int j, Side side, int pattern) {
         const int x1 = side == Side::Left ? xL + m : e, x2 = side == Side::Left ? e : xR - m;
-        return HatchSegments(x1, Y(problem->Geometry.Z[j - 1]), x2, Y(problem->Geometry.Z[j]), pattern, PW, PH);
+        return HatchSegments(x1, Y(problem->Geometry.Z[j - 1]), x2, Y(problem->Geometry.Z[j]), pattern, PW,
+                             PH);
     };
     EXPECT_TRUE(Contains(drawn, layer(1, Side::Left, 4)));
     EXPECT_TRUE(Contains(drawn, layer(1, Side::Right, 4)));
@@ -215,8 +217,8 @@ TEST_F(SectionTest, WithColoursEachPresentLayerIsFilledAndAnExcavatedOneStaysBla
     // Steps after 0 of the default problem excavate layers 1 and 2 on the left.
     const auto color = [](int j) { return ui::Color{LayerColors[j].r, LayerColors[j].g, LayerColors[j].b}; };
     EXPECT_EQ(leftFills, (std::vector<std::pair<int, ui::Color>>{{Y(2), color(2)}, {Y(3), color(3)}}));
-    EXPECT_EQ(rightFills, (std::vector<std::pair<int, ui::Color>>{
-                              {Y(0), color(0)}, {Y(2), color(2)}, {Y(3), color(3)}}));
+    EXPECT_EQ(rightFills,
+              (std::vector<std::pair<int, ui::Color>>{{Y(0), color(0)}, {Y(2), color(2)}, {Y(3), color(3)}}));
 }
 
 TEST_F(SectionTest, TheWaterLinesAreBlueOnlyWithColours) {
@@ -258,7 +260,8 @@ TEST(PrintedArrow, IsScaledToTheReferenceAndShortWithoutOne) {
         double force;
         int reference, length;
     } cases[] = {{30, 30, 274}, {-30, 30, -274}, {15, 30, 137}, {0.5, 0, 2 * 52}, {-0.5, 0, -2 * 52}};
-    for (const auto& c : cases) EXPECT_EQ(PrintedArrowLength(c.force, 274, c.reference, 52), c.length) << c.force;
+    for (const auto& c : cases)
+        EXPECT_EQ(PrintedArrowLength(c.force, 274, c.reference, 52), c.length) << c.force;
 }
 
 TEST_F(PrintTest, PrintHatchDrawsOnlyTheGridLinesStrictlyInsideInBlackMode) {

@@ -28,7 +28,8 @@ protected:
     std::vector<std::string> AllTexts() const {
         std::vector<std::string> texts;
         for (const ui::PrintedPage& page : LastJob())
-            for (const std::string& t : Texts(page)) texts.push_back(t);
+            for (const std::string& t : Texts(page))
+                texts.push_back(t);
         return texts;
     }
     int returned = 0;
@@ -64,9 +65,11 @@ TEST_F(ResultsPrintTest, ALongTableContinuesItsNodeLinesBelowTheNextFrameWithout
                                  [](const ui::CanvasCall& c) { return c.text == " 50"; });
     ASSERT_NE(at, pages[0].calls.end());
     std::vector<std::string> line;
-    for (auto it = at; it != at + 8; ++it) line.push_back(it->text);
-    EXPECT_EQ(line, (std::vector<std::string>{" 50", "       2.000", "   -0.050000", "   25.000000", "    4.000000",
-                                              "   11.500000", "    7.500000", "    2.000000"}));
+    for (auto it = at; it != at + 8; ++it)
+        line.push_back(it->text);
+    EXPECT_EQ(line,
+              (std::vector<std::string>{" 50", "       2.000", "   -0.050000", "   25.000000", "    4.000000",
+                                        "   11.500000", "    7.500000", "    2.000000"}));
     EXPECT_TRUE(fake.dialogs.Messages().empty());
 }
 
@@ -84,11 +87,13 @@ TEST(PrintedExtreme, IsTheValueOfTheGreaterMagnitudeWithItsSign) {
     const struct {
         std::vector<double> values;
         double extreme;
-    } cases[] = {{{0.004, -0.006}, -0.006}, {{-0.004, 0.006}, 0.006}, {{0.005, -0.005}, 0.005},
-                 {{1, 2, 3}, 3}, {{-1, -3, -2}, -3}, {{}, 0}};
+    } cases[] = {{{0.004, -0.006}, -0.006}, {{-0.004, 0.006}, 0.006},
+                 {{0.005, -0.005}, 0.005},  {{1, 2, 3}, 3},
+                 {{-1, -3, -2}, -3},        {{}, 0}};
     for (const auto& c : cases) {
         Extreme e;
-        for (const double v : c.values) e.Add(v);
+        for (const double v : c.values)
+            e.Add(v);
         EXPECT_EQ(e.Value(), c.extreme) << ::testing::PrintToString(c.values);
     }
 }
@@ -117,7 +122,8 @@ TEST_F(ResultsPrintTest, TheDiagramsOfAStepShowTheirExtremesAndAxes) {
     const int p = static_cast<int>(0.9 * PW), u = PW / 20;
     for (const int x : {p / 8 + u, 3 * p / 8 + u, 5 * p / 8 + u, 7 * p / 8 + u}) {
         const auto axis = std::find_if(page.calls.begin(), page.calls.end(), [&](const ui::CanvasCall& c) {
-            return c.op == ui::CanvasOp::LineTo && c.points[0] == ui::Point{x, y0} && c.points[1] == ui::Point{x, yb};
+            return c.op == ui::CanvasOp::LineTo && c.points[0] == ui::Point{x, y0} &&
+                   c.points[1] == ui::Point{x, yb};
         });
         ASSERT_NE(axis, page.calls.end()) << x;
         EXPECT_EQ(axis->pen.width, 6);
