@@ -29,5 +29,9 @@ int RunCheck(Args args);
 int RunRoundtrip(Args args);
 int RunManual(Args args);  // only with the Qt libraries (QVR_GUI)
 int RunCompute(Args args);
+int RunPrint(Args args);  // only with the Qt libraries (QVR_GUI)
+inline constexpr const char* PrintUsage =
+    "FILE.qvr OUT.pdf [--colors] [--only general,layers,anchors,axial,catalogue,sections,tables,graphs] "
+    "[--page a4|letter]";
 
 }  // namespace qvr::tool

@@ -19,6 +19,9 @@ constexpr Command Commands[] = {
     {"manual", "OUT.pdf", "print the nine pages of the manual into the PDF file OUT.pdf", RunManual},
 #endif
     {"compute", "FILE.qvr", "compute FILE.qvr, write its output datafiles here, print each step", RunCompute},
+#ifdef QVR_WITH_PRINT
+    {"print", PrintUsage, "print the data and results of FILE.qvr, computed first, into the PDF file OUT.pdf", RunPrint},
+#endif
 };
 
 int CountFileArguments(const char* usage) {

@@ -1,0 +1,107 @@
+// The whole print job into a PDF file, computation first, as `qvrtool print`
+// runs it: the largest example (Ex4: 280 elements, 5 layers, 4 loading steps,
+// 21 pages) and a problem at every limit (1000 elements, 20 layers, 20 steps).
+#include "engine/compute.h"
+#include "engine/state.h"
+#include "model/datafile.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/qt_printer.h"
+#include "print/print_job.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "print_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    qvr::ui::LoadProgramFonts();
+    return app;
+}
+
+// The output datafiles and the PDF go to a folder of their own.
+struct Folder {
+    Folder() : path(fs::temp_directory_path() / "qvr-print-bench") {
+        fs::create_directories(path);
+        kept = fs::current_path();
+        fs::current_path(path);
+    }
+    ~Folder() {
+        fs::current_path(kept);
+        fs::remove_all(path);
+    }
+    fs::path path, kept;
+};
+
+void PrintJob(benchmark::State& bench, qvr::ProblemData& problem) {
+    App();
+    Folder folder;
+    qvr::ui::ScriptedDialogs dialogs;
+    qvr::ui::SystemClock clock;
+    qvr::AppState state;
+    int pages = 0;
+    for (auto _ : bench) {
+        state.ResultsValid = false; // the job computes first, as after an edit
+        qvr::ui::QtPrinter printer((folder.path / "bench.pdf").string());
+        dialogs.QueuePrintSetup(true);
+        const auto compute = [&] {
+            qvr::ComputationObserver quiet;
+            if (qvr::RunComputation(problem, qvr::TheEngine(), quiet).Completed()) state.ResultsValid = true;
+        };
+        const qvr::print::PrintJobResult job = qvr::print::RunPrintJob(
+            problem, state, qvr::print::PrintJobOptions{}, qvr::ui::Services{dialogs, clock, printer},
+            qvr::TheEngine().Results, compute);
+        if (job.outcome != qvr::print::PrintJobOutcome::Printed || !job.resultsPrinted)
+            bench.SkipWithError("the print job failed");
+        pages = job.pages;
+    }
+    bench.counters["pages"] = pages;
+}
+
+void LargestExample(benchmark::State& bench) {
+    auto problem = std::make_unique<qvr::ProblemData>();
+    qvr::AppState state;
+    qvr::ResetProblem(*problem, state);
+    qvr::SetStartupAnchorsAndAxial(*problem);
+    if (!qvr::ReadProblemFile(QVR_SOURCE_DIR "/examples/Ex4.qvr", *problem).ok) {
+        bench.SkipWithError("examples/Ex4.qvr cannot be read");
+        return;
+    }
+    PrintJob(bench, *problem);
+}
+
+// The default problem grown to every limit: 20 layers of 1 m, 1000 elements, 20 steps.
+void EveryLimit(benchmark::State& bench) {
+    auto problem = std::make_unique<qvr::ProblemData>();
+    qvr::AppState state;
+    qvr::ResetProblem(*problem, state);
+    qvr::SetStartupAnchorsAndAxial(*problem);
+    problem->General.NL = qvr::MaxLayers;
+    problem->General.NN = qvr::MaxElements;
+    problem->General.NT = qvr::MaxStep;
+    qvr::UpdateLength(*problem);
+    PrintJob(bench, *problem);
+}
+
+BENCHMARK(LargestExample)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(EveryLimit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,19 @@
+// PrintHatch: the hatch geometry drawn on the printer's canvas.
+#include "print/print_hatch.h"
+
+#include "print/hatch.h"
+
+namespace qvr::print {
+
+void PrintHatch(ui::Printer& printer, int x1, int y1, int x2, int y2, int pattern) {
+    ui::Canvas& canvas = printer.Canvas();
+    canvas.pen = ui::Pen{ui::clBlack, 1, ui::PenStyle::Solid, ui::PenMode::Black};
+    for (const HatchSegment& s :
+         HatchSegments(x1, y1, x2, y2, pattern, printer.PageWidth(), printer.PageHeight())) {
+        canvas.MoveTo(s.x1, s.y1);
+        canvas.LineTo(s.x2, s.y2);
+    }
+    canvas.pen.mode = ui::PenMode::Copy;
+}
+
+} // namespace qvr::print

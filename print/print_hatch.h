@@ -1,0 +1,16 @@
+// Black line hatching of a rectangle on a printer page (PrintHatch), for the
+// printed cross sections without colours.
+#pragma once
+
+#include "platform/printer.h"
+
+namespace qvr::print {
+
+// Hatches the inside of the rectangle (corners in any order, device pixels)
+// with pattern 1..12 (others are brought into range by whole multiples of
+// 12) on the grid anchored at the page origin; see print/hatch.h for the
+// patterns. The pen is black, solid, width 1, in the mode that always draws
+// black; afterwards it is left black in the normal copy mode.
+void PrintHatch(ui::Printer& printer, int x1, int y1, int x2, int y2, int pattern);
+
+} // namespace qvr::print

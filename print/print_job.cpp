@@ -1,0 +1,97 @@
+// The print job: reports in their fixed order on one job, each continuing at
+// the y where the one before it ended.
+#include "print/print_job.h"
+
+#include "engine/graph_scales.h"
+#include "engine/results.h"
+#include "platform/dialogs.h"
+#include "print/data_reports.h"
+#include "print/results_print.h"
+#include "print/section_report.h"
+
+namespace qvr::print {
+
+namespace {
+
+// The graphs window's client area: ComputeGraphScales also sets the screen
+// scales, which the printout does not use.
+constexpr GraphArea GraphsWindowArea{700, 420, 30};
+
+int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
+    const int steps = context.problem.General.NT;
+    if (options.tables) {
+        for (int step = 1; step <= steps; ++step)
+            y = PrintResultsTable(context, y, step);
+    }
+    if (options.graphs) {
+        const GraphScalesResult scaled = ComputeGraphScales(
+            context.problem, context.results, GraphsWindowArea, context.PageWidth(), context.PageHeight());
+        if (scaled.failedReads > 0) context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
+        for (int step = 1; step <= steps; ++step)
+            y = PrintResultsGraphs(context, scaled.scales, y, step);
+    }
+    return y;
+}
+
+} // namespace
+
+PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
+                           ui::Services services, ResultsStore& results, const ComputeCallback& compute,
+                           const PrintFonts& fonts) {
+    PrintJobResult outcome;
+    ui::Printer& printer = services.printer;
+    state.OptionsShown = true;
+    state.PrintUnit = printer.PageWidth() / 20;
+    if (!services.dialogs.PrintSetup(printer)) {
+        outcome.outcome = PrintJobOutcome::Cancelled;
+        return outcome;
+    }
+    if (!printer.BeginDoc()) {
+        services.dialogs.MessageBox(PrinterNotOpenedMessage, ui::MessageKind::Error);
+        outcome.outcome = PrintJobOutcome::PrinterFailed;
+        return outcome;
+    }
+    if (!state.ResultsValid) state.PageOffset = 0;
+
+    PrintContext context{printer,
+                         problem,
+                         state,
+                         results,
+                         services.dialogs,
+                         PrintedFaces(fonts),
+                         options.colors,
+                         NoticeLine(services.clock.Seconds())};
+    int y = 0;
+    if (options.general) y = PrintGeneralData(context, y);
+    if (options.layers) y = PrintLayersData(context, y);
+    if (options.anchors) y = PrintAnchorsData(context, y);
+    if (options.axial) y = PrintAxialData(context, y);
+    if (options.catalogue) y = PrintCatalogue(context, y);
+    if (options.sections) {
+        for (int step = 0; step <= problem.General.NT; ++step)
+            y = PrintSection(context, step, y);
+    }
+    if (options.tables || options.graphs) {
+        // One computation serves both; one that does not complete (a
+        // floating-point fault, already reported) leaves nothing valid to print.
+        if (!state.ResultsValid && compute) {
+            compute();
+            outcome.computed = true;
+        }
+        if (state.ResultsValid) {
+            y = PrintResults(context, options, y);
+            outcome.resultsPrinted = true;
+        }
+    }
+
+    outcome.pages = printer.PageNumber();
+    state.PageOffset += outcome.pages;
+    if (!printer.EndDoc()) {
+        services.dialogs.MessageBox(PrintoutIncompleteMessage, ui::MessageKind::Error);
+        outcome.outcome = PrintJobOutcome::PrinterFailed;
+    }
+    state.OptionsShown = false;
+    return outcome;
+}
+
+} // namespace qvr::print

@@ -1,0 +1,138 @@
+// A problem, the shared state, a results store and scripted services for
+// running print reports and jobs on a recording printer.
+#pragma once
+
+#include "engine/results.h"
+#include "model/problem.h"
+#include "platform/services.h"
+#include "print/print_job.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvr::print::test {
+
+namespace fs = std::filesystem;
+
+// The page of the default recording printer: A4 at 1200 dpi.
+inline constexpr int PW = 9583;
+inline constexpr int PH = 13699;
+
+// Every report on, or only the one given.
+inline PrintJobOptions NoReports() {
+    return PrintJobOptions{false, false, false, false, false, false, false, false, false};
+}
+inline PrintJobOptions Only(bool PrintJobOptions::*report) {
+    PrintJobOptions options = NoReports();
+    options.*report = true;
+    return options;
+}
+
+inline std::vector<std::string> Texts(const ui::PrintedPage& page) {
+    std::vector<std::string> texts;
+    for (const ui::CanvasCall& call : page.calls)
+        if (call.op == ui::CanvasOp::TextOut) texts.push_back(call.text);
+    return texts;
+}
+inline const ui::CanvasCall* FindText(const ui::PrintedPage& page, std::string_view text) {
+    for (const ui::CanvasCall& call : page.calls)
+        if (call.op == ui::CanvasOp::TextOut && call.text == text) return &call;
+    return nullptr;
+}
+inline int CountText(const ui::PrintedPage& page, std::string_view text) {
+    int count = 0;
+    for (const ui::CanvasCall& call : page.calls)
+        count += call.op == ui::CanvasOp::TextOut && call.text == text;
+    return count;
+}
+inline std::vector<ui::CanvasCall> Lines(const ui::PrintedPage& page) {
+    std::vector<ui::CanvasCall> lines;
+    for (const ui::CanvasCall& call : page.calls)
+        if (call.op == ui::CanvasOp::LineTo) lines.push_back(call);
+    return lines;
+}
+inline bool HasLine(const ui::PrintedPage& page, ui::Point from, ui::Point to) {
+    for (const ui::CanvasCall& call : Lines(page))
+        if (call.points[0] == from && call.points[1] == to) return true;
+    return false;
+}
+
+// Runs in a fresh temporary folder, where output datafiles are written and read.
+class PrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProblem(*problem, state);
+        SetStartupAnchorsAndAxial(*problem);
+        kept = fs::current_path();
+        folder =
+            fs::temp_directory_path() /
+            ("qvr-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(kept);
+        fs::remove_all(folder);
+    }
+
+    // A context on the recording printer, for calling single reports inside a
+    // job the test begins itself; PrintUnit is set as the job sets it.
+    PrintContext Context(bool colors = false) {
+        state.PrintUnit = fake.printer.PageWidth() / 20;
+        return PrintContext{fake.printer, *problem, state, *results, fake.dialogs, PrintedFaces(PrintFonts{}),
+                            colors,       "notice"};
+    }
+    void BeginJob() { ASSERT_TRUE(fake.printer.BeginDoc()); }
+    void EndJob() { ASSERT_TRUE(fake.printer.EndDoc()); }
+
+    // The job as the Print command runs it, the print dialog confirmed.
+    PrintJobResult Print(const PrintJobOptions& options, const ComputeCallback& compute = {}) {
+        fake.dialogs.QueuePrintSetup(true);
+        const ComputeCallback none = [this] { ++unexpectedComputations; };
+        return RunPrintJob(*problem, state, options, fake.services(), *results, compute ? compute : none);
+    }
+    // The pages of the last job.
+    std::vector<ui::PrintedPage> LastJob() const {
+        std::vector<ui::PrintedPage> pages;
+        for (const ui::PrintedPage& page : fake.printer.Pages())
+            if (page.job == fake.printer.Jobs()) pages.push_back(page);
+        return pages;
+    }
+
+    // The line height h of the reports and the text font's "W" height.
+    int TitleHeight() {
+        fake.printer.Canvas().font = PrintFonts{}.title;
+        return fake.printer.Canvas().TextHeight("W");
+    }
+    int TextWidth(std::string_view s) {
+        fake.printer.Canvas().font = PrintFonts{}.text;
+        return fake.printer.Canvas().TextWidth(s);
+    }
+    int TextHeightOfW() {
+        fake.printer.Canvas().font = PrintFonts{}.text;
+        return fake.printer.Canvas().TextHeight("W");
+    }
+
+    // Writes the output datafile of a step from `r` for NN elements.
+    void WriteStep(const ResultsStore& r, int step) {
+        ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName(problem->General.FileName.view(), step), r,
+                                        problem->General.NN));
+    }
+
+    std::unique_ptr<ProblemData> problem = std::make_unique<ProblemData>();
+    AppState state;
+    std::unique_ptr<ResultsStore> results = std::make_unique<ResultsStore>();
+    ui::ScriptedServices fake;
+    int unexpectedComputations = 0;
+    fs::path kept;
+    fs::path folder;
+};
+
+} // namespace qvr::print::test

@@ -1,0 +1,103 @@
+// qvrtool print: the whole print job of a datafile into a PDF file, read back
+// with poppler's tools.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShellRun {
+    int status = -1;
+    std::string out; // standard output and standard error together
+};
+
+ShellRun Shell(const std::string& command) {
+    ShellRun run;
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Runs in a temporary folder, where the output datafiles of the computation go.
+class QvrToolPrint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder =
+            fs::temp_directory_path() /
+            ("qvrtool-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    ShellRun Tool(const std::string& args) const {
+        return Shell("cd '" + folder.string() + "' && '" QVRTOOL_PATH "' print " + args);
+    }
+    std::string PdfText() const {
+        return Shell("pdftotext -layout '" + (folder / "out.pdf").string() + "' -").out;
+    }
+    std::string PdfInfo() const { return Shell("pdfinfo '" + (folder / "out.pdf").string() + "'").out; }
+    fs::path folder;
+};
+
+const std::string Ex2 = std::string("'") + QVR_SOURCE_DIR + "/examples/Ex2.qvr'";
+
+TEST_F(QvrToolPrint, PrintsDataAndResultsOfAnExampleComputedFirst) {
+    const ShellRun run = Tool(Ex2 + " out.pdf");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(fs::exists(folder / "Ex2.4")); // the computation wrote its output datafiles here
+    const std::string text = PdfText();
+    for (const char* expected :
+         {"QVR2000 - Sheet Pile Wall", "Page 1", "General Data", "Data of Layers",
+          "Data of Anchors and Lateral Forces", "Data of Axial Forces and Moment",
+          "Catalogue of Pro", // "fi" prints as a ligature "Cross Sections", "Results after Step 1 :",
+          "Results after Step 4 :", "Maxima :", "Printed by QVR2000"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_NE(PdfInfo().find("(A4)"), std::string::npos);
+}
+
+TEST_F(QvrToolPrint, OnlyTheChosenReportsOnTheChosenPaper) {
+    const ShellRun run = Tool(Ex2 + " out.pdf --only general,axial --page letter");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("1 page"), std::string::npos) << run.out;
+    const std::string text = PdfText();
+    EXPECT_NE(text.find("Data of Axial Forces and Moment"), std::string::npos);
+    EXPECT_EQ(text.find("Data of Layers"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "Ex2.1")); // no results wanted, nothing computed
+    EXPECT_NE(PdfInfo().find("(letter)"), std::string::npos) << PdfInfo();
+}
+
+TEST_F(QvrToolPrint, RefusesBadArgumentsAndUnreadableProblemsWithAMessage) {
+    const struct {
+        std::string args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {Ex2 + " out.pdf --only general,tabels", 2, "unknown report 'tabels'"},
+        {Ex2 + " out.pdf --page a3", 2, "unknown page size 'a3'"},
+        {Ex2 + " out.pdf --only", 2, "--only needs a value"},
+        {Ex2, 2, "wrong number of arguments"},
+        {"missing.qvr out.pdf", 1, "missing.qvr"},
+        {Ex2 + " /nonexistent-folder/out.pdf", 1, "cannot write"},
+    };
+    for (const auto& c : cases) {
+        const ShellRun run = Tool(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
+        EXPECT_FALSE(fs::exists(folder / "out.pdf")) << c.args;
+    }
+}
+
+} // namespace

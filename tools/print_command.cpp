@@ -1,0 +1,193 @@
+// qvrtool print: the whole print job of a datafile, every report selected
+// (or those given with --only), computed first, into a PDF file.
+#include "engine/compute.h"
+#include "engine/state.h"
+#include "model/datafile.h"
+#include "model/numbers.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/qt_printer.h"
+#include "print/print_job.h"
+#include "tools/command.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace qvr::tool {
+
+namespace {
+
+// The tool's dialogs: messages go to standard error, the print dialog is
+// always confirmed and no file dialog is ever needed.
+class ConsoleDialogs final : public ui::Dialogs {
+public:
+    ui::MessageAnswer MessageBox(std::string_view text, ui::MessageKind, ui::MessageButtons) override {
+        std::cerr << "qvrtool: " << text << (text.ends_with('\n') ? "" : "\n");
+        return ui::MessageAnswer::Ok;
+    }
+    std::optional<std::string> OpenFile(const ui::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> SaveFile(const ui::FileDialogRequest&) override { return std::nullopt; }
+    bool PrintSetup(ui::Printer&) override { return true; }
+};
+
+// The computation's messages, as the Compute command would show them.
+class PrintObserver final : public ComputationObserver {
+public:
+    explicit PrintObserver(ui::Dialogs& dialogs) : dialogs_(dialogs) {}
+    void OutputNotWritten(std::string_view name) override {
+        dialogs_.MessageBox(Concat(name, ": ", UnableToWriteMessage));
+    }
+    void NoConvergence(int) override { dialogs_.MessageBox(NoConvergenceMessage); }
+    void ModelNotApplicable() override { dialogs_.MessageBox(ModelCheckMessage); }
+
+private:
+    ui::Dialogs& dialogs_;
+};
+
+struct PrintArguments {
+    std::string problem;
+    std::string pdf;
+    print::PrintJobOptions options;
+    ui::Paper paper = ui::Paper::A4;
+};
+
+// "general,layers,..." selects exactly those reports; an unknown name is refused.
+bool SelectReports(std::string_view list, print::PrintJobOptions& options, std::string& why) {
+    const bool colors = options.colors;
+    options = print::PrintJobOptions{false, false, false, false, false, false, false, false, colors};
+    const struct {
+        std::string_view name;
+        bool print::PrintJobOptions::*flag;
+    } reports[] = {
+        {"general", &print::PrintJobOptions::general},     {"layers", &print::PrintJobOptions::layers},
+        {"anchors", &print::PrintJobOptions::anchors},     {"axial", &print::PrintJobOptions::axial},
+        {"catalogue", &print::PrintJobOptions::catalogue}, {"sections", &print::PrintJobOptions::sections},
+        {"tables", &print::PrintJobOptions::tables},       {"graphs", &print::PrintJobOptions::graphs}};
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+        bool known = false;
+        for (const auto& r : reports) {
+            if (r.name == name) {
+                options.*r.flag = true;
+                known = true;
+            }
+        }
+        if (!known) {
+            why = Concat("unknown report '", name,
+                         "' (general, layers, anchors, axial, catalogue, sections, tables, graphs)");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<PrintArguments> ParseArguments(Args args, std::string& why) {
+    PrintArguments parsed;
+    std::vector<std::string> files;
+    std::optional<std::string> only;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--colors") {
+            parsed.options.colors = true;
+        } else if (a == "--only" || a == "--page") {
+            if (i + 1 == args.size()) {
+                why = Concat(a, " needs a value");
+                return std::nullopt;
+            }
+            const std::string& value = args[++i];
+            if (a == "--only") {
+                only = value;
+            } else if (value == "a4") {
+                parsed.paper = ui::Paper::A4;
+            } else if (value == "letter") {
+                parsed.paper = ui::Paper::Letter;
+            } else {
+                why = Concat("unknown page size '", value, "' (a4 or letter)");
+                return std::nullopt;
+            }
+        } else if (a.starts_with("--")) {
+            why = Concat("unknown option ", a);
+            return std::nullopt;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) {
+        why = "wrong number of arguments";
+        return std::nullopt;
+    }
+    if (only && !SelectReports(*only, parsed.options, why)) return std::nullopt;
+    parsed.problem = files[0];
+    parsed.pdf = files[1];
+    return parsed;
+}
+
+} // namespace
+
+int RunPrint(Args args) {
+    std::string why;
+    const std::optional<PrintArguments> parsed = ParseArguments(args, why);
+    if (!parsed) {
+        std::cerr << "qvrtool print: " << why << "\n"
+                  << "usage: qvrtool print " << PrintUsage << "\n";
+        return ExitUsage;
+    }
+    auto problem = std::make_unique<ProblemData>();
+    AppState state;
+    ResetProblem(*problem, state);
+    SetStartupAnchorsAndAxial(*problem);
+    const ReadResult read = ReadProblemFile(parsed->problem, *problem);
+    if (!read.ok) {
+        std::cerr << "qvrtool: " << parsed->problem << ": " << read.message << "\n";
+        return ExitRefused;
+    }
+
+    // The tool needs no display: Qt draws the pages offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/qvrtool-runtime-XXXXXX"));
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid()) {
+        QFile::setPermissions(runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    }
+    int argc = 1;
+    char name[] = "qvrtool";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    ui::LoadProgramFonts();
+
+    ConsoleDialogs console;
+    ui::Dialogs& dialogs = console;
+    ui::SystemClock clock;
+    ui::QtPrinter printer(parsed->pdf, parsed->paper);
+    bool faulted = false;
+    const auto compute = [&] {
+        PrintObserver observer(dialogs);
+        const ComputationSummary summary = RunComputation(*problem, TheEngine(), observer);
+        if (summary.Completed()) {
+            state.ResultsValid = true;
+        } else {
+            faulted = true;
+            dialogs.MessageBox(summary.Message());
+        }
+    };
+    const print::PrintJobResult job =
+        print::RunPrintJob(*problem, state, parsed->options, ui::Services{dialogs, clock, printer},
+                           TheEngine().Results, compute);
+    if (job.outcome != print::PrintJobOutcome::Printed) {
+        std::cerr << "qvrtool: cannot write " << parsed->pdf << "\n";
+        return ExitRefused;
+    }
+    std::cout << parsed->pdf << ": " << job.pages << (job.pages == 1 ? " page\n" : " pages\n");
+    return faulted ? ExitFault : ExitOk;
+}
+
+} // namespace qvr::tool
