@@ -9,6 +9,7 @@
 #include "model/problem.h"
 #include "model/text.h"
 #include "platform/screen.h"
+#include "print/print_job.h"
 #include "windows/window_set.h"
 
 #include <QCoreApplication>
@@ -587,7 +588,17 @@ void TFormQVR::SpeedButtonSaveClick() {
 // The print job belongs to the printing library, which is not part of the
 // program yet.
 void TFormQVR::SpeedButtonPrintClick() {
-    (void)services_.dialogs.MessageBox("Printing is not available yet.", ui::MessageKind::Information);
+    AppState& state = TheAppState();
+    state.OptionsShown = true;
+    PanelOptions->SetVisible(true);
+    const print::PrintJobOptions options{CheckBoxGeneral->Checked(),   CheckBoxLayers->Checked(),
+                                         CheckBoxAnchors->Checked(),   CheckBoxAxial->Checked(),
+                                         CheckBoxCatalogue->Checked(), CheckBoxSections->Checked(),
+                                         CheckBoxTables->Checked(),    CheckBoxGraphs->Checked(),
+                                         CheckBoxColors->Checked()};
+    (void)print::RunPrintJob(TheProblem(), state, options, services_, TheEngine().Results,
+                             [this] { SpeedButtonRunClick(); }, print::PrintFonts{FontDialog1, FontDialog2});
+    PanelOptions->SetVisible(state.OptionsShown);
 }
 
 void TFormQVR::SpeedButtonOptionsClick() {

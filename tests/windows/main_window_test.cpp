@@ -401,6 +401,30 @@ TEST_F(MainWindow, EachToggleCommandSetsTheCurrentCellAndStepWhetherShowingOrHid
     }
 }
 
+TEST_F(MainWindow, PrintComputesFirstWhenTheResultsAreNotValidAndNumbersThePagesOn) {
+    for (ui::CheckBox* box : {main->CheckBoxLayers, main->CheckBoxAnchors, main->CheckBoxAxial,
+                              main->CheckBoxCatalogue, main->CheckBoxSections, main->CheckBoxGraphs})
+        box->SetChecked(false);
+    main->CheckBoxGeneral->SetChecked(true);
+    main->CheckBoxTables->SetChecked(true);
+    ASSERT_FALSE(TheAppState().ResultsValid);
+    fake.dialogs.QueuePrintSetup(true);
+    main->Print1->Click();
+    EXPECT_TRUE(TheAppState().ResultsValid);  // computed before the results were printed
+    EXPECT_TRUE(QFile::exists(folder.path() + "/New.1"));
+    EXPECT_EQ(fake.printer.Jobs(), 1);
+    const int pages = static_cast<int>(fake.printer.Pages().size());
+    EXPECT_GE(pages, 2);  // the general data and the table of step 1
+    EXPECT_EQ(TheAppState().PageOffset, pages);
+    EXPECT_FALSE(TheAppState().OptionsShown);
+    EXPECT_FALSE(main->PanelOptions->Visible());
+    // A cancelled print dialog prints nothing and leaves the numbering.
+    fake.dialogs.QueuePrintSetup(false);
+    main->SpeedButtonPrintClick();
+    EXPECT_EQ(fake.printer.Jobs(), 1);
+    EXPECT_EQ(TheAppState().PageOffset, pages);
+}
+
 TEST_F(MainWindow, PrintOptionsTwiceShowsAndHidesThePanel) {
     main->Options1->Click();
     EXPECT_TRUE(TheAppState().OptionsShown);
