@@ -1,6 +1,7 @@
 // Fuzz target of the problem datafile reader: any bytes are either refused
 // with a message and no change to the problem, or accepted as a problem that
 // the writer saves and the reader takes back without further change.
+#include "fuzz/fresh_problem.h"
 #include "model/datafile.h"
 
 #include <cstddef>
@@ -15,17 +16,7 @@ namespace {
 
 using qvr::ProblemData;
 
-// The problem as the program holds it right after start-up.
-const ProblemData& Fresh() {
-    static const std::unique_ptr<ProblemData> fresh = [] {
-        auto p = std::make_unique<ProblemData>();
-        qvr::AppState state;
-        qvr::ResetProblem(*p, state);
-        qvr::SetStartupAnchorsAndAxial(*p);
-        return p;
-    }();
-    return *fresh;
-}
+using qvr::fuzz::Fresh;
 
 [[noreturn]] void Finding(const char* what, const std::string& detail = {}) {
     std::fprintf(stderr, "fuzz_problem_reader: %s\n%s\n", what, detail.c_str());

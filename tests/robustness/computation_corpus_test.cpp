@@ -1,0 +1,11 @@
+// The computation's fuzz corpus (the examples, the faults and the odd file
+// names) through the fuzz target's checks.
+#include "tests/robustness/corpus_replay.h"
+
+namespace {
+
+TEST(FuzzCorpus, EveryProblemComputesOrStopsAtAFaultLeavingOnlyValidFiles) {
+    EXPECT_GE(qvr::testing::ReplayCorpus("computation"), 20) << "the corpus is missing";
+}
+
+}  // namespace

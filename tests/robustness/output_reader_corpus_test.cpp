@@ -1,0 +1,10 @@
+// The output datafile reader's fuzz corpus through the fuzz target's checks.
+#include "tests/robustness/corpus_replay.h"
+
+namespace {
+
+TEST(FuzzCorpus, EveryOutputDatafileIsReadWithinTheStoreOrRefusedWithoutChange) {
+    EXPECT_GE(qvr::testing::ReplayCorpus("output_reader"), 15) << "the corpus is missing";
+}
+
+}  // namespace
