@@ -74,6 +74,9 @@ QFont ToQt(const Font& font, int dpi) {
     f.setPixelSize(std::max(1, DevicePixelHeight(font.height, dpi)));
     f.setBold(font.bold);
     f.setItalic(font.italic);
+    // No ligatures: "fi" stays two letters, so a PDF's text can be searched
+    // and copied as it was written.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -61,7 +61,7 @@ TEST_F(QvrToolPrint, PrintsDataAndResultsOfAnExampleComputedFirst) {
     for (const char* expected :
          {"QVR2000 - Sheet Pile Wall", "Page 1", "General Data", "Data of Layers",
           "Data of Anchors and Lateral Forces", "Data of Axial Forces and Moment",
-          "Catalogue of Pro", // "fi" prints as a ligature "Cross Sections", "Results after Step 1 :",
+          "Catalogue of Profiles", "Cross Sections", "Results after Step 1 :",
           "Results after Step 4 :", "Maxima :", "Printed by QVR2000"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
