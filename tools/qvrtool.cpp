@@ -10,24 +10,26 @@ namespace qvr::tool {
 namespace {
 
 constexpr const char* ComputeDetails =
-    "  --csv  also write each converged step s >= 1 as NAME.s.csv beside its output\n"
-    "         datafile NAME.s: z, w, M, Q-, Q+, F and the soil pressure f per node,\n"
-    "         with a header row and a point as decimal separator.\n";
+    "      --csv  also write each converged step s >= 1 as NAME.s.csv beside its\n"
+    "             output datafile NAME.s: z, w, M, Q-, Q+, F and the soil pressure f\n"
+    "             per node, with a header row and a point as decimal separator.\n";
 
 constexpr const char* MinLengthDetails =
-    "  Only the foot of the wall moves: the bottom Z[NL] of the deepest layer; the\n"
-    "  other boundary points and NN stay. A wall stands when every loading step\n"
-    "  converges without a floating-point fault. From the present length (made\n"
-    "  longer by 0.5, 1, 2, ... 32 m until it stands) the search steps down in 16\n"
-    "  steps until a length fails, then bisects to 1 mm. Prints the length, the\n"
-    "  largest moment and the anchor forces there. The computations run in a\n"
-    "  scratch folder: nothing is written in the working folder.\n"
-    "  --factor F  factor on the embedment, at least 1 (default 1.2): also prints\n"
-    "         the length D + F x (L - D), L the shortest length, D the deepest\n"
-    "         excavation: the deepest bottom Z[j] of a layer j whose Wd is below\n"
-    "         0.001 on either side in any loading step 0..NT (the top of the wall\n"
-    "         Z[0] when there is none).\n"
-    "  Exit status: 0 found, 1 refused, 2 usage, 3 no length tried stands.\n";
+    "      Only the foot of the wall moves: the bottom Z[NL] of the deepest layer;\n"
+    "      the other boundary points and NN stay. A wall stands when every loading\n"
+    "      step converges without a floating-point fault. From the present length\n"
+    "      (made longer by 0.5, 1, 2, ... 32 m until it stands) the search steps\n"
+    "      down in 16 steps until a length fails, bisects to 1 mm, then steps up\n"
+    "      through the margin to the factored length: a failure there starts the\n"
+    "      search again above it. Prints the length, the largest moment and the\n"
+    "      anchor forces there. The computations run in a scratch folder under\n"
+    "      $TMPDIR or /tmp: nothing is written in the working folder.\n"
+    "      --factor F  factor on the embedment, from 1 to 10 (default 1.2): also\n"
+    "             prints the length D + F x (L - D), L the shortest length and D\n"
+    "             the deepest excavation: the deepest bottom Z[j] of a layer j\n"
+    "             whose Wd is below 0.001 on either side in any loading step\n"
+    "             0..NT (the top of the wall Z[0] when there is none).\n"
+    "      Exit status: 0 found, 1 refused, 2 usage, 3 no length tried stands.\n";
 
 // One entry per command; each takes a fixed number of file arguments
 // (options, where a command has them, are parsed by the command itself).
