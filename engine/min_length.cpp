@@ -5,6 +5,9 @@
 #include "model/numbers.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <exception>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -30,6 +33,18 @@ constexpr int MarginRestarts = 4;
 double OnGrid(double length) { return std::round(length / LengthTolerance) * LengthTolerance; }
 double UpOnGrid(double length) { return std::ceil(length / LengthTolerance - 1e-9) * LengthTolerance; }
 
+// The clock mixed with the system's random source where it has one.
+std::uint64_t Seed() {
+    auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+        std::random_device device;
+        seed ^= (static_cast<std::uint64_t>(device()) << 32) | device();
+    } catch (const std::exception&) {
+        // No random source: the clock alone, and a new name on a clash.
+    }
+    return seed;
+}
+
 // A fresh folder under the system's temporary folder, made the working folder
 // while it lives; afterwards the previous working folder is restored and the
 // scratch folder removed with everything in it.
@@ -41,8 +56,7 @@ public:
         if (error) return;
         const fs::path base = fs::temp_directory_path(error);
         if (error) return;
-        std::random_device seed;
-        std::mt19937_64 random(seed());
+        std::mt19937_64 random(Seed());
         for (int attempt = 0; attempt < 16 && path_.empty(); ++attempt) {
             const fs::path candidate = base / Concat("qvr2000-min-length-", Int(static_cast<long long>(random() >> 1), 0));
             if (fs::create_directory(candidate, error) && !error) path_ = candidate;

@@ -198,7 +198,9 @@ TEST_F(MinimumLengthOfAProblem, AnchoredWallInDrySandNeedsAboutSixPointNineMetre
     EXPECT_TRUE(result->factorApplies);
     EXPECT_NEAR(result->factoredLength, FactoredLength(result->length, 5.0, DefaultEmbedmentFactor), GridTolerance);
     EXPECT_TRUE(result->factoredStands);
-    EXPECT_LE(result->computations, 30);
+    // Present length, 16 steps down, a bisection of one step to 1 mm, 16 up
+    // through the margin, and the three shown again: the work is bounded.
+    EXPECT_LE(result->computations, 1 + 16 + 10 + 16 + 3);
 
     EXPECT_TRUE(*problem == *before);  // the problem is not touched
     EXPECT_EQ(fs::current_path(), folder);
