@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <exception>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Growth of a wall that does not stand at its present length: 0.5, 1, 2, ...
 // 32 m longer (the longest about 8 times the length of a usual wall).
-constexpr double FirstGrowth = 0.5;  // m
+constexpr double FirstGrowth = 0.5; // m
 constexpr int GrowthSteps = 7;
 // Steps of the scans: down from a standing length, up through the margin.
 constexpr int ScanSteps = 16;
@@ -30,8 +30,12 @@ constexpr int ScanSteps = 16;
 constexpr int MarginRestarts = 4;
 
 // Lengths on the millimetre grid, as the datafile holds them ("%12.3f").
-double OnGrid(double length) { return std::round(length / LengthTolerance) * LengthTolerance; }
-double UpOnGrid(double length) { return std::ceil(length / LengthTolerance - 1e-9) * LengthTolerance; }
+double OnGrid(double length) {
+    return std::round(length / LengthTolerance) * LengthTolerance;
+}
+double UpOnGrid(double length) {
+    return std::ceil(length / LengthTolerance - 1e-9) * LengthTolerance;
+}
 
 // The clock mixed with the system's random source where it has one.
 std::uint64_t Seed() {
@@ -58,7 +62,8 @@ public:
         if (error) return;
         std::mt19937_64 random(Seed());
         for (int attempt = 0; attempt < 16 && path_.empty(); ++attempt) {
-            const fs::path candidate = base / Concat("qvr2000-min-length-", Int(static_cast<long long>(random() >> 1), 0));
+            const fs::path candidate =
+                base / Concat("qvr2000-min-length-", Int(static_cast<long long>(random() >> 1), 0));
             if (fs::create_directory(candidate, error) && !error) path_ = candidate;
         }
         if (path_.empty()) return;
@@ -88,7 +93,8 @@ private:
 class Trial : public LengthTest {
 public:
     explicit Trial(const ProblemData& problem)
-        : problem_(problem), work_(std::make_unique<ProblemData>()), engine_(std::make_unique<EngineState>()) {}
+        : problem_(problem), work_(std::make_unique<ProblemData>()),
+          engine_(std::make_unique<EngineState>()) {}
 
     bool Stands(double length) override {
         ComputationSummary summary;
@@ -150,7 +156,8 @@ LengthSearch Descend(LengthTest& test, double start, double floor, bool bottomFa
     LengthSearch result;
     // 1. A standing length, growing from the start.
     if (!b.Try(start)) {
-        for (int k = 0; k < GrowthSteps && !b.standing; ++k) b.Try(OnGrid(start + FirstGrowth * std::ldexp(1.0, k)));
+        for (int k = 0; k < GrowthSteps && !b.standing; ++k)
+            b.Try(OnGrid(start + FirstGrowth * std::ldexp(1.0, k)));
         if (!b.standing) {
             result.outcome = MinimumLengthOutcome::NeverStands;
             result.fails = b.fails;
@@ -205,7 +212,8 @@ double FirstFailureInMargin(LengthTest& test, const LengthRange& range, double a
 // "no convergence in loading step 2", "Floating point overflow in loading step 1"
 std::string WhyNot(const ComputationSummary& s, int steps) {
     if (!s.Completed()) {
-        const std::string where = s.faultStep < 0 ? std::string("the mesh") : Concat("loading step ", Int(s.faultStep));
+        const std::string where =
+            s.faultStep < 0 ? std::string("the mesh") : Concat("loading step ", Int(s.faultStep));
         return Concat(s.Message(), " in ", where);
     }
     for (int step = 0; step <= steps; ++step)
@@ -213,7 +221,9 @@ std::string WhyNot(const ComputationSummary& s, int steps) {
     return "it stands";
 }
 
-std::string Length(double metres) { return Concat(Fixed(metres, 0, 3), " m"); }
+std::string Length(double metres) {
+    return Concat(Fixed(metres, 0, 3), " m");
+}
 
 // Largest moment and the anchor forces of every step.
 std::string ForcesAt(const ProblemData& problem, const ComputationSummary& s, double footDepth) {
@@ -222,8 +232,8 @@ std::string ForcesAt(const ProblemData& problem, const ComputationSummary& s, do
     int largest = 0;
     for (int step = 1; step <= NT; ++step)
         if (s.steps[step].maxM > s.steps[largest].maxM) largest = step;
-    std::string text =
-        Concat("Largest moment: ", Fixed(s.steps[largest].maxM, 0, 3), " kNm/m in loading step ", Int(largest), "\n");
+    std::string text = Concat("Largest moment: ", Fixed(s.steps[largest].maxM, 0, 3),
+                              " kNm/m in loading step ", Int(largest), "\n");
     std::string anchors;
     for (int step = 0; step <= NT; ++step) {
         for (int j = 0; j <= NL; ++j) {
@@ -237,7 +247,7 @@ std::string ForcesAt(const ProblemData& problem, const ComputationSummary& s, do
     return text;
 }
 
-}  // namespace
+} // namespace
 
 DeepestExcavation FindDeepestExcavation(const ProblemData& problem) {
     DeepestExcavation found;
@@ -358,11 +368,12 @@ std::string MinimumLengthReport(const ProblemData& problem, const MinimumLengthR
         text += Concat("Deepest excavation: ", Length(e.depth), " (bottom of layer ", Int(e.layer), ")\n");
     }
     text += Concat("Embedment below it: ", Length(r.length - e.depth), "\n");
-    text += Concat("Length for a factor ", Fixed(r.factor, 0, 2), " on the embedment: ", Length(r.factoredLength),
-                   r.factoredStands ? std::string(" (stands)")
-                                    : Concat(" (does not stand: ", WhyNot(r.atFactoredLength, NT), ")"),
-                   "\n");
+    text +=
+        Concat("Length for a factor ", Fixed(r.factor, 0, 2), " on the embedment: ", Length(r.factoredLength),
+               r.factoredStands ? std::string(" (stands)")
+                                : Concat(" (does not stand: ", WhyNot(r.atFactoredLength, NT), ")"),
+               "\n");
     return text;
 }
 
-}  // namespace qvr
+} // namespace qvr

@@ -15,7 +15,9 @@ double ResultantSoilPressure(const ResultsStore& results, int i) {
     return (results.QMinus[i] - results.QPlus[i - 1]) / length;
 }
 
-std::string ResultsCsvName(std::string_view outputDatafileName) { return Concat(outputDatafileName, ".csv"); }
+std::string ResultsCsvName(std::string_view outputDatafileName) {
+    return Concat(outputDatafileName, ".csv");
+}
 
 std::string ResultsCsv(const ResultsStore& r, int elements) {
     std::string text = Concat(ResultsCsvHeader, "\r\n");
@@ -40,4 +42,4 @@ bool WriteResultsCsv(const std::string& name, const ResultsStore& results, int e
     return true;
 }
 
-}  // namespace qvr
+} // namespace qvr

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         painter.setRenderHint(QPainter::Antialiasing);
         svg.render(&painter);
         painter.end();
-        const QString name = QStringLiteral("%1/qvr2000-%2.png").arg(QString::fromLocal8Bit(argv[2])).arg(size);
+        const QString name =
+            QStringLiteral("%1/qvr2000-%2.png").arg(QString::fromLocal8Bit(argv[2])).arg(size);
         if (!image.save(name)) {
             std::fprintf(stderr, "render_icons: cannot write %s\n", qPrintable(name));
             return 1;

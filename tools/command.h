@@ -23,7 +23,8 @@ struct Command {
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitRefused = 1;
 inline constexpr int ExitUsage = 2;
-inline constexpr int ExitNotConverged = 3;  // compute: some loading step did not converge; min-length: no wall stands
+// compute: some loading step did not converge; min-length: no length tried stands
+inline constexpr int ExitNotConverged = 3;
 inline constexpr int ExitFault = 4;         // compute: a floating-point fault ended the computation
 
 // Prints "usage: qvrtool NAME USAGE" to standard error and returns ExitUsage.

@@ -8,7 +8,8 @@
 namespace qvr::tool {
 
 int TakeDatafile(const Command& command, const std::string& argument, std::string& file) {
-    if (!argument.empty() && argument[0] == '-') return UsageError(command, Concat("unknown option ", argument));
+    if (!argument.empty() && argument[0] == '-')
+        return UsageError(command, Concat("unknown option ", argument));
     if (!file.empty()) return UsageError(command, "more than one datafile");
     file = argument;
     return ExitOk;
@@ -27,4 +28,4 @@ std::unique_ptr<ProblemData> ReadDatafile(const std::string& file) {
     return problem;
 }
 
-}  // namespace qvr::tool
+} // namespace qvr::tool

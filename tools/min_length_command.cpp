@@ -1,4 +1,5 @@
-// qvrtool min-length: the shortest wall of a datafile that stands, and the length for a margin on its embedment.
+// qvrtool min-length: the shortest wall of a datafile that stands, and the length for a margin on its
+// embedment.
 #include "engine/min_length.h"
 #include "model/numbers.h"
 #include "tools/command.h"
@@ -19,7 +20,8 @@ bool ParseFactor(const std::string& text, double& factor) {
     std::size_t i = 0;
     auto digits = [&] {
         const std::size_t start = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
         return i - start;
     };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -39,7 +41,7 @@ bool ParseFactor(const std::string& text, double& factor) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int RunMinLength(Args args) {
     const Command& command = FindCommand("min-length");
@@ -50,8 +52,8 @@ int RunMinLength(Args args) {
         if (a == "--factor") {
             if (k + 1 == args.size()) return UsageError(command, "--factor needs a number");
             if (!ParseFactor(args[++k], factor) || factor < 1.0 || factor > LargestFactor)
-                return UsageError(command, Concat("--factor must be a number from 1 to ", Fixed(LargestFactor, 0, 0),
-                                                  ", not ", args[k]));
+                return UsageError(command, Concat("--factor must be a number from 1 to ",
+                                                  Fixed(LargestFactor, 0, 0), ", not ", args[k]));
         } else if (const int status = TakeDatafile(command, a, file); status != ExitOk) {
             return status;
         }
@@ -76,4 +78,4 @@ int RunMinLength(Args args) {
     return ExitRefused;
 }
 
-}  // namespace qvr::tool
+} // namespace qvr::tool

@@ -40,11 +40,11 @@ constexpr Command Commands[] = {
 #ifdef QVR_WITH_MANUAL
     {"manual", "OUT.pdf", "print the nine pages of the manual into the PDF file OUT.pdf", RunManual},
 #endif
-    {"compute", "[--csv] FILE.qvr", "compute FILE.qvr, write its output datafiles here, print each step", RunCompute,
-     ComputeDetails},
+    {"compute", "[--csv] FILE.qvr", "compute FILE.qvr, write its output datafiles here, print each step",
+     RunCompute, ComputeDetails},
     {"min-length", "FILE.qvr [--factor F]",
-     "the shortest wall of FILE.qvr that stands, and the length for a factor F on its embedment", RunMinLength,
-     MinLengthDetails},
+     "the shortest wall of FILE.qvr that stands, and the length for a factor F on its embedment",
+     RunMinLength, MinLengthDetails},
 };
 
 int CountFileArguments(const char* usage) {

@@ -1,4 +1,4 @@
-// qvrtool compute and min-length, run as the user runs them: what they print, the files they write, their exit statuses.
+// qvrtool compute and min-length, run as the user runs them: output, files written, exit statuses.
 #include "model/numbers.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -104,8 +104,8 @@ std::vector<std::vector<double>> Rows(const std::string& text) {
 TEST_F(ComputeCommand, CsvOptionWritesEveryStepBesideItsOutputDatafile) {
     const ToolRun run = Tool(Concat("compute ", Source("examples/Ex2.qvr"), " --csv"));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Ex2.1", "Ex2.1.csv", "Ex2.2", "Ex2.2.csv", "Ex2.3", "Ex2.3.csv",
-                                                 "Ex2.4", "Ex2.4.csv"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Ex2.1", "Ex2.1.csv", "Ex2.2", "Ex2.2.csv", "Ex2.3",
+                                                 "Ex2.3.csv", "Ex2.4", "Ex2.4.csv"}));
     const std::string csv = Slurp("Ex2.4.csv");
     EXPECT_EQ(csv.rfind("z (m),w (m),M (kNm/m),Q- (kN/m),Q+ (kN/m),F (kN/m),f (kN/m2)\r\n", 0), 0u);
     // The same step as the output datafile: each file rounds by up to half a
@@ -154,7 +154,8 @@ TEST_F(MinLengthCommand, RefusesBadFactorsAndFiles) {
     for (const char* bad : {"0.9", "10.5", "1.2x", "abc", "", "1e", "."}) {
         const ToolRun run = Tool(Concat("min-length ", file, " --factor '", bad, "'"));
         EXPECT_EQ(run.status, 2) << bad;
-        EXPECT_NE(run.err.find("--factor must be a number from 1 to 10"), std::string::npos) << bad << run.err;
+        EXPECT_NE(run.err.find("--factor must be a number from 1 to 10"), std::string::npos)
+            << bad << run.err;
     }
     EXPECT_EQ(Tool(Concat("min-length ", file, " --factor")).status, 2);
     EXPECT_EQ(Tool("min-length").status, 2);

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Lengths on the millimetre grid compare to well below a millimetre.
-constexpr double GridTolerance = 1e-6;  // m
+constexpr double GridTolerance = 1e-6; // m
 constexpr double Endless = std::numeric_limits<double>::infinity();
 
 struct Interval {
@@ -47,11 +47,11 @@ struct SearchCase {
     const char* name;
     std::vector<Interval> standing;
     double present;
-    double factor;  // 1: no margin
+    double factor; // 1: no margin
     MinimumLengthOutcome outcome;
     double stands;
     double fails;
-    double marginFailsAbove;  // marginFails lies in (this, answer's factored length]; 0: none
+    double marginFailsAbove; // marginFails lies in (this, answer's factored length]; 0: none
 };
 
 // A wall of layers down to 2 m (the deepest excavation) and a deepest layer below it.
@@ -59,24 +59,72 @@ constexpr double Floor = 2.001;
 constexpr double Excavation = 2.0;
 
 const SearchCase SearchCases[] = {
-    {"PresentLengthStandsAndTheLimitLiesBelowIt", {{4.2505, Endless}}, 6.0, 1.2,
-     MinimumLengthOutcome::Found, 4.251, 4.250, 0},
-    {"PresentLengthFailsAndTheWallGrowsUntilItStands", {{9.3, Endless}}, 4.0, 1.2,
-     MinimumLengthOutcome::Found, 9.300, 9.299, 0},
+    {"PresentLengthStandsAndTheLimitLiesBelowIt",
+     {{4.2505, Endless}},
+     6.0,
+     1.2,
+     MinimumLengthOutcome::Found,
+     4.251,
+     4.250,
+     0},
+    {"PresentLengthFailsAndTheWallGrowsUntilItStands",
+     {{9.3, Endless}},
+     4.0,
+     1.2,
+     MinimumLengthOutcome::Found,
+     9.300,
+     9.299,
+     0},
     {"NothingStandsUpToThirtyTwoMetresMore", {}, 4.0, 1.2, MinimumLengthOutcome::NeverStands, 0, 36.0, 0},
-    {"EverythingStandsDownToTheDeepestLayerOneMillimetreThick", {{0, Endless}}, 6.0, 1.2,
-     MinimumLengthOutcome::StandsAtShortest, Floor, 0, 0},
-    {"AnIslandBelowAFailingBandIsNotTheAnswer", {{3.0, 3.3}, {4.0, Endless}}, 8.0, 1.0,
-     MinimumLengthOutcome::Found, 4.000, 3.999, 0},
-    {"AFailingBandWiderThanAScanStepEndsTheSearchAboveIt", {{3.9, 6.3}, {6.7, Endless}}, 8.0, 1.0,
-     MinimumLengthOutcome::Found, 6.700, 6.699, 0},
+    {"EverythingStandsDownToTheDeepestLayerOneMillimetreThick",
+     {{0, Endless}},
+     6.0,
+     1.2,
+     MinimumLengthOutcome::StandsAtShortest,
+     Floor,
+     0,
+     0},
+    {"AnIslandBelowAFailingBandIsNotTheAnswer",
+     {{3.0, 3.3}, {4.0, Endless}},
+     8.0,
+     1.0,
+     MinimumLengthOutcome::Found,
+     4.000,
+     3.999,
+     0},
+    {"AFailingBandWiderThanAScanStepEndsTheSearchAboveIt",
+     {{3.9, 6.3}, {6.7, Endless}},
+     8.0,
+     1.0,
+     MinimumLengthOutcome::Found,
+     6.700,
+     6.699,
+     0},
     // Present 4 m fails, 4.5 m stands in an island; 4.6 m would fail again.
-    {"WithoutAMarginTheGrowthMayEndInAnIsland", {{4.267, 4.571}, {4.924, 10.666}}, 4.0, 1.0,
-     MinimumLengthOutcome::Found, 4.267, 4.266, 0},
-    {"AFailureInTheMarginMovesTheSearchAboveIt", {{4.267, 4.571}, {4.924, 10.666}}, 4.0, 1.2,
-     MinimumLengthOutcome::Found, 4.924, 4.923, 0},
-    {"AFailureInTheMarginWithNothingStandingAboveIsReported", {{4.267, 4.571}}, 4.0, 1.2,
-     MinimumLengthOutcome::Found, 4.267, 4.266, 4.571},
+    {"WithoutAMarginTheGrowthMayEndInAnIsland",
+     {{4.267, 4.571}, {4.924, 10.666}},
+     4.0,
+     1.0,
+     MinimumLengthOutcome::Found,
+     4.267,
+     4.266,
+     0},
+    {"AFailureInTheMarginMovesTheSearchAboveIt",
+     {{4.267, 4.571}, {4.924, 10.666}},
+     4.0,
+     1.2,
+     MinimumLengthOutcome::Found,
+     4.924,
+     4.923,
+     0},
+    {"AFailureInTheMarginWithNothingStandingAboveIsReported",
+     {{4.267, 4.571}},
+     4.0,
+     1.2,
+     MinimumLengthOutcome::Found,
+     4.267,
+     4.266,
+     4.571},
 };
 
 class LengthSearchCase : public ::testing::TestWithParam<SearchCase> {};
@@ -116,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(MinimumLength, LengthSearchCase, ::testing::ValuesIn(Se
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MinimumLength, FactoredLengthIsRoundedUpToTheMillimetre) {
-    EXPECT_NEAR(FactoredLength(6.901, 5.0, 1.2), 7.282, GridTolerance);  // 7.2812
-    EXPECT_NEAR(FactoredLength(7.0, 5.0, 1.5), 8.0, GridTolerance);      // exactly on the grid stays
+    EXPECT_NEAR(FactoredLength(6.901, 5.0, 1.2), 7.282, GridTolerance); // 7.2812
+    EXPECT_NEAR(FactoredLength(7.0, 5.0, 1.5), 8.0, GridTolerance);     // exactly on the grid stays
     EXPECT_NEAR(FactoredLength(3.0, 0.0, 1.0), 3.0, GridTolerance);
 }
 
@@ -131,15 +179,17 @@ struct ExcavationCase {
 
 const ExcavationCase ExcavationCases[] = {
     {"TheLeftPitOfTestThree", [](ProblemData&) {}, true, 2, false},
-    {"ADeeperDigOnTheRightInALaterStep", [](ProblemData& p) { p.Value(Side::Right, 1, 3, Wd) = 0.0; }, true, 3,
-     true},
-    {"AStepBeyondNTDoesNotCount", [](ProblemData& p) { p.Value(Side::Left, 2, 3, Wd) = 0.0; }, true, 2, false},
-    {"AWeightJustAtTheThresholdIsSoil", [](ProblemData& p) { p.Value(Side::Left, 1, 3, Wd) = 0.001; }, true, 2,
+    {"ADeeperDigOnTheRightInALaterStep", [](ProblemData& p) { p.Value(Side::Right, 1, 3, Wd) = 0.0; }, true,
+     3, true},
+    {"AStepBeyondNTDoesNotCount", [](ProblemData& p) { p.Value(Side::Left, 2, 3, Wd) = 0.0; }, true, 2,
      false},
+    {"AWeightJustAtTheThresholdIsSoil", [](ProblemData& p) { p.Value(Side::Left, 1, 3, Wd) = 0.001; }, true,
+     2, false},
     {"NoExcavationMeasuresFromTheTop",
      [](ProblemData& p) {
          for (int side = 0; side < SideCount; ++side)
-             for (int layer = 1; layer <= 3; ++layer) p.Layers[side][1][layer][Wd] = 16.0;
+             for (int layer = 1; layer <= 3; ++layer)
+                 p.Layers[side][1][layer][Wd] = 16.0;
      },
      false, 0, false},
 };
@@ -186,26 +236,27 @@ TEST_F(MinimumLengthOfAProblem, AnchoredWallInDrySandNeedsAboutSixPointNineMetre
         return std::make_unique<MinimumLengthResult>(FindMinimumLength(*problem));
     }();
     // The manual gives 6.901 m as the length of limit equilibrium.
-    constexpr double ManualTolerance = 0.005;  // m, a few elements of 17 mm
+    constexpr double ManualTolerance = 0.005; // m, a few elements of 17 mm
     EXPECT_EQ(result->outcome, MinimumLengthOutcome::Found);
     EXPECT_NEAR(result->length, 6.90, ManualTolerance);
     EXPECT_NEAR(result->length - result->failedLength, LengthTolerance, GridTolerance);
     EXPECT_TRUE(result->atLength.AllConverged(1));
     EXPECT_FALSE(result->atFailedLength.AllConverged(1));
-    constexpr double ForceTolerance = 0.5;  // kN/m, the anchor force moves little near the limit
+    constexpr double ForceTolerance = 0.5; // kN/m, the anchor force moves little near the limit
     EXPECT_NEAR(result->atLength.steps[1].anchorForce[1], 40.1, ForceTolerance);
     EXPECT_EQ(result->excavation.layer, 2);
     EXPECT_TRUE(result->factorApplies);
-    EXPECT_NEAR(result->factoredLength, FactoredLength(result->length, 5.0, DefaultEmbedmentFactor), GridTolerance);
+    EXPECT_NEAR(result->factoredLength, FactoredLength(result->length, 5.0, DefaultEmbedmentFactor),
+                GridTolerance);
     EXPECT_TRUE(result->factoredStands);
     // Present length, 16 steps down, a bisection of one step to 1 mm, 16 up
     // through the margin, and the three shown again: the work is bounded.
     EXPECT_LE(result->computations, 1 + 16 + 10 + 16 + 3);
 
-    EXPECT_TRUE(*problem == *before);  // the problem is not touched
+    EXPECT_TRUE(*problem == *before); // the problem is not touched
     EXPECT_EQ(fs::current_path(), folder);
     EXPECT_EQ(Files(), std::vector<std::string>{"tmp"});
-    EXPECT_TRUE(fs::is_empty(folder / "tmp"));  // the scratch folder is gone
+    EXPECT_TRUE(fs::is_empty(folder / "tmp")); // the scratch folder is gone
 }
 
 // Longer walls of this problem fail again between 4.572 and 4.923 m.
@@ -236,12 +287,12 @@ TEST_F(MinimumLengthOfAProblem, ReportGivesTheLengthTheForcesAndTheFactoredLengt
     auto problem = testing::ExampleFile("Test3.qvr");
     const auto result = std::make_unique<MinimumLengthResult>(FindMinimumLength(*problem));
     const std::string report = MinimumLengthReport(*problem, *result);
-    for (const char* line : {"Minimum length of the wall: 6.901 m\n",
-                             "(6.900 m does not stand: Floating point division by zero in loading step 1)\n",
-                             "Present length: 6.901 m\n", "Largest moment: 63.742 kNm/m in loading step 1\n",
-                             "  step 1, point 1 at 1.000 m: 40.143 kN/m\n",
-                             "Deepest excavation: 5.000 m (bottom of layer 2)\n", "Embedment below it: 1.901 m\n",
-                             "Length for a factor 1.20 on the embedment: 7.282 m (stands)\n"}) {
+    for (const char* line :
+         {"Minimum length of the wall: 6.901 m\n",
+          "(6.900 m does not stand: Floating point division by zero in loading step 1)\n",
+          "Present length: 6.901 m\n", "Largest moment: 63.742 kNm/m in loading step 1\n",
+          "  step 1, point 1 at 1.000 m: 40.143 kN/m\n", "Deepest excavation: 5.000 m (bottom of layer 2)\n",
+          "Embedment below it: 1.901 m\n", "Length for a factor 1.20 on the embedment: 7.282 m (stands)\n"}) {
         EXPECT_NE(report.find(line), std::string::npos) << line << "\nin\n" << report;
     }
 }
@@ -284,10 +335,7 @@ const ReportCase ReportCases[] = {
          r.excavation.atFoot = true;
      },
      "Layer 3, the deepest, is excavated in a loading step:\n"},
-    {"NoExcavation",
-     [](MinimumLengthResult& r) {
-         r.excavation = DeepestExcavation{};
-     },
+    {"NoExcavation", [](MinimumLengthResult& r) { r.excavation = DeepestExcavation{}; },
      "No layer is excavated: the embedment is the whole wall below its top at 0.000 m.\n"},
     {"FactoredLengthFails",
      [](MinimumLengthResult& r) {
@@ -310,5 +358,5 @@ TEST_F(MinimumLengthOfAProblem, ReportSaysHowTheSearchEnded) {
     }
 }
 
-}  // namespace
-}  // namespace qvr
+} // namespace
+} // namespace qvr

@@ -32,11 +32,10 @@ std::unique_ptr<ResultsStore> TwoElements() {
 
 TEST(ResultsCsv, HoldsAHeaderAndOneRowANodeWithThePressureOfTheElementAbove) {
     const auto r = TwoElements();
-    EXPECT_EQ(ResultsCsv(*r, 2),
-              "z (m),w (m),M (kNm/m),Q- (kN/m),Q+ (kN/m),F (kN/m),f (kN/m2)\r\n"
-              "0.000000,0.012345679,0.000000,0.000000,2.000000,2.000000,0.000000\r\n"
-              "0.500000,-0.000001000,1.250000,5.000000,5.000000,0.000000,6.000000\r\n"
-              "1.000000,0.000000000,-0.000000,-1.000000,0.000000,1.000000,-12.000000\r\n");
+    EXPECT_EQ(ResultsCsv(*r, 2), "z (m),w (m),M (kNm/m),Q- (kN/m),Q+ (kN/m),F (kN/m),f (kN/m2)\r\n"
+                                 "0.000000,0.012345679,0.000000,0.000000,2.000000,2.000000,0.000000\r\n"
+                                 "0.500000,-0.000001000,1.250000,5.000000,5.000000,0.000000,6.000000\r\n"
+                                 "1.000000,0.000000000,-0.000000,-1.000000,0.000000,1.000000,-12.000000\r\n");
 }
 
 TEST(ResultsCsv, PressureIsZeroAtTheTopAndWhereTwoNodesShareADepth) {
@@ -60,5 +59,5 @@ TEST_F(ResultsCsvFile, IsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(Files(), std::vector<std::string>{"Wall.1.csv"});
 }
 
-}  // namespace
-}  // namespace qvr
+} // namespace
+} // namespace qvr
