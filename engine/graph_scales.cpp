@@ -7,13 +7,6 @@
 
 namespace qvr {
 
-double ResultantSoilPressure(const ResultsStore& results, int node) {
-    if (node <= 0) return 0;
-    const double length = results.z[node] - results.z[node - 1];
-    if (length == 0) return 0;
-    return (results.QMinus[node] - results.QPlus[node - 1]) / length;
-}
-
 void RaiseMaxima(ResultMaxima& maxima, const ResultsStore& results, int elements) {
     for (int i = 0; i <= elements; ++i) {
         maxima.w = std::max(maxima.w, std::fabs(results.w[i]));

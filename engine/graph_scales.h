@@ -8,11 +8,6 @@
 
 namespace qvr {
 
-// Resultant soil pressure f at node i in kN/m2: the distributed load on the
-// element above the node, (Q-[i] - Q+[i-1]) / (z[i] - z[i-1]). 0 at node 0,
-// and 0 on an element of no length (only a damaged file can hold one).
-[[nodiscard]] double ResultantSoilPressure(const ResultsStore& results, int node);
-
 // Largest magnitudes of w (m), M (kNm/m), Q (kN/m, Q- and Q+) and f (kN/m2).
 struct ResultMaxima {
     double w = 0;

@@ -189,4 +189,11 @@ OutputReadResult ReadOutputDatafile(const std::string& name, int elements, Resul
     return {true, {}};
 }
 
+double ResultantSoilPressure(const ResultsStore& results, int node) {
+    if (node <= 0) return 0.0;
+    const double length = results.z[node] - results.z[node - 1];
+    if (length == 0.0) return 0.0;
+    return (results.QMinus[node] - results.QPlus[node - 1]) / length;
+}
+
 }  // namespace qvr

@@ -59,6 +59,12 @@ struct OutputReadResult {
     std::string message;  // why the file was not taken
 };
 
+// Resultant soil pressure f at node i in kN/m2 (positive to the right): the
+// distributed load on the element above the node, its soil force over its
+// length, (Q-[i] - Q+[i-1]) / (z[i] - z[i-1]). 0 at node 0, and 0 on an
+// element of no length (only a damaged file can hold one).
+[[nodiscard]] double ResultantSoilPressure(const ResultsStore& results, int node);
+
 // Reads NN+1 node lines ("#" lines skipped; fields separated by runs of
 // blanks, tabs, commas and semicolons) into z, w, M, Q- and Q+. The node index
 // on a line decides where its values go; a line whose index lies outside

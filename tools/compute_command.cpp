@@ -1,10 +1,11 @@
 // qvrtool compute: the whole computation of a datafile, as the Compute command runs it but without pacing.
 #include "engine/compute.h"
+#include "engine/results_csv.h"
 #include "engine/state.h"
-#include "model/datafile.h"
 #include "model/numbers.h"
 #include "tools/command.h"
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -12,16 +13,40 @@ namespace qvr::tool {
 
 namespace {
 
-// Messages go to standard error as the computation meets them.
+// Messages go to standard error as the computation meets them. With --csv
+// each converged step after 0 is also written as NAME.s.csv beside its output
+// datafile, from the engine's results while they are the step's.
 class ToolObserver : public ComputationObserver {
 public:
+    ToolObserver(const ProblemData& problem, const EngineState& engine, bool csv)
+        : problem_(problem), engine_(engine), csv_(csv) {}
+    void StepConverged(int step) override {
+        if (!csv_ || step == 0) return;
+        const std::string name = CsvName(step);
+        if (!WriteResultsCsv(name, engine_.Results, problem_.General.NN)) {
+            std::cerr << "qvrtool: " << name << ": " << UnableToWriteMessage;
+            csvFailed_ = true;
+        }
+    }
     void OutputNotWritten(std::string_view name) override {
         std::cerr << "qvrtool: " << name << ": " << UnableToWriteMessage;
     }
     void NoConvergence(int step) override {
         std::cerr << "qvrtool: loading step " << step << ":\n" << NoConvergenceMessage;
+        // As with the output datafile: an older file would pass for results.
+        if (csv_ && step > 0) std::remove(CsvName(step).c_str());
     }
     void ModelNotApplicable() override { std::cerr << "qvrtool: " << ModelCheckMessage << "\n"; }
+    [[nodiscard]] bool CsvFailed() const { return csvFailed_; }
+
+private:
+    std::string CsvName(int step) const {
+        return ResultsCsvName(OutputDatafileName(problem_.General.FileName.view(), step).view());
+    }
+    const ProblemData& problem_;
+    const EngineState& engine_;
+    bool csv_;
+    bool csvFailed_ = false;
 };
 
 // "step  1  converged   passes  4  max|w|  0.017254 m  max|M|  63.848 kNm/m  max|Q|  37.529 kN/m  anchor 1  40.196 kN/m"
@@ -40,16 +65,20 @@ std::string StepLine(const ProblemData& problem, const StepSummary& s, int step)
 }  // namespace
 
 int RunCompute(Args args) {
-    auto problem = std::make_unique<ProblemData>();
-    AppState state;
-    ResetProblem(*problem, state);
-    SetStartupAnchorsAndAxial(*problem);
-    const ReadResult read = ReadProblemFile(args[0], *problem);
-    if (!read.ok) {
-        std::cerr << "qvrtool: " << args[0] << ": " << read.message << "\n";
-        return ExitRefused;
+    const Command& command = FindCommand("compute");
+    bool csv = false;
+    std::string file;
+    for (const std::string& a : args) {
+        if (a == "--csv") {
+            csv = true;
+        } else if (const int status = TakeDatafile(command, a, file); status != ExitOk) {
+            return status;
+        }
     }
-    ToolObserver observer;
+    if (file.empty()) return UsageError(command, "no datafile");
+    const auto problem = ReadDatafile(file);
+    if (!problem) return ExitRefused;
+    ToolObserver observer(*problem, TheEngine(), csv);
     const ComputationSummary summary = RunComputation(*problem, TheEngine(), observer);
     for (int s = 0; s <= problem->General.NT && summary.steps[s].computed; ++s) {
         if (!summary.Completed() && s == summary.faultStep) break;
@@ -58,10 +87,11 @@ int RunCompute(Args args) {
     if (!summary.Completed()) {
         const std::string where =
             summary.faultStep < 0 ? std::string("the mesh") : Concat("loading step ", Int(summary.faultStep));
-        std::cerr << "qvrtool: " << args[0] << ": " << where << ": " << summary.Message() << "\n";
+        std::cerr << "qvrtool: " << file << ": " << where << ": " << summary.Message() << "\n";
         return ExitFault;
     }
-    return summary.AllConverged(problem->General.NT) ? ExitOk : ExitNotConverged;
+    if (!summary.AllConverged(problem->General.NT)) return ExitNotConverged;
+    return observer.CsvFailed() ? ExitRefused : ExitOk;
 }
 
 }  // namespace qvr::tool

@@ -9,6 +9,28 @@ namespace qvr::tool {
 
 namespace {
 
+constexpr const char* ComputeDetails =
+    "      --csv  also write each converged step s >= 1 as NAME.s.csv beside its\n"
+    "             output datafile NAME.s: z, w, M, Q-, Q+, F and the soil pressure f\n"
+    "             per node, with a header row and a point as decimal separator.\n";
+
+constexpr const char* MinLengthDetails =
+    "      Only the foot of the wall moves: the bottom Z[NL] of the deepest layer;\n"
+    "      the other boundary points and NN stay. A wall stands when every loading\n"
+    "      step converges without a floating-point fault. From the present length\n"
+    "      (made longer by 0.5, 1, 2, ... 32 m until it stands) the search steps\n"
+    "      down in 16 steps until a length fails, bisects to 1 mm, then steps up\n"
+    "      through the margin to the factored length: a failure there starts the\n"
+    "      search again above it. Prints the length, the largest moment and the\n"
+    "      anchor forces there. The computations run in a scratch folder under\n"
+    "      $TMPDIR or /tmp: nothing is written in the working folder.\n"
+    "      --factor F  factor on the embedment, from 1 to 10 (default 1.2): also\n"
+    "             prints the length D + F x (L - D), L the shortest length and D\n"
+    "             the deepest excavation: the deepest bottom Z[j] of a layer j\n"
+    "             whose Wd is below 0.001 on either side in any loading step\n"
+    "             0..NT (the top of the wall Z[0] when there is none).\n"
+    "      Exit status: 0 found, 1 refused, 2 usage, 3 no length tried stands.\n";
+
 // One entry per command; each takes a fixed number of file arguments
 // (options, where a command has them, are parsed by the command itself).
 constexpr Command Commands[] = {
@@ -18,7 +40,11 @@ constexpr Command Commands[] = {
 #ifdef QVR_WITH_MANUAL
     {"manual", "OUT.pdf", "print the nine pages of the manual into the PDF file OUT.pdf", RunManual},
 #endif
-    {"compute", "FILE.qvr", "compute FILE.qvr, write its output datafiles here, print each step", RunCompute},
+    {"compute", "[--csv] FILE.qvr", "compute FILE.qvr, write its output datafiles here, print each step",
+     RunCompute, ComputeDetails},
+    {"min-length", "FILE.qvr [--factor F]",
+     "the shortest wall of FILE.qvr that stands, and the length for a factor F on its embedment",
+     RunMinLength, MinLengthDetails},
 #ifdef QVR_WITH_PRINT
     {"print", PrintUsage, "print the data and results of FILE.qvr, computed first, into the PDF file OUT.pdf", RunPrint},
 #endif
@@ -40,11 +66,18 @@ void PrintHelp(std::ostream& out) {
            "QVR2000 sheet pile wall analysis from the command line.\n\ncommands:\n";
     for (const Command& c : Commands) {
         out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
+        if (c.details != nullptr) out << c.details;
     }
-    out << "\n  --help  show this text\n";
+    out << "\n  --help  show this text; COMMAND --help shows the part of one command\n";
 }
 
 }  // namespace
+
+const Command& FindCommand(std::string_view name) {
+    for (const Command& c : Commands)
+        if (name == c.name) return c;
+    return Commands[0];  // not reached: the commands name themselves
+}
 
 int UsageError(const Command& command, const std::string& why) {
     if (!why.empty()) std::cerr << "qvrtool " << command.name << ": " << why << "\n";
@@ -71,6 +104,7 @@ int main(int argc, char** argv) {
             if (a == "--help") {
                 std::cout << "usage: qvrtool " << command.name << " " << command.usage << "\n  "
                           << command.summary << "\n";
+                if (command.details != nullptr) std::cout << "\n" << command.details;
                 return ExitOk;
             }
         }

@@ -1,4 +1,4 @@
-// qvrtool compute, run as the user runs it: what it prints, the files it writes and its exit statuses.
+// qvrtool compute and min-length, run as the user runs them: output, files written, exit statuses.
 #include "model/numbers.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
+#include <vector>
 
 namespace qvr {
 namespace {
@@ -78,6 +80,87 @@ TEST_F(ComputeCommand, RefusedFileAndWrongArgumentsHaveTheirStatuses) {
     EXPECT_EQ(Tool("compute missing.qvr").status, 1);
     EXPECT_EQ(Tool("compute").status, 2);
     EXPECT_EQ(Tool("compute a.qvr b.qvr").status, 2);
+}
+
+// The comma-separated fields of the lines of a text, "#" lines and the
+// CSV header left out.
+std::vector<std::vector<double>> Rows(const std::string& text) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line[0] == 'z') continue;
+        std::vector<double> fields;
+        std::istringstream cells(line);
+        std::string cell;
+        while (std::getline(cells, cell, ','))
+            if (cell.find_first_not_of(" \r") != std::string::npos)
+                fields.push_back(ParseRealPrefix(cell.substr(cell.find_first_not_of(' '))));
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST_F(ComputeCommand, CsvOptionWritesEveryStepBesideItsOutputDatafile) {
+    const ToolRun run = Tool(Concat("compute ", Source("examples/Ex2.qvr"), " --csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Ex2.1", "Ex2.1.csv", "Ex2.2", "Ex2.2.csv", "Ex2.3",
+                                                 "Ex2.3.csv", "Ex2.4", "Ex2.4.csv"}));
+    const std::string csv = Slurp("Ex2.4.csv");
+    EXPECT_EQ(csv.rfind("z (m),w (m),M (kNm/m),Q- (kN/m),Q+ (kN/m),F (kN/m),f (kN/m2)\r\n", 0), 0u);
+    // The same step as the output datafile: each file rounds by up to half a
+    // unit of its last decimal (3 of z and 6 of the rest in the datafile).
+    constexpr double DepthRounding = 0.0005 + 0.0000005;  // m
+    constexpr double ValueRounding = 0.0000005 + 0.0000005;
+    const auto table = Rows(csv);
+    const auto file = Rows(Slurp("Ex2.4"));
+    ASSERT_EQ(table.size(), 241u);
+    ASSERT_EQ(file.size(), 241u);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        ASSERT_EQ(table[i].size(), 7u) << i;
+        EXPECT_NEAR(table[i][0], file[i][1], DepthRounding) << i;
+        for (int k = 1; k <= 5; ++k) EXPECT_NEAR(table[i][k], file[i][k + 1], ValueRounding) << i << " " << k;
+        const double f = i == 0 ? 0.0 : (table[i][3] - table[i - 1][4]) / (table[i][0] - table[i - 1][0]);
+        constexpr double PressureRounding = 1e-3;  // kN/m2, from shear forces of 6 decimals over 0.025 m
+        EXPECT_NEAR(table[i][6], f, PressureRounding) << i;
+    }
+}
+
+TEST_F(ComputeCommand, CsvOfAStepWithoutConvergenceIsNotLeftFromAnEarlierRun) {
+    std::ofstream("NoConvergence.1.csv") << "stale\n";
+    const ToolRun run = Tool(Concat("--csv compute ", Source("tests/engine/data/NoConvergence.qvr")));
+    EXPECT_EQ(run.status, 2);  // the option belongs after the command
+    const ToolRun computed = Tool(Concat("compute --csv ", Source("tests/engine/data/NoConvergence.qvr")));
+    EXPECT_EQ(computed.status, 3);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"NoConvergence.2", "NoConvergence.2.csv"}));
+    EXPECT_EQ(Tool("compute --cvs a.qvr").status, 2);
+}
+
+class MinLengthCommand : public ComputeCommand {};
+
+TEST_F(MinLengthCommand, PrintsTheShortestWallAndWritesNothingHere) {
+    const ToolRun run = Tool(Concat("min-length ", Source("examples/Test3.qvr")));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("Minimum length of the wall: 6.901 m\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("Length for a factor 1.20 on the embedment: 7.282 m (stands)"), std::string::npos);
+    EXPECT_TRUE(Files().empty());
+    const ToolRun factor = Tool(Concat("min-length --factor 1.5 ", Source("examples/Test3.qvr")));
+    EXPECT_EQ(factor.status, 0) << factor.err;
+    EXPECT_NE(factor.out.find("factor 1.50 on the embedment: 7.852 m"), std::string::npos) << factor.out;
+}
+
+TEST_F(MinLengthCommand, RefusesBadFactorsAndFiles) {
+    const std::string file = Source("examples/Test3.qvr");
+    for (const char* bad : {"0.9", "10.5", "1.2x", "abc", "", "1e", "."}) {
+        const ToolRun run = Tool(Concat("min-length ", file, " --factor '", bad, "'"));
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_NE(run.err.find("--factor must be a number from 1 to 10"), std::string::npos)
+            << bad << run.err;
+    }
+    EXPECT_EQ(Tool(Concat("min-length ", file, " --factor")).status, 2);
+    EXPECT_EQ(Tool("min-length").status, 2);
+    EXPECT_EQ(Tool("min-length missing.qvr").status, 1);
+    EXPECT_TRUE(Files().empty());
 }
 
 }  // namespace

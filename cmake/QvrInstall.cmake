@@ -1,0 +1,62 @@
+# Installation in the usual places of a Linux desktop program, and the .deb package.
+#
+#   bin/qvr2000, bin/qvrtool
+#   share/applications/qvr2000.desktop
+#   share/icons/hicolor/{scalable,16x16,...,256x256}/apps/qvr2000.{svg,png}
+#   share/mime/packages/qvr2000.xml      (*.qvr as application/x-qvr2000)
+#   share/doc/qvr2000/examples/*.qvr
+include(GNUInstallDirs)
+
+set(QVR_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(QVR_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
+
+# The desktop program comes from app/, which is built with the Qt libraries.
+if(TARGET qvr2000)
+  install(TARGETS qvr2000 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS qvrtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+file(GLOB QVR_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.qvr)
+install(FILES ${QVR_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qvr2000/examples)
+install(FILES ${QVR_PACKAGING}/qvr2000.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QVR_PACKAGING}/qvr2000-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME qvr2000.xml)
+install(FILES ${QVR_PACKAGING}/icons/qvr2000.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size IN LISTS QVR_ICON_SIZES)
+  install(FILES ${QVR_PACKAGING}/icons/qvr2000-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME qvr2000.png)
+endforeach()
+
+# cmake --build BUILD --target icons draws the PNG icons again from the SVG.
+if(QVR_GUI)
+  add_executable(qvr_render_icons EXCLUDE_FROM_ALL ${QVR_PACKAGING}/render_icons.cpp)
+  target_link_libraries(qvr_render_icons PRIVATE Qt6::Gui Qt6::Svg)
+  add_custom_target(icons
+    COMMAND qvr_render_icons ${QVR_PACKAGING}/icons/qvr2000.svg ${QVR_PACKAGING}/icons
+    COMMENT "Rendering packaging/icons/qvr2000-*.png")
+endif()
+
+# cpack -G DEB in the build folder. The desktop program and qvrtool link Qt 6
+# (Widgets, PrintSupport, Svg); the xcb platform plugin draws the windows;
+# Liberation Sans prints, and the wine fonts give the screen its faces.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME qvr2000)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "QVR2000")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "analysis of a sheet pile wall on elasto-plastic soil springs")
+set(CPACK_PACKAGE_DESCRIPTION "QVR2000 treats a sheet pile wall as a bending beam on elasto-plastic soil \
+springs on both sides, with anchors, lateral and axial forces, through up to 20 loading steps. \
+It includes qvrtool, the command-line tool, and example problems.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(QVR_PACKAGE_MAINTAINER "QVR2000 developers <qvr2000@example.org>"
+    CACHE STRING "Maintainer field of the .deb package")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QVR_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libqt6printsupport6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), libqt6svgwidgets6 (>= 6.4.0), qt6-qpa-plugins, fonts-liberation2, fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+set(CPACK_STRIP_FILES ON)
+# Only what the install rules above name goes into the package.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
+include(CPack)

@@ -1,0 +1,123 @@
+// The shortest wall that stands: a search on the depth of the foot of the wall, and its report.
+#pragma once
+
+#include "engine/compute.h"
+#include "model/problem.h"
+
+#include <string>
+
+namespace qvr {
+
+// The search ends when the shortest length found standing and the longest
+// found not standing below it are this close: a millimetre is far below
+// what a wall is driven to.
+inline constexpr double LengthTolerance = 0.001; // m
+// Factor on the embedment below the deepest excavation: the margin of
+// length usually added to the embedment of free earth support.
+inline constexpr double DefaultEmbedmentFactor = 1.2;
+
+enum class MinimumLengthOutcome {
+    Found,            // length stands, failedLength (at most 1 mm shorter) does not
+    StandsAtShortest, // every length tried stood, down to the deepest layer 1 mm thick
+    NeverStands,      // no length tried stood, up to failedLength
+    NoScratchFolder,  // the computations could not be run: no folder for their files
+};
+
+// Where the embedment of the wall is measured from: the deepest bottom of a
+// layer that is excavated (Wd below 0.001) on either side in any loading
+// step 0..NT; the top of the wall Z[0] when no layer is.
+struct DeepestExcavation {
+    bool any = false;    // some layer is excavated
+    int layer = 0;       // the deepest such layer (0 when none)
+    double depth = 0;    // m, Z[layer]
+    bool atFoot = false; // it is the deepest layer: its bottom moves with the foot, so no embedment
+};
+[[nodiscard]] DeepestExcavation FindDeepestExcavation(const ProblemData& problem);
+
+// The length D + factor x (L - D) for the foot depth L and the excavation
+// depth D, rounded up to the millimetre so the margin is never less.
+[[nodiscard]] double FactoredLength(double length, double excavationDepth, double factor);
+
+// What the search asks of a length of the wall: the engine's computation in
+// FindMinimumLength, a rule of a test's own elsewhere.
+class LengthTest {
+public:
+    virtual ~LengthTest() = default;
+    [[nodiscard]] virtual bool Stands(double length) = 0;
+};
+
+struct LengthRange {
+    double present = 0; // m, where the search starts
+    double floor = 0;   // m, the shortest length there is (the deepest layer 1 mm thick)
+    // With a margin the lengths from the answer up to its factored length
+    // must stand as well.
+    bool margin = false;
+    double excavationDepth = 0; // m
+    double factor = 1;
+};
+
+struct LengthSearch {
+    MinimumLengthOutcome outcome = MinimumLengthOutcome::NeverStands;
+    double stands = 0;      // m, the answer (Found, StandsAtShortest)
+    double fails = 0;       // m, Found: at most 1 mm below stands; NeverStands: the longest tried
+    double marginFails = 0; // m, a length in the margin above the answer that still fails (0: none)
+};
+
+// Whether a wall stands need not be monotone in its length (the mesh moves
+// with the foot, and near a limit the plastic iteration may cycle), so the
+// search brackets before it bisects:
+//  1. From the present length: if it does not stand, grow it by 0.5, 1, 2,
+//     4, ... 32 m until it stands.
+//  2. From the standing length, step down in 16 equal steps towards the
+//     floor (the failing length below it from 1., or the shortest length
+//     there is) until a length fails; every length passed stood.
+//  3. Bisect between that failing length and the standing one above it to
+//     LengthTolerance, on the millimetre grid.
+//  4. With a margin, step up from the answer to its factored length in 16
+//     steps: a wall that fails when lengthened to its margin has found an
+//     island of convergence, not its minimum, so a failure there starts the
+//     search again from the failing length (at most 4 times; after that the
+//     answer is given with the length that failed in marginFails).
+// The answer stands, a length 1 mm shorter does not, and every length tried
+// above it stood; a failing band narrower than one step can go unnoticed.
+[[nodiscard]] LengthSearch SearchShortestLength(LengthTest& test, const LengthRange& range);
+
+struct MinimumLengthResult {
+    MinimumLengthOutcome outcome = MinimumLengthOutcome::NeverStands;
+    double presentLength = 0;    // m, Z[NL] of the problem
+    double length = 0;           // m, the shortest length found standing (Found, StandsAtShortest)
+    double failedLength = 0;     // m, the longest length found not standing below it (Found, NeverStands)
+    double marginFails = 0;      // m, a length between length and factoredLength that fails (0: none)
+    ComputationSummary atLength; // the computation at length
+    ComputationSummary atFailedLength; // the computation at failedLength
+    int computations = 0;              // how many were run
+
+    DeepestExcavation excavation;
+    double factor = DefaultEmbedmentFactor;
+    bool factorApplies = false;  // a length was found and there is embedment to factor
+    double factoredLength = 0;   // m, FactoredLength(length, excavation depth, factor)
+    bool factoredStands = false; // the computation at factoredLength stood
+    ComputationSummary atFactoredLength;
+};
+
+// Finds the shortest wall for which every loading step converges without a
+// floating-point fault, changing only Z[NL] (the foot of the wall, the
+// bottom of the deepest layer; the other boundary points and NN stay), by
+// SearchShortestLength with the margin of factor on the embedment below the
+// deepest excavation.
+//
+// The problem is not changed. Each computation runs on a copy in a scratch
+// folder under the system's temporary folder, made the working folder for
+// the search and removed afterwards with the output datafiles written there;
+// the working folder is restored. Nothing is allocated during the
+// computations; the copy and the engine state are allocated once.
+[[nodiscard]] MinimumLengthResult FindMinimumLength(const ProblemData& problem,
+                                                    double factor = DefaultEmbedmentFactor);
+
+// The answer as the user reads it, in lines ended by "\n": the length, the
+// largest moment and the anchor forces there, the deepest excavation and the
+// factored length. qvrtool prints it; the main window shows it in a message
+// box.
+[[nodiscard]] std::string MinimumLengthReport(const ProblemData& problem, const MinimumLengthResult& result);
+
+} // namespace qvr

@@ -1,0 +1,28 @@
+// The results of one loading step as a CSV file, for users who continue in a spreadsheet.
+#pragma once
+
+#include "engine/results.h"
+
+#include <string>
+#include <string_view>
+
+namespace qvr {
+
+// The CSV file beside the output datafile of a step: its name plus ".csv".
+[[nodiscard]] std::string ResultsCsvName(std::string_view outputDatafileName);
+
+inline constexpr std::string_view ResultsCsvHeader =
+    "z (m),w (m),M (kNm/m),Q- (kN/m),Q+ (kN/m),F (kN/m),f (kN/m2)";
+
+// The header and one row per node 0..elements: z, w, M, Q-, Q+, F and f,
+// with a point as the decimal separator whatever the locale, lines ended by
+// CR LF (RFC 4180). Millimetres of depth and micrometres of displacement are
+// not enough for a spreadsheet that goes on computing, so z and the forces
+// carry 6 decimals and w 9.
+[[nodiscard]] std::string ResultsCsv(const ResultsStore& results, int elements);
+
+// Writes ResultsCsv to the file name; a file that could not be written
+// completely is removed. Returns whether it was written.
+[[nodiscard]] bool WriteResultsCsv(const std::string& name, const ResultsStore& results, int elements);
+
+} // namespace qvr
