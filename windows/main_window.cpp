@@ -3,6 +3,7 @@
 #include "windows/main_window.h"
 
 #include "engine/compute.h"
+#include "engine/min_length.h"
 #include "engine/state.h"
 #include "model/datafile.h"
 #include "model/numbers.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -210,6 +212,7 @@ void TFormQVR::CreateMenu() {
     Run1 = item(nullptr, "&Compute", &TFormQVR::SpeedButtonRunClick);
     Results1 = item(nullptr, "&Tables", &TFormQVR::SpeedButtonScreenOutputClick);
     Graphs1 = item(nullptr, "&Graphs", &TFormQVR::SpeedButtonScreenGraphsClick);
+    MinimumLength1 = item(nullptr, "&Minimum Length", &TFormQVR::MinimumLength1Click);
     Results1->SetEnabled(false);
     Graphs1->SetEnabled(false);
 }
@@ -599,6 +602,12 @@ void TFormQVR::SpeedButtonPrintClick() {
     (void)print::RunPrintJob(TheProblem(), state, options, services_, TheEngine().Results,
                              [this] { SpeedButtonRunClick(); }, print::PrintFonts{FontDialog1, FontDialog2});
     PanelOptions->SetVisible(state.OptionsShown);
+}
+
+void TFormQVR::MinimumLength1Click() {
+    // Reads the problem only: the results and their files stay as they are.
+    const auto result = std::make_unique<MinimumLengthResult>(FindMinimumLength(TheProblem()));
+    (void)services_.dialogs.MessageBox(MinimumLengthReport(TheProblem(), *result), ui::MessageKind::Information);
 }
 
 void TFormQVR::SpeedButtonOptionsClick() {

@@ -62,6 +62,7 @@ public:
     ui::MenuItem* Run1 = nullptr;
     ui::MenuItem* Results1 = nullptr;
     ui::MenuItem* Graphs1 = nullptr;
+    ui::MenuItem* MinimumLength1 = nullptr;
 
     // General data.
     ui::Panel* PanelGeneral = nullptr;
@@ -110,6 +111,8 @@ public:
     void SpeedButtonRunClick();
     void SpeedButtonScreenOutputClick();
     void SpeedButtonScreenGraphsClick();
+    // The shortest wall that stands for the present data, shown in a message.
+    void MinimumLength1Click();
     void SpeedButtonManualClick();
     void SpeedButtonHelpClick();
     void SpeedButtonQuitClick();

@@ -332,6 +332,22 @@ TEST_F(MainWindow, AStepWithoutConvergenceIsReportedAndLeavesNoOutputThatLooksCu
     EXPECT_TRUE(OutputCommandsEnabled());
 }
 
+TEST_F(MainWindow, MinimumLengthShowsTheShortestWallThatStandsAndLeavesTheResults) {
+    fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/Test3.qvr"));
+    main->Open1->Click();
+    ClickCompute();
+    ASSERT_TRUE(TheAppState().ResultsValid);
+    const ProblemData before = TheProblem();
+    fake.dialogs.ClearRecord();
+    main->MinimumLength1->Click();
+    ASSERT_EQ(fake.dialogs.Messages().size(), 1u);
+    EXPECT_EQ(fake.dialogs.LastMessage().rfind("Minimum length of the wall: 6.901 m\n", 0), 0u)
+        << fake.dialogs.LastMessage();
+    EXPECT_TRUE(TheProblem() == before);
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_EQ(QDir::currentPath(), folder.path());  // the search's scratch folder is gone again
+}
+
 TEST(MainWindowClock, ComputeOfTheDefaultProblemTakesAtLeastASecondOfTheRealClock) {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
