@@ -6,14 +6,11 @@
 #include "model/numbers.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/fonts.h"
 #include "platform/qt_printer.h"
 #include "print/print_job.h"
 #include "tools/command.h"
+#include "tools/offscreen_app.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <iostream>
 #include <memory>
@@ -150,19 +147,7 @@ int RunPrint(Args args) {
         return ExitRefused;
     }
 
-    // The tool needs no display: Qt draws the pages offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/qvrtool-runtime-XXXXXX"));
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid()) {
-        QFile::setPermissions(runtime.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    }
-    int argc = 1;
-    char name[] = "qvrtool";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    ui::LoadProgramFonts();
+    const OffscreenApplication app;
 
     ConsoleDialogs console;
     ui::Dialogs& dialogs = console;
