@@ -4,7 +4,6 @@
 #include "tools/command.h"
 #include "tools/offscreen_app.h"
 
-
 #include <iostream>
 #include <memory>
 

@@ -11,7 +11,6 @@
 #include "tools/command.h"
 #include "tools/offscreen_app.h"
 
-
 #include <iostream>
 #include <memory>
 #include <optional>
