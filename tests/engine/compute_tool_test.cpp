@@ -2,6 +2,8 @@
 #include "model/numbers.h"
 #include "tests/engine/engine_test_support.h"
 
+#include "tests/support/shell_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,13 +29,8 @@ class ComputeCommand : public testing::InTemporaryFolder {
 protected:
     ToolRun Tool(const std::string& args) const {
         const std::string command = Concat("'", QVRTOOL_PATH, "' ", args, " 2>stderr.txt");
-        ToolRun run;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const testing_support::ShellRun shell = testing_support::Shell(command);
+        ToolRun run{shell.status, shell.out, {}};
         run.err = Slurp("stderr.txt");
         fs::remove("stderr.txt");
         return run;

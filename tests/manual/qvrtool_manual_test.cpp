@@ -1,4 +1,6 @@
 // qvrtool manual: the printed manual as a PDF file, read back with poppler's tools.
+#include "tests/support/shell_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,23 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ShellRun {
-    int status = -1;
-    std::string out; // standard output and standard error together
-};
+using qvr::testing_support::ShellRun;
 
-ShellRun Shell(const std::string& command) {
-    ShellRun run;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+ShellRun Shell(const std::string& command) { return qvr::testing_support::Shell(command + " 2>&1"); }
 
 class QvrToolManual : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 // qvrtool's file commands, run as the user runs them: exit statuses, output and the files written.
 #include "model/datafile.h"
 
+#include "tests/support/shell_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;  // standard output and standard error together
-};
+using ToolRun = testing_support::ShellRun;
 
 class QvrTool : public ::testing::Test {
 protected:
@@ -35,14 +34,7 @@ protected:
     // Runs qvrtool in the temporary folder.
     ToolRun Tool(const std::string& args) const {
         const std::string command = "cd '" + folder.string() + "' && '" QVRTOOL_PATH "' " + args + " 2>&1";
-        ToolRun run;
-        std::FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return testing_support::Shell(command);
     }
     std::string Slurp(const std::string& name) const {
         std::ifstream in(folder / name, std::ios::binary);
