@@ -450,7 +450,8 @@ void TFormQVR::MainGridSelectCell(int /*col*/, int row, bool& allowed) {
         }
         if (r == RowProblemName) g.ProblemName = Text(text);
     } else if (r == RowLength) {
-        const double v = ParseRealPrefix(SkipSpaces(entry));
+        // Kept within what a datafile can hold, so the next save reads back.
+        const double v = WithinDatafileRange(ParseRealPrefix(SkipSpaces(entry)));
         if (!(v > 0)) {
             MainGrid->SetCell(1, r, Fixed(g.Length, 12, 3));
             return refuse("Enter positive number");

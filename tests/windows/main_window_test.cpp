@@ -200,6 +200,9 @@ TEST_F(MainWindow, ATypedLengthHoldsUntilTheWindowIsActivatedAgain) {
     EXPECT_DOUBLE_EQ(TheProblem().General.Length, 4.0);
     EXPECT_EQ(grid->Cell(1, Length), "       4.000");
     EXPECT_EQ(grid->Row(), 0);
+    // A length beyond what a datafile can hold is kept at its limit.
+    Enter(Length, "1e9");
+    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 999999.0);
 }
 
 TEST_F(MainWindow, EveryAcceptedMoveClearsTheResults) {
