@@ -9,6 +9,7 @@
 #include "engine/compute.h"
 #include "engine/results.h"
 #include "engine/state.h"
+#include "fuzz/check_attribute.h"
 #include "fuzz/fresh_problem.h"
 #include "fuzz/scratch_folder.h"
 #include "model/datafile.h"
@@ -61,13 +62,15 @@ public:
 
 // A field as the writer makes it: an optional minus, digits, a point and
 // exactly the given number of decimals, right-aligned in at least width.
-bool IsFixedField(std::string_view field, std::size_t width, std::size_t decimals) {
+QVR_FUZZ_CHECK bool IsFixedField(std::string_view field, std::size_t width, std::size_t decimals) {
     if (field.size() < width) return false;
     std::size_t p = 0;
-    while (p < field.size() && field[p] == ' ') ++p;
+    while (p < field.size() && field[p] == ' ')
+        ++p;
     if (p < field.size() && field[p] == '-') ++p;
     const std::size_t digits = p;
-    while (p < field.size() && field[p] >= '0' && field[p] <= '9') ++p;
+    while (p < field.size() && field[p] >= '0' && field[p] <= '9')
+        ++p;
     if (p == digits) return false;
     if (decimals == 0) return p == field.size();
     if (p >= field.size() || field[p] != '.') return false;
@@ -85,7 +88,8 @@ std::string Slurp(const std::filesystem::path& path) {
 
 // The output datafile of a converged step: five comment lines, then NN+1
 // lines of the node number, z and five values, each field ended by a comma.
-void CheckOutputFile(const std::filesystem::path& folder, const std::string& name, int elements) {
+QVR_FUZZ_CHECK void CheckOutputFile(const std::filesystem::path& folder, const std::string& name,
+                                    int elements) {
     const std::string path = (folder / name).string();
     const std::string bytes = Slurp(path);
     std::size_t pos = 0;
@@ -105,10 +109,13 @@ void CheckOutputFile(const std::filesystem::path& folder, const std::string& nam
             const std::size_t comma = text.find(',', start);
             if (comma == std::string_view::npos) Finding("an output line with too few fields", name);
             const std::string_view f = text.substr(start, comma - start);
-            const bool ok = field == 0   ? IsFixedField(f, 6, 0) && qvr::ParseIntPrefix(f.substr(f.find_first_not_of(' '))) == line - 6
+            const bool ok = field == 0
+                                ? IsFixedField(f, 6, 0) &&
+                                      qvr::ParseIntPrefix(f.substr(f.find_first_not_of(' '))) == line - 6
                             : field == 1 ? IsFixedField(f, 12, 3)
                                          : IsFixedField(f, 12, 6);
-            if (!ok) Finding("an output field that is no fixed-format number", name + ": " + std::string(text));
+            if (!ok)
+                Finding("an output field that is no fixed-format number", name + ": " + std::string(text));
             start = comma + 1;
         }
         if (start != text.size()) Finding("an output line with more than seven fields", name);
@@ -182,12 +189,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!lastWritten.empty() && found.count(lastWritten) == 1) expected.insert(lastWritten);
     if (found != expected) {
         std::string detail = "expected:";
-        for (const auto& n : expected) detail += " '" + n + "'";
+        for (const auto& n : expected)
+            detail += " '" + n + "'";
         detail += "\nfound:";
-        for (const auto& n : found) detail += " '" + n + "'";
+        for (const auto& n : found)
+            detail += " '" + n + "'";
         Finding("the files in the working folder are not those of the converged steps", detail);
     }
-    for (const auto& name : expected) CheckOutputFile(scratch.path(), name, g.NN);
+    for (const auto& name : expected)
+        CheckOutputFile(scratch.path(), name, g.NN);
 
     // The problem: only the Fa of the steps computed became magnitudes.
     for (int s = 0; s <= qvr::MaxStep; ++s) {

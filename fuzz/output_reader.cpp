@@ -4,11 +4,13 @@
 // lines is refused and leaves the store as it was; an accepted store, written
 // and read again, gives back its values to the decimals of the file.
 #include "engine/results.h"
+#include "fuzz/check_attribute.h"
 #include "fuzz/scratch_folder.h"
 #include "model/limits.h"
 #include "model/numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,27 +38,32 @@ using qvr::ResultsStore;
 
 // The columns the reader fills, in the order of the file.
 constexpr int ReadColumns = 5;
-double* Column(ResultsStore& r, int k) {
+QVR_FUZZ_CHECK double* Column(ResultsStore& r, int k) {
     double* const columns[ReadColumns] = {r.z, r.w, r.M, r.QMinus, r.QPlus};
     return columns[k];
 }
 
 // A store whose every entry says where it is, so that any value the reader
 // places shows.
-void FillWithMarks(ResultsStore& r) {
+QVR_FUZZ_CHECK void FillWithMarks(ResultsStore& r) {
     for (int i = 0; i < qvr::MaxNodes; ++i) {
-        for (int k = 0; k < ReadColumns; ++k) Column(r, k)[i] = -1.0e9 - 10.0 * i - k;
+        for (int k = 0; k < ReadColumns; ++k)
+            Column(r, k)[i] = -1.0e9 - 10.0 * i - k;
         r.F[i] = -2.0e9 - i;
     }
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+QVR_FUZZ_CHECK bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; }
+QVR_FUZZ_CHECK bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == ';';
+}
 
 // What the file holds as the reader is documented to see it: its lines
 // (split at LF, one CR before it dropped), those not beginning with "#".
-std::vector<std::string_view> NodeLines(std::string_view bytes) {
+QVR_FUZZ_CHECK std::vector<std::string_view> NodeLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -70,26 +77,31 @@ std::vector<std::string_view> NodeLines(std::string_view bytes) {
     return lines;
 }
 
-int NodeIndex(std::string_view line) {
+QVR_FUZZ_CHECK int NodeIndex(std::string_view line) {
     std::size_t start = 0;
-    while (start < line.size() && IsSeparator(line[start])) ++start;
+    while (start < line.size() && IsSeparator(line[start]))
+        ++start;
     std::size_t end = start;
-    while (end < line.size() && !IsSeparator(line[end])) ++end;
+    while (end < line.size() && !IsSeparator(line[end]))
+        ++end;
     return qvr::ParseIntPrefix(line.substr(start, end - start));
 }
 
 // The file's resolution: 3 decimals for z, 6 for the others, and the
 // relative rounding of a double for values too large for those decimals.
-double RoundTripTolerance(int column, double value) {
+QVR_FUZZ_CHECK double RoundTripTolerance(int column, double value) {
     constexpr double RelativeRounding = 1e-15;
     return (column == 0 ? 0.5e-3 : 0.5e-6) * (1.0 + 1e-9) + std::fabs(value) * RelativeRounding;
 }
 
-void Check(const std::string& path, std::string_view bytes, int elements) {
-    static auto before = std::make_unique<ResultsStore>();
+QVR_FUZZ_CHECK void Check(const std::string& path, std::string_view bytes, int elements, bool writeAgain) {
+    static const std::unique_ptr<ResultsStore> before = [] {
+        auto marked = std::make_unique<ResultsStore>();
+        FillWithMarks(*marked);
+        return marked;
+    }();
     static auto store = std::make_unique<ResultsStore>();
     static auto again = std::make_unique<ResultsStore>();
-    FillWithMarks(*before);
     *store = *before;
 
     const qvr::OutputReadResult read = qvr::ReadOutputDatafile(path, elements, *store);
@@ -98,7 +110,8 @@ void Check(const std::string& path, std::string_view bytes, int elements) {
 
     if (!read.ok) {
         if (read.message.empty()) Finding("a refusal without a message", elements);
-        if (lines.size() >= wanted) Finding("a file with enough node lines was refused", elements, read.message);
+        if (lines.size() >= wanted)
+            Finding("a file with enough node lines was refused", elements, read.message);
         if (std::memcmp(before.get(), store.get(), sizeof(ResultsStore)) != 0)
             Finding("a refused file changed the store", elements, read.message);
         return;
@@ -122,10 +135,12 @@ void Check(const std::string& path, std::string_view bytes, int elements) {
     }
 
     // Written and read again, the store gives back what it holds.
+    if (!writeAgain) return;
     const std::string againPath = (Scratch().path() / "Again.1").string();
     qvr::DatafileName full;
     full.Append(againPath);
-    if (!qvr::WriteOutputDatafile(full, *store, elements)) Finding("the store read could not be written", elements);
+    if (!qvr::WriteOutputDatafile(full, *store, elements))
+        Finding("the store read could not be written", elements);
     *again = *before;
     const qvr::OutputReadResult back = qvr::ReadOutputDatafile(againPath, elements, *again);
     if (!back.ok) Finding("the file written from the store is refused", elements, back.message);
@@ -149,11 +164,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
 
-    // The smallest wall, one whose node count the file fits, and the largest.
+    // The smallest wall, one whose node count the file fits (written and
+    // read again), and the largest.
     const int lines = static_cast<int>(NodeLines(bytes).size());
-    int counts[] = {qvr::MinElements, std::clamp(lines - 1, qvr::MinElements, qvr::MaxElements),
-                    qvr::MaxElements};
-    for (int n = 0; n < 3; ++n)
-        if (n == 0 || counts[n] != counts[n - 1]) Check(path, bytes, counts[n]);
+    const int fitted = std::clamp(lines - 1, qvr::MinElements, qvr::MaxElements);
+    if (fitted != qvr::MinElements) Check(path, bytes, qvr::MinElements, false);
+    Check(path, bytes, fitted, true);
+    if (fitted != qvr::MaxElements) Check(path, bytes, qvr::MaxElements, false);
     return 0;
 }

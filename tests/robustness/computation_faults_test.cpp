@@ -27,44 +27,58 @@ constexpr int Deepest = 5;
 
 void FromStep(ProblemData& p, int step, const std::function<void(double (&)[PropertyCount])>& change) {
     for (int s = step; s <= MaxStep; ++s)
-        for (int side = 0; side < SideCount; ++side) change(p.Layers[side][s][Deepest]);
+        for (int side = 0; side < SideCount; ++side)
+            change(p.Layers[side][s][Deepest]);
 }
 
 struct FaultCase {
     const char* what;
     std::function<void(ProblemData&)> change;
     std::string_view message;
-    int faultStep;                    // -1: while the mesh is built
-    std::vector<std::string> files;   // in the working folder afterwards
+    int faultStep;                  // -1: while the mesh is built
+    std::vector<std::string> files;  // in the working folder afterwards
 };
 
 std::vector<FaultCase> FaultCases() {
     return {
         {"a stroke Dw of 0 in the deepest layer from step 3",
          [](ProblemData& p) { FromStep(p, 3, [](double(&v)[PropertyCount]) { v[Dw] = 0.0; }); },
-         "Floating point division by zero", 3, {"Ex2.1", "Ex2.2"}},
+         "Floating point division by zero",
+         3,
+         {"Ex2.1", "Ex2.2"}},
         {"a last layer of zero thickness: its point finds no node, 0 / 0",
          [](ProblemData& p) { p.Geometry.Z[5] = p.Geometry.Z[4]; },
-         "Invalid floating point operation", -1, {}},
+         "Invalid floating point operation",
+         -1,
+         {}},
         {"a last layer of 1 mm: its point finds no node",
          [](ProblemData& p) { p.Geometry.Z[5] = p.Geometry.Z[4] + 0.001; },
-         "Floating point division by zero", -1, {}},
+         "Floating point division by zero",
+         -1,
+         {}},
         {"a middle layer of zero thickness: an element of no length in the model check",
          [](ProblemData& p) { p.Geometry.Z[3] = p.Geometry.Z[2]; },
-         "Invalid floating point operation", 0, {}},
+         "Invalid floating point operation",
+         0,
+         {}},
         {"the deepest layer without soil from step 3: a zero pivot at the bottom node",
          [](ProblemData& p) {
              FromStep(p, 3, [](double(&v)[PropertyCount]) {
-                 for (const Property k : {Wd, Cap, q, c}) v[k] = 0.0;
+                 for (const Property k : {Wd, Cap, q, c})
+                     v[k] = 0.0;
                  v[Ws] = 10.0;
                  v[Zw] = 20.0;  // below the wall: no pore pressure, no spring
                  v[Ka] = v[Kp] = v[Kn] = v[Dw] = 1.0;
              });
          },
-         "Floating point division by zero", 3, {"Ex2.1", "Ex2.2"}},
+         "Floating point division by zero",
+         3,
+         {"Ex2.1", "Ex2.2"}},
         {"an anchor of zero stroke in step 3: the step's file is written, then its shift divides by 0",
          [](ProblemData& p) { p.Anchors[3][1].Dw = 0.0; },
-         "Floating point division by zero", 3, {"Ex2.1", "Ex2.2", "Ex2.3"}},
+         "Floating point division by zero",
+         3,
+         {"Ex2.1", "Ex2.2", "Ex2.3"}},
     };
 }
 
@@ -90,7 +104,8 @@ TEST_F(ComputationFault, EndsWithItsMessageKeepsEarlierFilesWritesNothingLaterAn
         SCOPED_TRACE(c.what);
         auto p = ExampleFile("Ex2.qvr");
         c.change(*p);
-        for (int s = 2; s <= MaxStep; ++s) p->Anchors[s][1].Fa = -p->Anchors[s][1].Fa;  // as a file may hold it
+        for (int s = 2; s <= MaxStep; ++s)
+            p->Anchors[s][1].Fa = -p->Anchors[s][1].Fa;  // as a file may hold it
         auto before = std::make_unique<ProblemData>(*p);
 
         RecordingObserver observer;
@@ -109,12 +124,15 @@ TEST_F(ComputationFault, EndsWithItsMessageKeepsEarlierFilesWritesNothingLaterAn
             EXPECT_TRUE(events.empty());
         }
         ASSERT_EQ(Files(), c.files);
-        for (std::size_t k = 0; k < c.files.size() && k < 2; ++k) EXPECT_EQ(Slurp(c.files[k]), clean[k]) << c.files[k];
-        for (const std::string& name : c.files) std::filesystem::remove(name);
+        for (std::size_t k = 0; k < c.files.size() && k < 2; ++k)
+            EXPECT_EQ(Slurp(c.files[k]), clean[k]) << c.files[k];
+        for (const std::string& name : c.files)
+            std::filesystem::remove(name);
 
         // Only the Fa of the steps the anchors were evaluated in became magnitudes.
         for (int s = 0; s <= c.faultStep; ++s)
-            for (int j = 0; j <= p->General.NL; ++j) before->Anchors[s][j].Fa = std::fabs(before->Anchors[s][j].Fa);
+            for (int j = 0; j <= p->General.NL; ++j)
+                before->Anchors[s][j].Fa = std::fabs(before->Anchors[s][j].Fa);
         EXPECT_TRUE(*p == *before);
     }
 }
