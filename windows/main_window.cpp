@@ -174,13 +174,13 @@ void TFormQVR::CreateToolbar() {
         {&SpeedButtonHelp, -32, ui::Glyph::Help, "Help", &TFormQVR::SpeedButtonHelpClick},
         {&SpeedButtonQuit, -82, ui::Glyph::Quit, "Quit", &TFormQVR::SpeedButtonQuitClick},
     };
-    for (const ButtonSpec& spec : buttons) {
+    for (const ButtonSpec& entry : buttons) {
         auto* button = new ui::SpeedButton(PanelQVR);
-        button->SetBounds(spec.left >= 0 ? spec.left : 0, 0, ButtonSize, ButtonSize);
-        button->SetGlyph(spec.glyph);
-        button->SetHint(spec.hint);
-        button->OnClick = [this, handler = spec.handler] { Guarded([this, handler] { (this->*handler)(); }); };
-        *spec.button = button;
+        button->SetBounds(entry.left >= 0 ? entry.left : 0, 0, ButtonSize, ButtonSize);
+        button->SetGlyph(entry.glyph);
+        button->SetHint(entry.hint);
+        button->OnClick = [this, handler = entry.handler] { Guarded([this, handler] { (this->*handler)(); }); };
+        *entry.button = button;
     }
     SpeedButtonQuit->SetVisible(false);
     SpeedButtonSave->SetEnabled(false);  // enabled by the start-up
@@ -269,13 +269,13 @@ void TFormQVR::CreateOptions() {
         {&CheckBoxColors, "Print Colors", false},
     };
     int top = 28;
-    for (const BoxSpec& spec : boxes) {
+    for (const BoxSpec& entry : boxes) {
         auto* box = new ui::CheckBox(PanelOptions);
-        box->SetCaption(spec.caption);
-        box->SetChecked(spec.checked);
+        box->SetCaption(entry.caption);
+        box->SetChecked(entry.checked);
         box->SetBounds(10, top, OptionsWidth - 20, OptionsRowHeight - 2);
         top += OptionsRowHeight;
-        *spec.box = box;
+        *entry.box = box;
     }
     PanelOptions->SetVisible(false);
 }
