@@ -1,7 +1,7 @@
 // A figure's drawing operations on the toolkit canvas.
 #include "manual/figure_canvas.h"
 
-#include "print/hatch.h"
+#include "print/print_hatch.h"
 
 namespace qvr::manual {
 
@@ -12,19 +12,6 @@ ui::Color ToColor(Rgb c) {
 }
 
 } // namespace
-
-void PrintHatch(ui::Canvas& canvas, int pageWidth, int pageHeight, int x1, int y1, int x2, int y2,
-                int pattern) {
-    canvas.pen.color = ui::clBlack;
-    canvas.pen.width = 1;
-    canvas.pen.style = ui::PenStyle::Solid;
-    canvas.pen.mode = ui::PenMode::Black;
-    for (const HatchSegment& s : HatchSegments(x1, y1, x2, y2, pattern, pageWidth, pageHeight)) {
-        canvas.MoveTo(s.x1, s.y1);
-        canvas.LineTo(s.x2, s.y2);
-    }
-    canvas.pen.mode = ui::PenMode::Copy;
-}
 
 void DrawFigure(ui::Canvas& canvas, const FigureDrawing& figure, const ManualFonts& fonts, HatchPage page) {
     for (const FigureOp& op : figure.ops) {
@@ -65,7 +52,7 @@ void DrawFigure(ui::Canvas& canvas, const FigureDrawing& figure, const ManualFon
         case FigureOp::Hatch: {
             // PrintHatch leaves a black copy pen; the figure's pen comes back.
             const ui::Pen pen = canvas.pen;
-            PrintHatch(canvas, page.width, page.height, op.x1, op.y1, op.x2, op.y2, op.pattern);
+            print::PrintHatch(canvas, page.width, page.height, op.x1, op.y1, op.x2, op.y2, op.pattern);
             canvas.pen = pen;
             break;
         }

@@ -2,6 +2,7 @@
 // printed cross sections without colours.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/printer.h"
 
 namespace qvr::print {
@@ -12,5 +13,9 @@ namespace qvr::print {
 // patterns. The pen is black, solid, width 1, in the mode that always draws
 // black; afterwards it is left black in the normal copy mode.
 void PrintHatch(ui::Printer& printer, int x1, int y1, int x2, int y2, int pattern);
+// The same on any canvas standing for a page of the given size (the printed
+// manual's figures).
+void PrintHatch(ui::Canvas& canvas, int pageWidth, int pageHeight, int x1, int y1, int x2, int y2,
+                int pattern);
 
 } // namespace qvr::print
