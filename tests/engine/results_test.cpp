@@ -5,6 +5,8 @@
 #include "engine/state.h"
 #include "tests/engine/engine_test_support.h"
 
+#include "tests/support/crlf_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,24 +49,13 @@ void Fill(ResultsStore& r) {
     }
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find("\r\n", pos);
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
-}
-
 class OutputDatafile : public InTemporaryFolder {};
 
 TEST_F(OutputDatafile, HasFiveCommentLinesAndOneLineOf85CharactersPerNode) {
     auto r = std::make_unique<ResultsStore>();
     Fill(*r);
     ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName("New.qvr", 1), *r, 100));
-    const std::vector<std::string> lines = Lines(Slurp("New.1"));
+    const std::vector<std::string> lines = testing_support::CrLfLines(Slurp("New.1"));
     ASSERT_EQ(lines.size(), 106u);
     EXPECT_EQ(lines[0], "########################");
     EXPECT_EQ(lines[1], "#  QVR2000 : Output Data");

@@ -1,4 +1,5 @@
 // qvrtool manual: the printed manual as a PDF file, read back with poppler's tools.
+#include "tests/support/scratch_folder.h"
 #include "tests/support/shell_run.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,8 @@ ShellRun Shell(const std::string& command) { return qvr::testing_support::Shell(
 
 class QvrToolManual : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("qvrtool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    qvr::testing_support::ScratchFolder scratch{"qvrtool"};
+    const fs::path& folder = scratch.path();
 };
 
 TEST_F(QvrToolManual, WritesTheNinePrintedPagesToAPdf) {

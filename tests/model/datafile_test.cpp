@@ -3,6 +3,9 @@
 
 #include "model/numbers.h"
 
+#include "tests/support/crlf_lines.h"
+#include "tests/support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,17 +27,6 @@ std::unique_ptr<ProblemData> Startup() {
     return p;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find("\r\n", pos);
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
-}
-
 std::string Join(const std::vector<std::string>& lines, const char* eol = "\n") {
     std::string out;
     for (const auto& l : lines) out += l + eol;
@@ -51,18 +43,6 @@ std::size_t Find(const std::vector<std::string>& lines, const std::string& text)
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("qvr-datafile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(folder, fs::perms::owner_all, ec);
-        fs::remove_all(folder, ec);
-    }
     std::string Path(const std::string& name) const { return (folder / name).string(); }
     static std::string Slurp(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -70,13 +50,14 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path folder;
+    testing_support::ScratchFolder scratch{"qvr-datafile"};
+    const fs::path& folder = scratch.path();
 };
 
 TEST(ProblemWriter, WritesTheDefaultFileLineForLineWithCrLf) {
     const std::string text = WriteProblemText(*Startup());
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = testing_support::CrLfLines(text);
     const std::vector<std::string> head = {
         "########################",
         "#  QVR2000 : Sheet Pile Wall",

@@ -1,5 +1,6 @@
 // qvrtool print: the whole print job of a datafile into a PDF file, read back
 // with poppler's tools.
+#include "tests/support/scratch_folder.h"
 #include "tests/support/shell_run.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,6 @@ ShellRun Shell(const std::string& command) { return qvr::testing_support::Shell(
 // Runs in a temporary folder, where the output datafiles of the computation go.
 class QvrToolPrint : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("qvrtool-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
     ShellRun Tool(const std::string& args) const {
         return Shell("cd '" + folder.string() + "' && '" QVRTOOL_PATH "' print " + args);
     }
@@ -36,7 +29,8 @@ protected:
         return Shell("pdftotext -layout '" + (folder / "out.pdf").string() + "' -").out;
     }
     std::string PdfInfo() const { return Shell("pdfinfo '" + (folder / "out.pdf").string() + "'").out; }
-    fs::path folder;
+    qvr::testing_support::ScratchFolder scratch{"qvrtool-print"};
+    const fs::path& folder = scratch.path();
 };
 
 const std::string Ex2 = std::string("'") + QVR_SOURCE_DIR + "/examples/Ex2.qvr'";

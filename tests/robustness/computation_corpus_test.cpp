@@ -1,6 +1,6 @@
 // The computation's fuzz corpus (the examples, the faults and the odd file
 // names) through the fuzz target's checks.
-#include "tests/robustness/corpus_replay.h"
+#include "tests/support/corpus_replay.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The output datafile reader's fuzz corpus through the fuzz target's checks.
-#include "tests/robustness/corpus_replay.h"
+#include "tests/support/corpus_replay.h"
 
 namespace {
 

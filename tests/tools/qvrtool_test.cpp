@@ -1,6 +1,7 @@
 // qvrtool's file commands, run as the user runs them: exit statuses, output and the files written.
 #include "model/datafile.h"
 
+#include "tests/support/scratch_folder.h"
 #include "tests/support/shell_run.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,6 @@ using ToolRun = testing_support::ShellRun;
 
 class QvrTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("qvrtool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // Runs qvrtool in the temporary folder.
     ToolRun Tool(const std::string& args) const {
         const std::string command = "cd '" + folder.string() + "' && '" QVRTOOL_PATH "' " + args + " 2>&1";
@@ -47,7 +40,8 @@ protected:
         for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
         return names;
     }
-    fs::path folder;
+    qvr::testing_support::ScratchFolder scratch{"qvrtool"};
+    const fs::path& folder = scratch.path();
 };
 
 TEST_F(QvrTool, NewWritesTheStartupProblemAsSaveWouldWriteIt) {
