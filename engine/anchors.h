@@ -7,7 +7,7 @@
 
 namespace qvr {
 
-inline constexpr double AnchorThreshold = 0.001;        // kN/m; a smaller Fa means no anchor
+inline constexpr double AnchorThreshold = 0.001;             // kN/m; a smaller Fa means no anchor
 inline constexpr double AnchorDisplacementMargin = 0.00001;  // m, beyond the stroke before a branch changes
 inline constexpr double SmallestAnchorStroke = 0.000001;     // m
 
@@ -21,6 +21,7 @@ void EvaluateAnchors(ProblemData& problem, EngineState& engine, int step);
 // After a converged step: a point without anchor, or with a slack anchor,
 // takes the wall's displacement as its unloaded position; a yielded anchor
 // keeps its elongation.
-[[nodiscard]] FloatingPointFault UpdateAnchorShifts(const ProblemData& problem, EngineState& engine, int step);
+[[nodiscard]] FloatingPointFault UpdateAnchorShifts(const ProblemData& problem, EngineState& engine,
+                                                    int step);
 
 }  // namespace qvr

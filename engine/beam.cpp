@@ -50,7 +50,8 @@ FloatingPointFault PrepareRowConstants(const ProblemData& problem, EngineState& 
     const double fourEI = 4.0 * WallStiffness(problem);
     if (!Divide(N, hMinus, c.AxialW[0], fault) || !Divide(N, hPlus, c.AxialW[2], fault)) return fault;
     c.AxialW[1] = N * invSum;
-    if (!Divide(hMinus, fourEI, c.CurvatureM[0], fault) || !Divide(hMinus + hPlus, fourEI, c.CurvatureM[1], fault) ||
+    if (!Divide(hMinus, fourEI, c.CurvatureM[0], fault) ||
+        !Divide(hMinus + hPlus, fourEI, c.CurvatureM[1], fault) ||
         !Divide(hPlus, fourEI, c.CurvatureM[2], fault))
         return fault;
     c.CurvatureW[0] = invMinus;
@@ -61,7 +62,9 @@ FloatingPointFault PrepareRowConstants(const ProblemData& problem, EngineState& 
 
 }  // namespace
 
-double WallStiffness(const ProblemData& problem) { return problem.Profiles[problem.General.NP].EI; }
+double WallStiffness(const ProblemData& problem) {
+    return problem.Profiles[problem.General.NP].EI;
+}
 
 FloatingPointFault BuildMesh(const ProblemData& problem, EngineState& engine) {
     const int NN = problem.General.NN;

@@ -72,8 +72,7 @@ private:
 
     // The caller's code may leave flags of its own; the engine's were clean
     // before it ran.
-    template <class Call>
-    void Notify(Call call) {
+    template <class Call> void Notify(Call call) {
         call();
         ClearFaultFlags();
     }

@@ -37,12 +37,12 @@ public:
     // waits here for the next whole second of its clock.
     virtual void StepConverged(int /*step*/) {}
     virtual void NoConvergence(int /*step*/) {}  // shows NoConvergenceMessage
-    virtual void ModelNotApplicable() {}        // shows ModelCheckMessage
+    virtual void ModelNotApplicable() {}         // shows ModelCheckMessage
 };
 
 // What a step gave, for reports such as qvrtool's.
 struct StepSummary {
-    bool computed = false;   // the step was reached
+    bool computed = false;  // the step was reached
     bool converged = false;
     int passes = 0;
     // Largest magnitudes over the nodes (converged steps only).

@@ -38,10 +38,16 @@ FloatingPointFault DivisionFault(double numerator) {
     return numerator == 0.0 ? FloatingPointFault::InvalidOperation : FloatingPointFault::DivisionByZero;
 }
 
-void ClearFaultFlags() { std::feclearexcept(WatchedFlags); }
+void ClearFaultFlags() {
+    std::feclearexcept(WatchedFlags);
+}
 
-FloatingPointScope::FloatingPointScope() { std::feholdexcept(&saved_); }
+FloatingPointScope::FloatingPointScope() {
+    std::feholdexcept(&saved_);
+}
 
-FloatingPointScope::~FloatingPointScope() { std::fesetenv(&saved_); }
+FloatingPointScope::~FloatingPointScope() {
+    std::fesetenv(&saved_);
+}
 
 }  // namespace qvr

@@ -74,8 +74,7 @@ void DigitsBackwards(char* end, unsigned long long value, int digits) {
 // The digits of rounded = whole part * 10^D + fraction, with D fixed so that
 // the divisions become multiplications: the fraction's D digits, a point,
 // the whole part.
-template <int D>
-void FixedDigits(char* end, unsigned long long rounded, int wholeDigits) {
+template <int D> void FixedDigits(char* end, unsigned long long rounded, int wholeDigits) {
     constexpr unsigned long long unit = IntegerPowersOfTen[D];
     if constexpr (D > 0) {
         DigitsBackwards(end, rounded % unit, D);
@@ -121,16 +120,36 @@ char* FormatFixed(char* out, double value, int width, int decimals) {
                 const int wholeDigits = digits - decimals;
                 char* const end = out + total;
                 switch (decimals) {
-                case 0: FixedDigits<0>(end, rounded, wholeDigits); break;
-                case 1: FixedDigits<1>(end, rounded, wholeDigits); break;
-                case 2: FixedDigits<2>(end, rounded, wholeDigits); break;
-                case 3: FixedDigits<3>(end, rounded, wholeDigits); break;
-                case 4: FixedDigits<4>(end, rounded, wholeDigits); break;
-                case 5: FixedDigits<5>(end, rounded, wholeDigits); break;
-                case 6: FixedDigits<6>(end, rounded, wholeDigits); break;
-                case 7: FixedDigits<7>(end, rounded, wholeDigits); break;
-                case 8: FixedDigits<8>(end, rounded, wholeDigits); break;
-                default: FixedDigits<9>(end, rounded, wholeDigits); break;
+                case 0:
+                    FixedDigits<0>(end, rounded, wholeDigits);
+                    break;
+                case 1:
+                    FixedDigits<1>(end, rounded, wholeDigits);
+                    break;
+                case 2:
+                    FixedDigits<2>(end, rounded, wholeDigits);
+                    break;
+                case 3:
+                    FixedDigits<3>(end, rounded, wholeDigits);
+                    break;
+                case 4:
+                    FixedDigits<4>(end, rounded, wholeDigits);
+                    break;
+                case 5:
+                    FixedDigits<5>(end, rounded, wholeDigits);
+                    break;
+                case 6:
+                    FixedDigits<6>(end, rounded, wholeDigits);
+                    break;
+                case 7:
+                    FixedDigits<7>(end, rounded, wholeDigits);
+                    break;
+                case 8:
+                    FixedDigits<8>(end, rounded, wholeDigits);
+                    break;
+                default:
+                    FixedDigits<9>(end, rounded, wholeDigits);
+                    break;
                 }
                 return end;
             }

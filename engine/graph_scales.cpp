@@ -64,8 +64,8 @@ GraphScales ScalesFromMaxima(const ResultMaxima& maxima, double depth, const Gra
     return g;
 }
 
-GraphScalesResult ComputeGraphScales(const ProblemData& problem, ResultsStore& results, const GraphArea& screen,
-                                     int pageWidth, int pageHeight) {
+GraphScalesResult ComputeGraphScales(const ProblemData& problem, ResultsStore& results,
+                                     const GraphArea& screen, int pageWidth, int pageHeight) {
     GraphScalesResult r;
     const int elements = std::clamp(problem.General.NN, 0, MaxElements);
     const int steps = std::min(problem.General.NT, MaxStep);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Growth of a wall that does not stand at its present length: 0.5, 1, 2, ...
 // 32 m longer (the longest about 8 times the length of a usual wall).
-constexpr double FirstGrowth = 0.5; // m
+constexpr double FirstGrowth = 0.5;  // m
 constexpr int GrowthSteps = 7;
 // Steps of the scans: down from a standing length, up through the margin.
 constexpr int ScanSteps = 16;
@@ -247,7 +247,7 @@ std::string ForcesAt(const ProblemData& problem, const ComputationSummary& s, do
     return text;
 }
 
-} // namespace
+}  // namespace
 
 DeepestExcavation FindDeepestExcavation(const ProblemData& problem) {
     DeepestExcavation found;
@@ -376,4 +376,4 @@ std::string MinimumLengthReport(const ProblemData& problem, const MinimumLengthR
     return text;
 }
 
-} // namespace qvr
+}  // namespace qvr

@@ -11,26 +11,26 @@ namespace qvr {
 // The search ends when the shortest length found standing and the longest
 // found not standing below it are this close: a millimetre is far below
 // what a wall is driven to.
-inline constexpr double LengthTolerance = 0.001; // m
+inline constexpr double LengthTolerance = 0.001;  // m
 // Factor on the embedment below the deepest excavation: the margin of
 // length usually added to the embedment of free earth support.
 inline constexpr double DefaultEmbedmentFactor = 1.2;
 
 enum class MinimumLengthOutcome {
-    Found,            // length stands, failedLength (at most 1 mm shorter) does not
-    StandsAtShortest, // every length tried stood, down to the deepest layer 1 mm thick
-    NeverStands,      // no length tried stood, up to failedLength
-    NoScratchFolder,  // the computations could not be run: no folder for their files
+    Found,             // length stands, failedLength (at most 1 mm shorter) does not
+    StandsAtShortest,  // every length tried stood, down to the deepest layer 1 mm thick
+    NeverStands,       // no length tried stood, up to failedLength
+    NoScratchFolder,   // the computations could not be run: no folder for their files
 };
 
 // Where the embedment of the wall is measured from: the deepest bottom of a
 // layer that is excavated (Wd below 0.001) on either side in any loading
 // step 0..NT; the top of the wall Z[0] when no layer is.
 struct DeepestExcavation {
-    bool any = false;    // some layer is excavated
-    int layer = 0;       // the deepest such layer (0 when none)
-    double depth = 0;    // m, Z[layer]
-    bool atFoot = false; // it is the deepest layer: its bottom moves with the foot, so no embedment
+    bool any = false;     // some layer is excavated
+    int layer = 0;        // the deepest such layer (0 when none)
+    double depth = 0;     // m, Z[layer]
+    bool atFoot = false;  // it is the deepest layer: its bottom moves with the foot, so no embedment
 };
 [[nodiscard]] DeepestExcavation FindDeepestExcavation(const ProblemData& problem);
 
@@ -47,20 +47,20 @@ public:
 };
 
 struct LengthRange {
-    double present = 0; // m, where the search starts
-    double floor = 0;   // m, the shortest length there is (the deepest layer 1 mm thick)
+    double present = 0;  // m, where the search starts
+    double floor = 0;    // m, the shortest length there is (the deepest layer 1 mm thick)
     // With a margin the lengths from the answer up to its factored length
     // must stand as well.
     bool margin = false;
-    double excavationDepth = 0; // m
+    double excavationDepth = 0;  // m
     double factor = 1;
 };
 
 struct LengthSearch {
     MinimumLengthOutcome outcome = MinimumLengthOutcome::NeverStands;
-    double stands = 0;      // m, the answer (Found, StandsAtShortest)
-    double fails = 0;       // m, Found: at most 1 mm below stands; NeverStands: the longest tried
-    double marginFails = 0; // m, a length in the margin above the answer that still fails (0: none)
+    double stands = 0;       // m, the answer (Found, StandsAtShortest)
+    double fails = 0;        // m, Found: at most 1 mm below stands; NeverStands: the longest tried
+    double marginFails = 0;  // m, a length in the margin above the answer that still fails (0: none)
 };
 
 // Whether a wall stands need not be monotone in its length (the mesh moves
@@ -84,19 +84,19 @@ struct LengthSearch {
 
 struct MinimumLengthResult {
     MinimumLengthOutcome outcome = MinimumLengthOutcome::NeverStands;
-    double presentLength = 0;    // m, Z[NL] of the problem
-    double length = 0;           // m, the shortest length found standing (Found, StandsAtShortest)
-    double failedLength = 0;     // m, the longest length found not standing below it (Found, NeverStands)
-    double marginFails = 0;      // m, a length between length and factoredLength that fails (0: none)
-    ComputationSummary atLength; // the computation at length
-    ComputationSummary atFailedLength; // the computation at failedLength
-    int computations = 0;              // how many were run
+    double presentLength = 0;     // m, Z[NL] of the problem
+    double length = 0;            // m, the shortest length found standing (Found, StandsAtShortest)
+    double failedLength = 0;      // m, the longest length found not standing below it (Found, NeverStands)
+    double marginFails = 0;       // m, a length between length and factoredLength that fails (0: none)
+    ComputationSummary atLength;  // the computation at length
+    ComputationSummary atFailedLength;  // the computation at failedLength
+    int computations = 0;               // how many were run
 
     DeepestExcavation excavation;
     double factor = DefaultEmbedmentFactor;
-    bool factorApplies = false;  // a length was found and there is embedment to factor
-    double factoredLength = 0;   // m, FactoredLength(length, excavation depth, factor)
-    bool factoredStands = false; // the computation at factoredLength stood
+    bool factorApplies = false;   // a length was found and there is embedment to factor
+    double factoredLength = 0;    // m, FactoredLength(length, excavation depth, factor)
+    bool factoredStands = false;  // the computation at factoredLength stood
     ComputationSummary atFactoredLength;
 };
 
@@ -120,4 +120,4 @@ struct MinimumLengthResult {
 // box.
 [[nodiscard]] std::string MinimumLengthReport(const ProblemData& problem, const MinimumLengthResult& result);
 
-} // namespace qvr
+}  // namespace qvr

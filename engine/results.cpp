@@ -19,13 +19,14 @@ namespace {
 
 constexpr std::string_view Separator = "########################";
 constexpr std::string_view Title = "#  QVR2000 : Output Data";
-constexpr std::string_view ColumnHeads =
-    "#    I         Z         W            M"
-    "            Q-           Q+           F";
+constexpr std::string_view ColumnHeads = "#    I         Z         W            M"
+                                         "            Q-           Q+           F";
 constexpr std::string_view Eol = "\r\n";
 constexpr std::size_t MaxStemChars = 24;
 
-bool IsFieldSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; }
+bool IsFieldSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == ';';
+}
 
 // The fields of one line, split at runs of separators.
 class FieldSplitter {
@@ -151,7 +152,9 @@ bool WriteOutputDatafile(const DatafileName& name, const ResultsStore& results, 
     return true;
 }
 
-void RemoveOutputDatafile(const DatafileName& name) { std::remove(name.c_str()); }
+void RemoveOutputDatafile(const DatafileName& name) {
+    std::remove(name.c_str());
+}
 
 OutputReadResult ReadOutputDatafile(const std::string& name, int elements, ResultsStore& results) {
     std::ifstream in(name, std::ios::binary);

@@ -70,7 +70,8 @@ struct OutputReadResult {
 // on a line decides where its values go; a line whose index lies outside
 // 0..NN places nothing. A file that cannot be opened, or that ends before NN+1
 // node lines, leaves the store as it was and says why. F is never touched.
-[[nodiscard]] OutputReadResult ReadOutputDatafile(const std::string& name, int elements, ResultsStore& results);
+[[nodiscard]] OutputReadResult ReadOutputDatafile(const std::string& name, int elements,
+                                                  ResultsStore& results);
 
 inline constexpr std::string_view UnableToReadMessage = "Unable to read datafile.\n";
 inline constexpr std::string_view UnableToWriteMessage = "Unable to write datafile.\n\n";

@@ -34,4 +34,4 @@ bool WriteResultsCsv(const std::string& name, const ResultsStore& results, int e
     return true;
 }
 
-} // namespace qvr
+}  // namespace qvr

@@ -25,4 +25,4 @@ inline constexpr std::string_view ResultsCsvHeader =
 // completely is removed. Returns whether it was written.
 [[nodiscard]] bool WriteResultsCsv(const std::string& name, const ResultsStore& results, int elements);
 
-} // namespace qvr
+}  // namespace qvr

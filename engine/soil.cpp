@@ -10,7 +10,9 @@ namespace qvr {
 namespace {
 
 // sqrt that gives 0 for arguments at or below 0, as the stress limits need.
-double RootOrZero(double x) { return x > 0.0 ? std::sqrt(x) : 0.0; }
+double RootOrZero(double x) {
+    return x > 0.0 ? std::sqrt(x) : 0.0;
+}
 
 struct Branch {
     double s;  // kPa, horizontal effective stress of the branch
@@ -35,7 +37,8 @@ Branch ChooseBranch(const SpringLimits& limits, double sT, int& plastic) {
 // The shift that puts the elastic branch through the limit stress at the
 // displacement wm; sign +1 for the left spring (stress falls as w grows), -1
 // for the right one.
-FloatingPointFault ShiftToLimit(const SpringLimits& limits, double sT, double wm, double sign, double& shift) {
+FloatingPointFault ShiftToLimit(const SpringLimits& limits, double sT, double wm, double sign,
+                                double& shift) {
     if (!(limits.Sp - limits.Sa > StressTolerance)) return FloatingPointFault::None;
     double target;
     if (sT <= limits.Sa) {
@@ -51,7 +54,8 @@ FloatingPointFault ShiftToLimit(const SpringLimits& limits, double sT, double wm
 }
 
 // The limits of both springs of element e in this step, computed once.
-FloatingPointFault PrepareLimits(const ProblemData& problem, EngineState& engine, int e, int step, double zm) {
+FloatingPointFault PrepareLimits(const ProblemData& problem, EngineState& engine, int e, int step,
+                                 double zm) {
     for (const Side side : {Side::Left, Side::Right}) {
         int& tag = engine.Limits.Step[Index(side)][e];
         if (tag == step) continue;
@@ -144,7 +148,8 @@ FloatingPointFault EvaluateSprings(const ProblemData& problem, EngineState& engi
     const double zm = (z[e] + z[e + 1]) / 2.0;
     springs.ElementStiffness[e] = 0.0;
     springs.ElementForce[e] = 0.0;
-    if (const FloatingPointFault f = PrepareLimits(problem, engine, e, step, zm); f != FloatingPointFault::None)
+    if (const FloatingPointFault f = PrepareLimits(problem, engine, e, step, zm);
+        f != FloatingPointFault::None)
         return f;
 
     // Left: the soil pushes to the right; moving the wall right unloads it.
@@ -177,7 +182,8 @@ FloatingPointFault UpdatePlasticShifts(const ProblemData& problem, EngineState& 
     springs.ElementForce[e] = 0.0;
     const double wm = (w[e] + w[e + 1]) / 2.0;
     const double zm = (z[e] + z[e + 1]) / 2.0;
-    if (const FloatingPointFault f = PrepareLimits(problem, engine, e, step, zm); f != FloatingPointFault::None)
+    if (const FloatingPointFault f = PrepareLimits(problem, engine, e, step, zm);
+        f != FloatingPointFault::None)
         return f;
 
     const SpringLimits& left = engine.Limits.Limits[Index(Side::Left)][e];

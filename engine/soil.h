@@ -26,13 +26,14 @@ struct VerticalStress {
 
 struct StressLimitsResult {
     SpringLimits limits;
-    double Sv = 0;  // kPa, vertical effective stress
+    double Sv = 0;                                        // kPa, vertical effective stress
     FloatingPointFault fault = FloatingPointFault::None;  // of k = (Sp - Sa) / Dw with Dw = 0
 };
 
 // Sv = sv - p; Sp = Kp Sv + 2 c sqrt(Kp); Sa = max(0, Ka Sv - 2 c sqrt(Ka));
 // Sn = Kn Sv; k = (Sp - Sa) / Dw, computed even where the spring is not used.
-[[nodiscard]] StressLimitsResult ComputeStressLimits(const ProblemData& problem, Side side, int step, double z);
+[[nodiscard]] StressLimitsResult ComputeStressLimits(const ProblemData& problem, Side side, int step,
+                                                     double z);
 
 // Element e at the present displacements: the branch of each spring, its
 // state (counted into StateChanges when it changed, into PlasticSprings when

@@ -8,9 +8,9 @@
 namespace qvr {
 
 // Branch of a soil spring at its last evaluation.
-inline constexpr int SpringElastic = 0;  // elastic, or no spring at all
-inline constexpr int SpringActive = 1;   // stress at the active minimum Sa
-inline constexpr int SpringPassive = -1; // stress at the passive maximum Sp
+inline constexpr int SpringElastic = 0;   // elastic, or no spring at all
+inline constexpr int SpringActive = 1;    // stress at the active minimum Sa
+inline constexpr int SpringPassive = -1;  // stress at the passive maximum Sp
 
 // State of an anchor at its last evaluation.
 inline constexpr int AnchorElastic = 0;
@@ -31,11 +31,11 @@ struct SoilSprings {
 
 // The stresses of one spring at the mid-point of its element in one step.
 struct SpringLimits {
-    double Sa = 0;  // kPa, active minimum of the horizontal effective stress
-    double Sp = 0;  // kPa, passive maximum
-    double Sn = 0;  // kPa, neutral value
-    double k = 0;   // kN/m3, spring modulus (Sp - Sa) / Dw
-    double p = 0;   // kPa, pore pressure
+    double Sa = 0;           // kPa, active minimum of the horizontal effective stress
+    double Sp = 0;           // kPa, passive maximum
+    double Sn = 0;           // kPa, neutral value
+    double k = 0;            // kN/m3, spring modulus (Sp - Sa) / Dw
+    double p = 0;            // kPa, pore pressure
     bool excavated = false;  // the layer holding the mid-point has Wd below 0.001 on this side
 };
 
@@ -86,7 +86,7 @@ struct BlockSystem {
 };
 
 struct EngineState {
-    ResultsStore Results;           // z, w, M of the mesh and the present solution; Q and F
+    ResultsStore Results;              // z, w, M of the mesh and the present solution; Q and F
     int PointNode[MaxPoint + 1] = {};  // node of boundary point j
     SoilSprings Springs;
     SpringLimitsCache Limits;

@@ -65,12 +65,10 @@ public:
 QVR_FUZZ_CHECK bool IsFixedField(std::string_view field, std::size_t width, std::size_t decimals) {
     if (field.size() < width) return false;
     std::size_t p = 0;
-    while (p < field.size() && field[p] == ' ')
-        ++p;
+    while (p < field.size() && field[p] == ' ') ++p;
     if (p < field.size() && field[p] == '-') ++p;
     const std::size_t digits = p;
-    while (p < field.size() && field[p] >= '0' && field[p] <= '9')
-        ++p;
+    while (p < field.size() && field[p] >= '0' && field[p] <= '9') ++p;
     if (p == digits) return false;
     if (decimals == 0) return p == field.size();
     if (p >= field.size() || field[p] != '.') return false;
@@ -189,15 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!lastWritten.empty() && found.count(lastWritten) == 1) expected.insert(lastWritten);
     if (found != expected) {
         std::string detail = "expected:";
-        for (const auto& n : expected)
-            detail += " '" + n + "'";
+        for (const auto& n : expected) detail += " '" + n + "'";
         detail += "\nfound:";
-        for (const auto& n : found)
-            detail += " '" + n + "'";
+        for (const auto& n : found) detail += " '" + n + "'";
         Finding("the files in the working folder are not those of the converged steps", detail);
     }
-    for (const auto& name : expected)
-        CheckOutputFile(scratch.path(), name, g.NN);
+    for (const auto& name : expected) CheckOutputFile(scratch.path(), name, g.NN);
 
     // The problem: only the Fa of the steps computed became magnitudes.
     for (int s = 0; s <= qvr::MaxStep; ++s) {

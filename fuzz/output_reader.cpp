@@ -47,8 +47,7 @@ QVR_FUZZ_CHECK double* Column(ResultsStore& r, int k) {
 // places shows.
 QVR_FUZZ_CHECK void FillWithMarks(ResultsStore& r) {
     for (int i = 0; i < qvr::MaxNodes; ++i) {
-        for (int k = 0; k < ReadColumns; ++k)
-            Column(r, k)[i] = -1.0e9 - 10.0 * i - k;
+        for (int k = 0; k < ReadColumns; ++k) Column(r, k)[i] = -1.0e9 - 10.0 * i - k;
         r.F[i] = -2.0e9 - i;
     }
 }
@@ -79,11 +78,9 @@ QVR_FUZZ_CHECK std::vector<std::string_view> NodeLines(std::string_view bytes) {
 
 QVR_FUZZ_CHECK int NodeIndex(std::string_view line) {
     std::size_t start = 0;
-    while (start < line.size() && IsSeparator(line[start]))
-        ++start;
+    while (start < line.size() && IsSeparator(line[start])) ++start;
     std::size_t end = start;
-    while (end < line.size() && !IsSeparator(line[end]))
-        ++end;
+    while (end < line.size() && !IsSeparator(line[end])) ++end;
     return qvr::ParseIntPrefix(line.substr(start, end - start));
 }
 

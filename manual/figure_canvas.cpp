@@ -11,7 +11,7 @@ ui::Color ToColor(Rgb c) {
     return ui::Color{c.r, c.g, c.b};
 }
 
-} // namespace
+}  // namespace
 
 void DrawFigure(ui::Canvas& canvas, const FigureDrawing& figure, const ManualFonts& fonts, HatchPage page) {
     for (const FigureOp& op : figure.ops) {
@@ -60,4 +60,4 @@ void DrawFigure(ui::Canvas& canvas, const FigureDrawing& figure, const ManualFon
     }
 }
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

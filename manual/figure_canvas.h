@@ -19,4 +19,4 @@ struct HatchPage {
 void DrawFigure(ui::Canvas& canvas, const FigureDrawing& figure, const ManualFonts& fonts,
                 HatchPage page = {});
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

@@ -100,8 +100,8 @@ private:
 struct BoxGeometry {
     FigureBox box;
     bool paper;
-    int a;   // line height of the printed body font; 0 on screen
-    int gap; // distance of a label from what it names
+    int a;    // line height of the printed body font; 0 on screen
+    int gap;  // distance of a label from what it names
     [[nodiscard]] int X(int num, int den) const { return box.x + num * box.w / den; }
     [[nodiscard]] int Y(int num, int den) const { return box.y + num * box.h / den; }
     // The inner box of the figures and the wall line.
@@ -142,7 +142,7 @@ void SheetPileWall(Builder& b, const BoxGeometry& f) {
             b.Brush(layer.colour);
             b.Rectangle(X + 1, layer.top, R, layer.bottom);
         }
-        b.Rectangle(X - 1, T + 2 * D / 3, L, B + 1); // the soil left below the excavation
+        b.Rectangle(X - 1, T + 2 * D / 3, L, B + 1);  // the soil left below the excavation
         b.Brush(colours::White);
         const int water = T + D / 6;
         b.Pen(colours::Blue);
@@ -186,14 +186,14 @@ struct Point {
 
 // Figures 2 and 3: one loading and unloading cycle of the stress on one side.
 struct Cycle {
-    Point start, knee;     // the dotted start and the foot of the first elastic branch
-    Point solid[4];        // the solid path from (1/2, 19/40), each segment with a head
-    Fraction dwLabel;      // x of the centre of the "Dw" label
-    const char* nearLabel; // the stress dimension near the vertical axis on the left
-    Fraction nearX;        // its x
-    Fraction nearTo;       // the level it measures
-    const char* farLabel;  // the stress dimension on the right
-    Fraction farX;         // its x, less 4 pixels (on paper less s)
+    Point start, knee;      // the dotted start and the foot of the first elastic branch
+    Point solid[4];         // the solid path from (1/2, 19/40), each segment with a head
+    Fraction dwLabel;       // x of the centre of the "Dw" label
+    const char* nearLabel;  // the stress dimension near the vertical axis on the left
+    Fraction nearX;         // its x
+    Fraction nearTo;        // the level it measures
+    const char* farLabel;   // the stress dimension on the right
+    Fraction farX;          // its x, less 4 pixels (on paper less s)
     Fraction farTo;
 };
 
@@ -275,8 +275,7 @@ void StressCycle(Builder& b, const BoxGeometry& f, const Cycle& c) {
 // A five-point moment arc from (xs[0], ys[0]) to (xs[4], ys[4]) with a head at
 // its end aligned with the last segment.
 void MomentArc(Builder& b, const int (&xs)[5], const int (&ys)[5], int s, int t) {
-    for (int i = 1; i < 5; ++i)
-        b.Line(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+    for (int i = 1; i < 5; ++i) b.Line(xs[i - 1], ys[i - 1], xs[i], ys[i]);
     b.Head(xs[4], ys[4], SlopedArrowhead(xs[4], ys[4], xs[4] - xs[3], ys[4] - ys[3], s, t));
 }
 
@@ -341,7 +340,7 @@ void Soil(Builder& b, const BoxGeometry& f, int x1, int y1, int x2, int y2) {
     b.Brush(colours::Yellow);
     b.Rectangle(x1, y1, x2, y2);
     b.Pen(colours::Black);
-    b.Brush(colours::White); // labels stand on the white of the box
+    b.Brush(colours::White);  // labels stand on the white of the box
 }
 
 // The plate of an anchor: vertical at px, s above to s below the rod.
@@ -409,7 +408,7 @@ void AxialForces(Builder& b, const BoxGeometry& f) {
     b.Pen(colours::Black);
     const int xs[5] = {x + 5 * w / 12, x + 11 * w / 24, x + w / 2, x + 13 * w / 24, x + 7 * w / 12};
     const int ys[5] = {top - s / 2, top - s, top - 9 * s / 8, top - s, top - s / 2};
-    const int length = 3 * s; // the axial force arrows
+    const int length = 3 * s;  // the axial force arrows
     b.AxisArrow(X, top, X, top - length, s, t);
     // Left of the moment arc, which passes over the wall top.
     b.Text(xs[0] - f.gap, top - length / 2, "Nt", HAlign::Right, VAlign::Middle);
@@ -423,16 +422,16 @@ void AxialForces(Builder& b, const BoxGeometry& f) {
 struct CurvePlot {
     const char* horizontalLabel;
     const char* verticalLabel;
-    int gridHalfCount;       // vertical grid lines at X + i G for i = -n..n
-    const char* gridLabel;   // the value of the rightmost grid line
-    int horizontalLines;     // the horizontal grid lines, i = 1..n
-    const char* bottomLabel; // the value of the lowest one
+    int gridHalfCount;        // vertical grid lines at X + i G for i = -n..n
+    const char* gridLabel;    // the value of the rightmost grid line
+    int horizontalLines;      // the horizontal grid lines, i = 1..n
+    const char* bottomLabel;  // the value of the lowest one
 };
 
 struct CurveScale {
     int u, v, G, K;
-    int gridDepth; // the vertical grid lines run from T to T + gridDepth
-    int lineStep;  // spacing of the horizontal grid lines, times i
+    int gridDepth;  // the vertical grid lines run from T to T + gridDepth
+    int lineStep;   // spacing of the horizontal grid lines, times i
 };
 
 CurveScale ScaleOf(int figure, const BoxGeometry& f) {
@@ -441,17 +440,17 @@ CurveScale ScaleOf(int figure, const BoxGeometry& f) {
     c.u = f.paper ? w / 32 : w / 24;
     if (figure == 10) {
         c.v = h / 70;
-        c.G = f.paper ? 2 * c.u : 15 * c.u / 10; // one grid line per 10 kPa
+        c.G = f.paper ? 2 * c.u : 15 * c.u / 10;  // one grid line per 10 kPa
         c.K = f.paper ? 20 * c.u : 15 * c.u;
         c.gridDepth = 210 * c.v / 4;
-        c.lineStep = 30 * c.v / 4; // one per metre of depth
+        c.lineStep = 30 * c.v / 4;  // one per metre of depth
         return c;
     }
     c.v = f.paper ? h / 140 : h / 100;
     c.gridDepth = 100 * c.v;
-    c.lineStep = 20 * c.v; // one per unit of z/L
+    c.lineStep = 20 * c.v;  // one per unit of z/L
     if (figure == 8) {
-        c.G = f.paper ? 32 * c.u / 10 : 24 * c.u / 10; // one grid line per 0.1 of the moment
+        c.G = f.paper ? 32 * c.u / 10 : 24 * c.u / 10;  // one grid line per 0.1 of the moment
         c.K = f.paper ? 32 * c.u : 24 * c.u;
     } else {
         c.G = f.paper ? 5 * c.u : 4 * c.u;
@@ -499,8 +498,7 @@ void TestCurve(Builder& b, const BoxGeometry& f, int figure) {
 
     b.Pen(colours::Black, 1, LineStyle::Dotted);
     const int n = plot.gridHalfCount;
-    for (int i = -n; i <= n; ++i)
-        b.Line(X + i * c.G, T, X + i * c.G, T + c.gridDepth);
+    for (int i = -n; i <= n; ++i) b.Line(X + i * c.G, T, X + i * c.G, T + c.gridDepth);
     for (int i = 1; i <= plot.horizontalLines; ++i) {
         b.Line(X - n * c.G, T + i * c.lineStep, X + n * c.G, T + i * c.lineStep);
     }
@@ -559,7 +557,7 @@ bool ValidFigure(int figure) {
     return figure >= 1 && figure <= 10;
 }
 
-} // namespace
+}  // namespace
 
 std::string FigureCaption(int figure) {
     return ValidFigure(figure) ? Captions[figure - 1] : "";
@@ -649,4 +647,4 @@ FigureDrawing BuildPrintedFigure(int figure, FigureBox box, int a) {
     return {std::move(b.ops), PrintedFigureNextY(figure, y, w, h, a)};
 }
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

@@ -26,24 +26,24 @@ inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb Green{0, 128, 0};
 inline constexpr Rgb Blue{0, 0, 255};
 inline constexpr Rgb Lime{0, 255, 0};
-inline constexpr Rgb Aqua{0, 255, 255}; // the manual window's colour
-} // namespace colours
+inline constexpr Rgb Aqua{0, 255, 255};  // the manual window's colour
+}  // namespace colours
 
 enum class LineStyle { Solid, Dotted };
-enum class HAlign { Left, Centre, Right }; // x is the left edge, the centre or the right edge of the text
-enum class VAlign { Top, Middle, Bottom }; // y is the top, the middle or the bottom of the text
+enum class HAlign { Left, Centre, Right };  // x is the left edge, the centre or the right edge of the text
+enum class VAlign { Top, Middle, Bottom };  // y is the top, the middle or the bottom of the text
 // The fonts of printed figures: 8 point for Figure 1, 10 point for the others.
 enum class FigureFont { Normal, Normal10 };
 
 struct FigureOp {
     enum Kind { Pen, Brush, Font, Line, Rectangle, Text, Hatch };
     Kind kind = Line;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // line ends, rectangle corners, text anchor (x1, y1)
-    Rgb colour{};                       // Pen, Brush
-    int width = 1;                      // Pen
-    LineStyle style = LineStyle::Solid; // Pen
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends, rectangle corners, text anchor (x1, y1)
+    Rgb colour{};                        // Pen, Brush
+    int width = 1;                       // Pen
+    LineStyle style = LineStyle::Solid;  // Pen
     FigureFont font = FigureFont::Normal10;
-    int pattern = 0; // Hatch: PrintHatch pattern 1..12 over the rectangle x1, y1, x2, y2
+    int pattern = 0;  // Hatch: PrintHatch pattern 1..12 over the rectangle x1, y1, x2, y2
     std::string text;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
@@ -113,4 +113,4 @@ struct CurveSample {
 // The samples of Figure 8, 9 or 10 in the box, on screen or on paper.
 [[nodiscard]] std::vector<CurveSample> CurveSamples(int figure, FigureBox box, bool paper);
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

@@ -49,7 +49,7 @@ void PrintPage(ui::Printer& printer, const ManualText& text, const ManualFonts& 
     }
 }
 
-} // namespace
+}  // namespace
 
 bool PrintManual(ui::Printer& printer, const ManualText& text, const ManualFonts& fonts) {
     ui::Canvas& canvas = printer.Canvas();
@@ -63,4 +63,4 @@ bool PrintManual(ui::Printer& printer, const ManualText& text, const ManualFonts
     return printer.EndDoc();
 }
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

@@ -13,4 +13,4 @@ namespace qvr::manual {
 // job (nothing is left half-started: a job begun is always ended).
 [[nodiscard]] bool PrintManual(ui::Printer& printer, const ManualText& text, const ManualFonts& fonts);
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

@@ -253,7 +253,7 @@ template <std::size_t Bytes> void CopyToSlot(char (&slot)[Bytes], std::string_vi
     slot[n] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 std::string_view HeadingLiteral(int slot) {
     return slot >= 0 && slot < HeadingCount ? Headings[slot] : std::string_view{};
@@ -264,10 +264,8 @@ std::string_view LineLiteral(int index) {
 }
 
 void ManualText::Fill() {
-    for (int i = 0; i < HeadingCount; ++i)
-        CopyToSlot(ManualHeadings[i], Headings[i], HeadingSlotChars);
-    for (int i = 0; i < LineCount; ++i)
-        CopyToSlot(ManualLines[i], Lines[i], LineSlotChars);
+    for (int i = 0; i < HeadingCount; ++i) CopyToSlot(ManualHeadings[i], Headings[i], HeadingSlotChars);
+    for (int i = 0; i < LineCount; ++i) CopyToSlot(ManualLines[i], Lines[i], LineSlotChars);
 }
 
 std::string_view ManualText::Heading(int slot) const {
@@ -278,4 +276,4 @@ std::string_view ManualText::Line(int index) const {
     return index >= 0 && index < LineCount ? std::string_view(ManualLines[index]) : std::string_view{};
 }
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

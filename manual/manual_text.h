@@ -7,13 +7,13 @@
 namespace qvr::manual {
 
 inline constexpr int HeadingCount = 19;
-inline constexpr int HeadingSlotChars = 50; // characters per heading slot, the terminating NUL included
+inline constexpr int HeadingSlotChars = 50;  // characters per heading slot, the terminating NUL included
 inline constexpr int LineCount = 193;
-inline constexpr int LineSlotChars = 120; // characters per body line slot, the terminating NUL included
+inline constexpr int LineSlotChars = 120;  // characters per body line slot, the terminating NUL included
 
 // Heading slots with a fixed meaning.
-inline constexpr int TitleHeading = 0;  // "QVR2000 - Manual"
-inline constexpr int BylineHeading = 1; // one line in the italic font under the title
+inline constexpr int TitleHeading = 0;   // "QVR2000 - Manual"
+inline constexpr int BylineHeading = 1;  // one line in the italic font under the title
 
 // The body lines 21 and 22 are kept empty and never drawn.
 inline constexpr int FirstEmptyLine = 21;
@@ -43,4 +43,4 @@ private:
     char ManualLines[LineCount][2 * LineSlotChars] = {};
 };
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

@@ -25,7 +25,7 @@ int PageOfText(std::string_view text) {
     return first == std::string_view::npos ? 0 : ParseIntPrefix(text.substr(first));
 }
 
-} // namespace
+}  // namespace
 
 TFormManual::TFormManual(ui::Form* owner, AppState& state, ui::Dialogs& dialogs, ui::Printer& printer)
     : ui::Form(owner), state_(state), dialogs_(dialogs), printer_(printer) {}
@@ -60,8 +60,7 @@ void TFormManual::FormCreate() {
     ComboBoxPage->SetEditable(true);
     ComboBoxPage->SetBounds(LabelPage->Left() + LabelPage->Width() + 10, 4, 36, 21);
     std::vector<std::string> pages;
-    for (int i = 0; i < PageCount_; ++i)
-        pages.push_back(Int(i + 1, 2));
+    for (int i = 0; i < PageCount_; ++i) pages.push_back(Int(i + 1, 2));
     ComboBoxPage->SetItems(pages);
     ComboBoxPage->SetDropDownCount(PageCount_);
     ComboBoxPage->SetText("1");
@@ -146,4 +145,4 @@ void TFormManual::DrawScreenFigure(ui::Canvas& canvas, int figure, Frame box, bo
     DrawFigure(canvas, BuildScreenFigure(figure, FigureBox{box.x, box.y, box.w, box.h}, firstOfSet), fonts_);
 }
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

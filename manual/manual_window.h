@@ -67,4 +67,4 @@ private:
     Frame FigureFrame_{542, 100, 218, 166};
 };
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

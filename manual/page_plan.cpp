@@ -79,7 +79,7 @@ int PlaceParagraph(std::vector<Placed>& out, const PlanItem& item, int y, int li
     return y - lineStep;
 }
 
-} // namespace
+}  // namespace
 
 std::span<const PlanItem> ScreenPagePlan(int page) {
     return page >= 1 && page <= ScreenPageCount ? ScreenPlans[page - 1] : std::span<const PlanItem>{};
@@ -95,7 +95,7 @@ ScreenFigures ScreenPageFigures(int page) {
 
 std::vector<Placed> LayoutScreenPage(int page, int top, int e) {
     std::vector<Placed> out;
-    int y = top; // y of the last thing placed
+    int y = top;  // y of the last thing placed
     const PlanItem* previous = nullptr;
     for (const PlanItem& item : ScreenPagePlan(page)) {
         if (previous != nullptr) {
@@ -156,4 +156,4 @@ std::vector<Placed> LayoutPrintedPage(int page, const PrintGeometry& g) {
     return out;
 }
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

@@ -14,9 +14,9 @@ inline constexpr int FigureCount = 10;
 struct PlanItem {
     enum Kind { Heading, Paragraph, Figure };
     Kind kind;
-    int first;               // heading slot, first body line, or figure number 1..10
-    int last;                // last body line of a paragraph (else equal to first)
-    bool halfHeight = false; // a printed figure drawn at half the usual height
+    int first;                // heading slot, first body line, or figure number 1..10
+    int last;                 // last body line of a paragraph (else equal to first)
+    bool halfHeight = false;  // a printed figure drawn at half the usual height
 };
 
 // The plan of screen page 1..11 and of printed page 1..9; an empty span
@@ -37,9 +37,9 @@ struct ScreenFigures {
 struct Placed {
     enum Kind { Heading, Line, Figure };
     Kind kind;
-    int index; // heading slot, body line, or figure number
+    int index;  // heading slot, body line, or figure number
     int y;
-    int figureHeight = 0; // printed figures: the height of their box
+    int figureHeight = 0;  // printed figures: the height of their box
 };
 
 // Screen text: the first heading at top, with the line height e of the body
@@ -67,4 +67,4 @@ struct PrintGeometry {
 // other pages start under their header line at 6a, page 9 with a figure at 7a.
 [[nodiscard]] std::vector<Placed> LayoutPrintedPage(int page, const PrintGeometry& g);
 
-} // namespace qvr::manual
+}  // namespace qvr::manual

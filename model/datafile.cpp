@@ -22,15 +22,13 @@ constexpr std::size_t MaxLineChars = 139;
 // Characters of a refused number field quoted in the message.
 constexpr std::size_t MaxQuotedChars = 24;
 
-constexpr std::string_view LayerHead =
-    "#   Layer    Wd         Ws         Zw    "
-    "     Cap         q          c          Ka    "
-    "     Kp         Kn         Dw    ";
+constexpr std::string_view LayerHead = "#   Layer    Wd         Ws         Zw    "
+                                       "     Cap         q          c          Ka    "
+                                       "     Kp         Kn         Dw    ";
 constexpr std::string_view AnchorHead = "#   Point      Fx           Fa           Fw    ";
 constexpr std::string_view AxialHead = "#   Step       NA           NB           MA    ";
-constexpr std::string_view ProfileHead =
-    "#  Profile   Area      Weight       E"
-    "       t          i            EI    Profile name";
+constexpr std::string_view ProfileHead = "#  Profile   Area      Weight       E"
+                                         "       t          i            EI    Profile name";
 
 class Writer {
 public:
@@ -145,8 +143,7 @@ public:
 
     Fields Next(const char* what) {
         if (!lines_.NextDataLine(text_, line_)) {
-            throw Refusal{"The file ends before " + std::string(what) + " (after line " + Int(line_) +
-                          ")."};
+            throw Refusal{"The file ends before " + std::string(what) + " (after line " + Int(line_) + ")."};
         }
         return Fields(text_);
     }
@@ -254,7 +251,9 @@ void ReadInto(Reader& reader, ProblemData& p) {
     }
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 std::size_t LastSeparator(std::string_view path) {
     for (std::size_t i = path.size(); i > 0; --i) {
@@ -337,7 +336,8 @@ ReadResult ReadProblemText(std::string_view bytes, ProblemData& problem) {
 
 ReadResult ReadProblemFile(const std::string& path, ProblemData& problem) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return {false, "'" + path + "' is a folder, not a datafile."};
+    if (std::filesystem::is_directory(path, ec))
+        return {false, "'" + path + "' is a folder, not a datafile."};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {false, "The file '" + path + "' cannot be opened for reading."};
     std::ostringstream content;
@@ -447,8 +447,8 @@ OpenOutcome OpenProblem(ProblemData& problem, AppState& state, const std::option
         const ReadResult read = ReadProblemFile(*chosenPath, problem);
         outcome.loaded = read.ok;
         if (!read.ok) {
-            outcome.message = "Unable to load datafile\n\n" + BareFileName(*chosenPath) + "\n" + read.message +
-                              "\n\nThe problem in memory is unchanged.";
+            outcome.message = "Unable to load datafile\n\n" + BareFileName(*chosenPath) + "\n" +
+                              read.message + "\n\nThe problem in memory is unchanged.";
         }
     }
     state.OptionsShown = state.SoilsShown = state.ProfilesShown = state.SectionsShown = false;

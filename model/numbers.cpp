@@ -1,8 +1,8 @@
 // Number formatting and parsing that never depend on the process locale.
 #include "model/numbers.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <system_error>
@@ -18,7 +18,9 @@ std::string PadLeft(std::string_view body, int width) {
     return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 

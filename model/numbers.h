@@ -9,8 +9,7 @@ namespace qvr {
 // Joins texts by appending them in turn (one allocation pattern for all
 // formatted lines, and free of the false -Wrestrict warnings of g++ 12 for
 // chains of operator+).
-template <class... Parts>
-[[nodiscard]] std::string Concat(const Parts&... parts) {
+template <class... Parts> [[nodiscard]] std::string Concat(const Parts&... parts) {
     std::string out;
     (out.append(std::string_view(parts)), ...);
     return out;

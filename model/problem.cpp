@@ -15,7 +15,9 @@ constexpr int HatchPatterns[12] = {4, 5, 3, 6, 2, 1, 10, 11, 9, 12, 8, 7};
 
 }  // namespace
 
-const char* SideCaption(Side s) { return s == Side::Left ? "Left Side" : "Right Side"; }
+const char* SideCaption(Side s) {
+    return s == Side::Left ? "Left Side" : "Right Side";
+}
 
 ProblemData& TheProblem() {
     static ProblemData problem;
@@ -88,7 +90,9 @@ void SetStartupAnchorsAndAxial(ProblemData& problem) {
     }
 }
 
-void UpdateLength(ProblemData& problem) { problem.General.Length = problem.Geometry.Z[problem.General.NL]; }
+void UpdateLength(ProblemData& problem) {
+    problem.General.Length = problem.Geometry.Z[problem.General.NL];
+}
 
 void UpdateThickness(ProblemData& problem) {
     for (int j = 1; j <= problem.General.NL; ++j)

@@ -9,7 +9,9 @@ namespace qvr {
 // The two sides of the wall.
 enum class Side : int { Left = 0, Right = 1 };
 inline constexpr int SideCount = 2;
-[[nodiscard]] inline int Index(Side s) { return static_cast<int>(s); }
+[[nodiscard]] inline int Index(Side s) {
+    return static_cast<int>(s);
+}
 [[nodiscard]] const char* SideCaption(Side s);  // "Left Side", "Right Side"
 
 // The ten layer properties, in the order of the datafile, the windows and the reports.
@@ -29,8 +31,8 @@ struct GeneralData {
 };
 
 struct LayerGeometry {
-    double Z[MaxPoint + 1] = {};      // m, depth of boundary point k
-    double H[MaxLayers + 1] = {};     // m, thickness of layer j (index 0 unused)
+    double Z[MaxPoint + 1] = {};   // m, depth of boundary point k
+    double H[MaxLayers + 1] = {};  // m, thickness of layer j (index 0 unused)
     friend bool operator==(const LayerGeometry&, const LayerGeometry&) = default;
 };
 

@@ -66,7 +66,7 @@ QString PrintableFamily(const QString& family) {
     return QStringLiteral("Sans Serif");
 }
 
-} // namespace
+}  // namespace
 
 QFont ToQt(const Font& font, int dpi) {
     const QString family = ToQt(font.name);
@@ -80,5 +80,5 @@ QFont ToQt(const Font& font, int dpi) {
     return f;
 }
 
-} // namespace detail
-} // namespace qvr::ui
+}  // namespace detail
+}  // namespace qvr::ui

@@ -27,7 +27,7 @@ enum class BrushStyle { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal
 
 struct Pen {
     Color color = clBlack;
-    int width = 1; // device pixels
+    int width = 1;  // device pixels
     PenStyle style = PenStyle::Solid;
     PenMode mode = PenMode::Copy;
     friend bool operator==(const Pen&, const Pen&) = default;
@@ -106,4 +106,4 @@ private:
     Point penPos_;
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -28,8 +28,7 @@ void ScriptedClock::Pause() {
 }
 
 void WaitUntil(Clock& clock, std::int64_t second) {
-    while (clock.Seconds() < second)
-        clock.Pause();
+    while (clock.Seconds() < second) clock.Pause();
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

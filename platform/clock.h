@@ -18,7 +18,7 @@ public:
 class SystemClock final : public Clock {
 public:
     [[nodiscard]] std::int64_t Seconds() override;
-    void Pause() override; // sleeps 10 ms
+    void Pause() override;  // sleeps 10 ms
 };
 
 // Time stands still unless a test moves it, or it moves by a set step on
@@ -47,4 +47,4 @@ private:
 // not respond while it waits, which keeps a computation free of re-entry.
 void WaitUntil(Clock& clock, std::int64_t second);
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

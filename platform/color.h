@@ -30,4 +30,4 @@ inline constexpr Color clFuchsia{255, 0, 255};
 inline constexpr Color clAqua{0, 255, 255};
 inline constexpr Color clWhite{255, 255, 255};
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -60,7 +60,7 @@ private:
     QWidget* parent_;
 };
 
-} // namespace
+}  // namespace
 
 QWidget* ClientOf(QWidget* parent) {
     if (auto* form = dynamic_cast<Form*>(parent)) return form->ClientArea();
@@ -97,7 +97,7 @@ void SetHint(QWidget* control, std::string_view hint) {
     control->setToolTip(ToQt(hint));
 }
 
-} // namespace detail
+}  // namespace detail
 
 Panel::Panel(QWidget* parent) : Control<QFrame>(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -184,7 +184,7 @@ void ComboBox::SetEditable(bool editable) {
 void ComboBox::Clear() {
     const QString text = currentText();
     clear();
-    if (isEditable()) setEditText(text); // the field keeps its text, as the list empties
+    if (isEditable()) setEditText(text);  // the field keeps its text, as the list empties
 }
 
 void ComboBox::AddItem(std::string_view text) {
@@ -200,8 +200,7 @@ void ComboBox::AddItem(std::string_view text) {
 
 void ComboBox::SetItems(const std::vector<std::string>& items) {
     Clear();
-    for (const std::string& item : items)
-        AddItem(item);
+    for (const std::string& item : items) AddItem(item);
 }
 
 std::string ComboBox::Item(int index) const {
@@ -256,4 +255,4 @@ void SpeedButton::SetCaption(std::string_view caption) {
     if (icon().isNull()) setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -34,7 +34,7 @@ void SetAlign(QWidget* control, Align align);
 void SetBackground(QWidget* control, Color color);
 void SetFont(QWidget* control, const Font& font);
 void SetHint(QWidget* control, std::string_view hint);
-} // namespace detail
+}  // namespace detail
 
 // The methods every control has, on top of the Qt widget it is.
 template <class QtWidget> class Control : public QtWidget {
@@ -101,7 +101,7 @@ public:
     void SetCaption(std::string_view caption);
     [[nodiscard]] std::string Caption() const;
     [[nodiscard]] bool Checked() const { return isChecked(); }
-    void SetChecked(bool checked) { setChecked(checked); } // runs no OnClick
+    void SetChecked(bool checked) { setChecked(checked); }  // runs no OnClick
     // After the user has toggled the box.
     std::function<void()> OnClick;
 };
@@ -140,4 +140,4 @@ public:
     std::function<void()> OnClick;
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

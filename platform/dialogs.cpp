@@ -18,14 +18,12 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<FileFilter> ParseFileFilter(std::string_view filter) {
     std::vector<FileFilter> out;
@@ -129,4 +127,4 @@ bool ScriptedDialogs::PrintSetup(Printer&) {
     return print;
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

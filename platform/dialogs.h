@@ -22,9 +22,9 @@ struct FileDialogRequest {
     // or "Problems (*.qvr)|*.qvr|All files (*.*)|*.*".
     std::string filter;
     std::string initialFolder;
-    std::string fileName;         // proposed name
-    std::string defaultExtension; // without the dot; added to a name typed without one
-    std::string title;            // empty: the dialog's own
+    std::string fileName;          // proposed name
+    std::string defaultExtension;  // without the dot; added to a name typed without one
+    std::string title;             // empty: the dialog's own
 };
 
 class Dialogs {
@@ -43,8 +43,8 @@ public:
 
 // One description and its patterns of a filter.
 struct FileFilter {
-    std::string description;           // "QVR"
-    std::vector<std::string> patterns; // {"*.qvr"}
+    std::string description;            // "QVR"
+    std::vector<std::string> patterns;  // {"*.qvr"}
 };
 // Splits "QVR(*.qvr)|*.qvr"; a trailing "(...)" of a description is dropped
 // (the patterns say it). A last description without patterns is ignored.
@@ -116,4 +116,4 @@ private:
     int unanswered_ = 0;
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -21,11 +21,11 @@ FontSetup Load() {
     return setup;
 }
 
-} // namespace
+}  // namespace
 
 const FontSetup& LoadProgramFonts() {
     static const FontSetup setup = Load();
     return setup;
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

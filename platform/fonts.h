@@ -8,8 +8,8 @@
 namespace qvr::ui {
 
 struct FontSetup {
-    std::vector<std::string> loaded;  // files added to the application's fonts
-    std::vector<std::string> missing; // files not found or refused
+    std::vector<std::string> loaded;   // files added to the application's fonts
+    std::vector<std::string> missing;  // files not found or refused
 };
 
 // Adds /usr/share/wine/fonts/ms_sans_serif.ttf, tahoma.ttf and tahomabd.ttf
@@ -19,4 +19,4 @@ struct FontSetup {
 // QApplication exists; later calls do nothing and return the first result.
 const FontSetup& LoadProgramFonts();
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

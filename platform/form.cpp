@@ -18,7 +18,7 @@ namespace {
 // background, so coming back to the same form is no new activation.
 QPointer<Form> lastActive;
 
-} // namespace
+}  // namespace
 
 // The client area: the part of the window below the menu bar, where the
 // controls sit and the canvas draws.
@@ -134,7 +134,7 @@ void Form::SetFont(const Font& font) {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, detail::ToQt(font.color));
     setPalette(palette);
-    SetColor(color_); // the new palette must keep the window's colour
+    SetColor(color_);  // the new palette must keep the window's colour
     client_->Canvas().font = font;
 }
 
@@ -208,4 +208,4 @@ void Form::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -132,4 +132,4 @@ private:
     QSize minSize_{0, 0};
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

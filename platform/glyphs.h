@@ -24,7 +24,7 @@ enum class Glyph {
     Manual,
     Help,
     Quit,
-    Application, // the window icon: a sheet pile wall in the ground
+    Application,  // the window icon: a sheet pile wall in the ground
 };
 inline constexpr int GlyphCount = static_cast<int>(Glyph::Application) + 1;
 
@@ -33,4 +33,4 @@ inline constexpr int GlyphCount = static_cast<int>(Glyph::Application) + 1;
 // An icon with the 25 and 50 pixel pictures (for high-density screens).
 [[nodiscard]] QIcon GlyphIcon(Glyph glyph);
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

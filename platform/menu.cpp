@@ -81,4 +81,4 @@ MenuItem* MainMenu::Keep(QAction* action, QMenu* menu) {
     return &item;
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

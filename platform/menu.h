@@ -65,7 +65,7 @@ private:
     MenuItem* Keep(QAction* action, QMenu* menu);
 
     QMenuBar* bar_;
-    std::deque<MenuItem> items_; // stable addresses
+    std::deque<MenuItem> items_;  // stable addresses
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -57,7 +57,7 @@ QRect InnerRect(Point p1, Point p2) {
     return QRect(p1.x, p1.y, p2.x - p1.x - 1, p2.y - p1.y - 1);
 }
 
-} // namespace
+}  // namespace
 
 QPainterCanvas::QPainterCanvas(QPaintDevice* device, int dpi) : device_(device), dpi_(dpi) {}
 
@@ -148,8 +148,7 @@ void QPainterCanvas::DrawPolygon(std::span<const Point> points) {
     ApplyPen(true);
     ApplyBrush();
     QPolygon polygon;
-    for (const Point& p : points)
-        polygon << QPoint(p.x, p.y);
+    for (const Point& p : points) polygon << QPoint(p.x, p.y);
     painter_->drawPolygon(polygon);
 }
 
@@ -167,4 +166,4 @@ void QPainterCanvas::DrawText(Point at, std::string_view text) {
     painter_->drawText(at.x, at.y + metrics.ascent(), qtext);
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -43,4 +43,4 @@ private:
     QPainter* painter_ = nullptr;
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -48,4 +48,4 @@ void RecordingPrinter::Clear() {
     outside_.clear();
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -36,8 +36,8 @@ public:
 };
 
 struct PrintedPage {
-    int job = 0;    // 1 for the first job of this printer
-    int number = 0; // page number within the job, from 1
+    int job = 0;     // 1 for the first job of this printer
+    int number = 0;  // page number within the job, from 1
     std::vector<CanvasCall> calls;
 };
 
@@ -83,4 +83,4 @@ private:
     bool failNext_ = false;
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -31,4 +31,4 @@ namespace qvr::ui::detail {
 // The QFont of a font on a device of the given resolution.
 [[nodiscard]] QFont ToQt(const Font& font, int dpi = 96);
 
-} // namespace qvr::ui::detail
+}  // namespace qvr::ui::detail

@@ -40,7 +40,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
     return WithDefaultExtension(detail::FromQt(dialog.selectedFiles().front()), request.defaultExtension);
 }
 
-} // namespace
+}  // namespace
 
 MessageAnswer QtDialogs::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons) {
     QMessageBox box(ToQt(kind), QGuiApplication::applicationDisplayName(), detail::ToQt(text),
@@ -62,9 +62,9 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request)
 
 bool QtDialogs::PrintSetup(Printer& printer) {
     auto* qt = dynamic_cast<QtPrinter*>(&printer);
-    if (qt == nullptr) return true; // nothing to choose for a printer that is no device
+    if (qt == nullptr) return true;  // nothing to choose for a printer that is no device
     QPrintDialog dialog(&qt->Device(), QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

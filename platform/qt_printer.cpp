@@ -14,7 +14,7 @@ QPageSize ToQt(Paper paper) {
     return QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
 }
 
-} // namespace
+}  // namespace
 
 QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     printer_->setPageSize(ToQt(Paper::A4));
@@ -82,4 +82,4 @@ bool QtPrinter::EndDoc() {
     return ended && printer_->printerState() != QPrinter::Error;
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -47,4 +47,4 @@ private:
     bool printing_ = false;
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

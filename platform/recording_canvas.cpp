@@ -67,4 +67,4 @@ void RecordingCanvas::PenMoved(Point to) {
     Record(CanvasOp::MoveTo, {to});
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

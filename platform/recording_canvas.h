@@ -17,7 +17,7 @@ struct CanvasCall {
     // MoveTo: the new position; LineTo: from and to; Rectangle, FillRect,
     // Ellipse: the two corners; Polygon: its points; TextOut: the top-left.
     std::vector<Point> points;
-    std::string text; // TextOut only
+    std::string text;  // TextOut only
     Pen pen;
     Brush brush;
     Font font;
@@ -59,4 +59,4 @@ private:
     std::vector<CanvasCall> calls_;
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

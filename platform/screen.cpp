@@ -15,7 +15,7 @@ QSize PrimarySize() {
     return screen ? screen->size() : QSize(1024, 768);
 }
 
-} // namespace
+}  // namespace
 
 int Screen::Width() {
     return fakeWidth > 0 ? fakeWidth : PrimarySize().width();
@@ -33,4 +33,4 @@ void Screen::ClearFakeSize() {
     SetFakeSize(0, 0);
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -22,4 +22,4 @@ public:
     ScopedFakeScreen& operator=(const ScopedFakeScreen&) = delete;
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

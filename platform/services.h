@@ -23,4 +23,4 @@ struct ScriptedServices {
     [[nodiscard]] Services services() { return Services{dialogs, clock, printer}; }
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

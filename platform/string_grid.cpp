@@ -81,7 +81,7 @@ public:
 
 private:
     StringGrid* grid_;
-    std::vector<std::vector<QString>> cells_; // [row][col]
+    std::vector<std::vector<QString>> cells_;  // [row][col]
 };
 
 // Every change of the current index, whoever asks for it, goes through the
@@ -201,7 +201,7 @@ StringGrid::~StringGrid() {
 void StringGrid::SetColCount(int count) {
     count = std::max(count, 0);
     if (count < cols_ && col_ >= count) col_ = std::max(fixedCols_, count - 1);
-    internalMove_ = true; // the selection model's own adjustment is no move
+    internalMove_ = true;  // the selection model's own adjustment is no move
     model_->SetCols(count);
     internalMove_ = false;
     ApplySectionSizes();
@@ -211,7 +211,7 @@ void StringGrid::SetColCount(int count) {
 void StringGrid::SetRowCount(int count) {
     count = std::max(count, 0);
     if (count < rows_ && row_ >= count) row_ = std::max(fixedRows_, count - 1);
-    internalMove_ = true; // the selection model's own adjustment is no move
+    internalMove_ = true;  // the selection model's own adjustment is no move
     model_->SetRows(count);
     internalMove_ = false;
     ClampCurrent();
@@ -427,7 +427,7 @@ bool StringGrid::HandleKey(QKeyEvent* event, bool inEditor) {
     if (key == 0) return false;
     const char32_t typed = key;
     if (OnKeyPress) OnKeyPress(key);
-    if (key == 0) return true; // swallowed
+    if (key == 0) return true;  // swallowed
     if (key != typed) {
         if (inEditor && key >= 32) {
             editor_->insert(QString::fromUcs4(&key, 1));
@@ -440,7 +440,7 @@ bool StringGrid::HandleKey(QKeyEvent* event, bool inEditor) {
         if (inEditor) editor_->selectAll();
         return true;
     }
-    return false; // the editor types it
+    return false;  // the editor types it
 }
 
 void StringGrid::SyncCurrent() {
@@ -481,8 +481,7 @@ void StringGrid::CommitEditor() {
 
 void StringGrid::ApplySectionSizes() {
     horizontalHeader()->setDefaultSectionSize(defaultColWidth_ + lineWidth_);
-    for (int col = 0; col < cols_; ++col)
-        horizontalHeader()->resizeSection(col, ColWidth(col) + lineWidth_);
+    for (int col = 0; col < cols_; ++col) horizontalHeader()->resizeSection(col, ColWidth(col) + lineWidth_);
     verticalHeader()->setDefaultSectionSize(rowHeight_ + lineWidth_);
     PlaceEditor(false);
 }
@@ -521,4 +520,4 @@ void StringGrid::scrollContentsBy(int dx, int dy) {
     PlaceEditor(false);
 }
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -150,4 +150,4 @@ private:
     Color cellColor_ = clWhite;
 };
 
-} // namespace qvr::ui
+}  // namespace qvr::ui

@@ -32,7 +32,7 @@ std::string Number3(int n) {
 // One side of one step of the layers table: heading, units and a row a layer.
 struct LayerColumns {
     int xNo = 0;
-    int x[12] = {}; // Top, Bottom, then the ten properties
+    int x[12] = {};  // Top, Bottom, then the ten properties
     int w9 = 0;
 };
 
@@ -74,7 +74,7 @@ int PrintLayerBlock(PrintContext& context, const LayerColumns& col, int y, int h
     return y;
 }
 
-} // namespace
+}  // namespace
 
 int PrintGeneralData(PrintContext& context, int y) {
     y = PrintPageFrame(context, y);
@@ -95,7 +95,7 @@ int PrintGeneralData(PrintContext& context, int y) {
         {"Number of Loading Steps", Concat(": ", Int(g.NT))},
         {"Profile from Catalogue", Concat(": ", Int(g.NP))},
     };
-    y += h; // the first line comes two lines below the title
+    y += h;  // the first line comes two lines below the title
     for (const auto& line : lines) {
         y += h;
         canvas.TextOut(u, y, line[0]);
@@ -113,8 +113,7 @@ int PrintLayersData(PrintContext& context, int y) {
     col.xNo = context.state.PrintUnit + canvas.TextWidth("99");
     const int w = canvas.TextWidth("1234.123");
     col.x[0] = col.xNo + canvas.TextWidth("999");
-    for (int k = 1; k < 12; ++k)
-        col.x[k] = col.x[k - 1] + w;
+    for (int k = 1; k < 12; ++k) col.x[k] = col.x[k - 1] + w;
     const int limit = context.PageHeight() - h;
     for (int step = 0; step <= context.problem.General.NT; ++step) {
         y += 2 * h;
@@ -161,8 +160,7 @@ int PrintForceHeadings(PrintContext& context, const ForceColumns& col, int y, in
                        const ForceHeading (&headings)[3]) {
     ui::Canvas& canvas = context.canvas();
     canvas.TextOut(context.state.PrintUnit, y, first);
-    for (int k = 0; k < 3; ++k)
-        canvas.TextOut(col.x[k] + col.w9, y, headings[k].heading);
+    for (int k = 0; k < 3; ++k) canvas.TextOut(col.x[k] + col.w9, y, headings[k].heading);
     y += h;
     for (int k = 0; k < 3; ++k)
         canvas.TextOut(Shifted(col.x[k], headings[k].unitShift, col.w9), y, headings[k].unit);
@@ -172,11 +170,10 @@ int PrintForceHeadings(PrintContext& context, const ForceColumns& col, int y, in
 void PrintForceRow(ui::Canvas& canvas, const ForceColumns& col, int y, int number,
                    const double (&values)[3]) {
     canvas.TextOut(col.xNo, y, Number3(number));
-    for (int k = 0; k < 3; ++k)
-        canvas.TextOut(col.x[k], y, Fixed(values[k], 12, 3));
+    for (int k = 0; k < 3; ++k) canvas.TextOut(col.x[k], y, Fixed(values[k], 12, 3));
 }
 
-} // namespace
+}  // namespace
 
 int PrintAnchorsData(PrintContext& context, int y) {
     const int h = context.LineHeight();
@@ -227,7 +224,7 @@ std::string ProfileNameField(std::string_view name) {
     return field;
 }
 
-} // namespace
+}  // namespace
 
 int PrintCatalogue(PrintContext& context, int y) {
     const int h = context.LineHeight();
@@ -272,4 +269,4 @@ int PrintCatalogue(PrintContext& context, int y) {
     return y + 2 * h;
 }
 
-} // namespace qvr::print
+}  // namespace qvr::print

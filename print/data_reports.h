@@ -17,4 +17,4 @@ int PrintAxialData(PrintContext& context, int y);
 // All twenty profiles.
 int PrintCatalogue(PrintContext& context, int y);
 
-} // namespace qvr::print
+}  // namespace qvr::print

@@ -12,7 +12,7 @@ namespace {
 // The smallest multiple of d (d > 0) that is greater than v.
 long long FirstMultipleAbove(long long v, long long d) {
     long long k = v / d;
-    if (k * d > v) --k; // floor for negative v
+    if (k * d > v) --k;  // floor for negative v
     return (k + 1) * d;
 }
 
@@ -28,7 +28,7 @@ long long NextOffset(long long c, int d) {
     return static_cast<long long>(std::trunc(static_cast<double>(c) + 1.4 * d));
 }
 
-} // namespace
+}  // namespace
 
 int HatchPatternInRange(int pattern) {
     long long r = (static_cast<long long>(pattern) - 1) % 12;
@@ -47,7 +47,7 @@ std::vector<HatchSegment> HatchSegments(int x1, int y1, int x2, int y2, int patt
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     std::vector<HatchSegment> out;
-    if (x1 == x2 || y1 == y2) return out; // no inside to hatch
+    if (x1 == x2 || y1 == y2) return out;  // no inside to hatch
     const int d = HatchSpacing(pattern, pageWidth, pageHeight);
     int base = HatchPatternInRange(pattern);
     if (base > 6) base -= 6;
@@ -81,4 +81,4 @@ std::vector<HatchSegment> HatchSegments(int x1, int y1, int x2, int y2, int patt
     return out;
 }
 
-} // namespace qvr
+}  // namespace qvr

@@ -36,4 +36,4 @@ struct HatchSegment {
 [[nodiscard]] std::vector<HatchSegment> HatchSegments(int x1, int y1, int x2, int y2, int pattern,
                                                       int pageWidth, int pageHeight);
 
-} // namespace qvr
+}  // namespace qvr

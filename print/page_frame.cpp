@@ -78,4 +78,4 @@ int NextLine(PrintContext& context, int y, int h) {
     return PageTest(context, y + h, h);
 }
 
-} // namespace qvr::print
+}  // namespace qvr::print

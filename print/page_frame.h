@@ -25,4 +25,4 @@ int PrintPageFrame(PrintContext& context, int y);
 // A new page when y itself passes the bottom limit.
 [[nodiscard]] int PageTest(PrintContext& context, int y, int h);
 
-} // namespace qvr::print
+}  // namespace qvr::print

@@ -40,11 +40,11 @@ struct PrintContext {
     ui::Printer& printer;
     const ProblemData& problem;
     AppState& state;
-    ResultsStore& results; // the store the results reports read the output datafiles into
-    ui::Dialogs& dialogs;  // for the read message of a missing output datafile
+    ResultsStore& results;  // the store the results reports read the output datafiles into
+    ui::Dialogs& dialogs;   // for the read message of a missing output datafile
     PrintFonts fonts{};
-    bool colors = false; // "Print Colors": coloured layers, water lines and curves
-    std::string notice;  // the line under the frame of the first page of a series
+    bool colors = false;  // "Print Colors": coloured layers, water lines and curves
+    std::string notice;   // the line under the frame of the first page of a series
 
     [[nodiscard]] ui::Canvas& canvas() { return printer.Canvas(); }
     [[nodiscard]] int PageWidth() const { return printer.PageWidth(); }
@@ -65,4 +65,4 @@ struct PrintContext {
 // x + fraction * w, truncated: a column shifted by part of a template width.
 [[nodiscard]] int Shifted(int x, double fraction, int w);
 
-} // namespace qvr::print
+}  // namespace qvr::print

@@ -19,4 +19,4 @@ void PrintHatch(ui::Printer& printer, int x1, int y1, int x2, int y2, int patter
     PrintHatch(printer.Canvas(), printer.PageWidth(), printer.PageHeight(), x1, y1, x2, y2, pattern);
 }
 
-} // namespace qvr::print
+}  // namespace qvr::print

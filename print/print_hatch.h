@@ -18,4 +18,4 @@ void PrintHatch(ui::Printer& printer, int x1, int y1, int x2, int y2, int patter
 void PrintHatch(ui::Canvas& canvas, int pageWidth, int pageHeight, int x1, int y1, int x2, int y2,
                 int pattern);
 
-} // namespace qvr::print
+}  // namespace qvr::print

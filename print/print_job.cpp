@@ -20,20 +20,18 @@ constexpr GraphArea GraphsWindowArea{700, 420, 30};
 int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
     const int steps = context.problem.General.NT;
     if (options.tables) {
-        for (int step = 1; step <= steps; ++step)
-            y = PrintResultsTable(context, y, step);
+        for (int step = 1; step <= steps; ++step) y = PrintResultsTable(context, y, step);
     }
     if (options.graphs) {
         const GraphScalesResult scaled = ComputeGraphScales(
             context.problem, context.results, GraphsWindowArea, context.PageWidth(), context.PageHeight());
         if (scaled.failedReads > 0) context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
-        for (int step = 1; step <= steps; ++step)
-            y = PrintResultsGraphs(context, scaled.scales, y, step);
+        for (int step = 1; step <= steps; ++step) y = PrintResultsGraphs(context, scaled.scales, y, step);
     }
     return y;
 }
 
-} // namespace
+}  // namespace
 
 PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
                            ui::Services services, ResultsStore& results, const ComputeCallback& compute,
@@ -68,8 +66,7 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
     if (options.axial) y = PrintAxialData(context, y);
     if (options.catalogue) y = PrintCatalogue(context, y);
     if (options.sections) {
-        for (int step = 0; step <= problem.General.NT; ++step)
-            y = PrintSection(context, step, y);
+        for (int step = 0; step <= problem.General.NT; ++step) y = PrintSection(context, step, y);
     }
     if (options.tables || options.graphs) {
         // One computation serves both; one that does not complete (a
@@ -94,4 +91,4 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
     return outcome;
 }
 
-} // namespace qvr::print
+}  // namespace qvr::print

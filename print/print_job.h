@@ -12,15 +12,15 @@ namespace qvr::print {
 
 // The nine check boxes of the options panel, with their defaults.
 struct PrintJobOptions {
-    bool general = true;   // "Print General Data"
-    bool layers = true;    // "Print Layers Data"
-    bool anchors = true;   // "Print Anchors Data"
-    bool axial = true;     // "Print Axial Forces Data"
-    bool catalogue = true; // "Print Catalogue"
-    bool sections = true;  // "Print Sections"
-    bool tables = true;    // "Print Output Tables"
-    bool graphs = true;    // "Print Output Graphs"
-    bool colors = false;   // "Print Colors"
+    bool general = true;    // "Print General Data"
+    bool layers = true;     // "Print Layers Data"
+    bool anchors = true;    // "Print Anchors Data"
+    bool axial = true;      // "Print Axial Forces Data"
+    bool catalogue = true;  // "Print Catalogue"
+    bool sections = true;   // "Print Sections"
+    bool tables = true;     // "Print Output Tables"
+    bool graphs = true;     // "Print Output Graphs"
+    bool colors = false;    // "Print Colors"
 };
 
 // Runs the computation exactly as the Compute command does; it sets
@@ -29,14 +29,14 @@ using ComputeCallback = std::function<void()>;
 
 enum class PrintJobOutcome {
     Printed,
-    Cancelled,     // the print dialog was cancelled: nothing printed
-    PrinterFailed, // the printer could not be opened or the output not completed
+    Cancelled,      // the print dialog was cancelled: nothing printed
+    PrinterFailed,  // the printer could not be opened or the output not completed
 };
 
 struct PrintJobResult {
     PrintJobOutcome outcome = PrintJobOutcome::Printed;
-    int pages = 0;         // pages of this job
-    bool computed = false; // the job ran the computation
+    int pages = 0;          // pages of this job
+    bool computed = false;  // the job ran the computation
     bool resultsPrinted = false;
 };
 
@@ -55,4 +55,4 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
                            ui::Services services, ResultsStore& results, const ComputeCallback& compute,
                            const PrintFonts& fonts = {});
 
-} // namespace qvr::print
+}  // namespace qvr::print

@@ -32,7 +32,7 @@ void Line(ui::Canvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.LineTo(x2, y2);
 }
 
-} // namespace
+}  // namespace
 
 int PrintResultsTable(PrintContext& context, int y, int step) {
     ReadStep(context, step);
@@ -73,7 +73,7 @@ int PrintResultsTable(PrintContext& context, int y, int step) {
 
     const ResultsStore& r = context.results;
     for (int i = 0; i <= context.problem.General.NN; ++i) {
-        y = NextLine(context, y, th); // continues below the next frame, without headings
+        y = NextLine(context, y, th);  // continues below the next frame, without headings
         canvas.TextOut(xi, y, Int(i, 3));
         canvas.TextOut(xz, y, Fixed(r.z[i], 12, 3));
         canvas.TextOut(xw, y, Fixed(r.w[i], 12, 6));
@@ -96,18 +96,18 @@ struct Diagram {
     double tick = 0;
     double maximum = 0;
     int decimals = 0;
-    int width = 0; // of the positive label; the negative one is one wider
+    int width = 0;  // of the positive label; the negative one is one wider
     // Outer grid lines, set by DrawGrid.
     int xLeft = 0;
     int xRight = 0;
 };
 
 struct GraphFrame {
-    int y0 = 0;       // depth 0
-    int yb = 0;       // foot of the wall
-    int th = 0;       // text height
-    double pz = 0;    // pixels per metre
-    double depth = 0; // m
+    int y0 = 0;        // depth 0
+    int yb = 0;        // foot of the wall
+    int th = 0;        // text height
+    double pz = 0;     // pixels per metre
+    double depth = 0;  // m
     [[nodiscard]] int Y(double z) const { return Trunc(y0 + pz * z); }
 };
 
@@ -171,7 +171,7 @@ void DrawNodeCurve(PrintContext& context, Diagram& dg, const GraphFrame& f, cons
     DrawGrid(canvas, dg, f);
 }
 
-} // namespace
+}  // namespace
 
 int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, int step) {
     ReadStep(context, step);
@@ -203,8 +203,7 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     Diagram fd{7 * p / 8 + u, scales.pxF, scales.tickF, scales.maxF, 1, 3};
 
     canvas.pen = ui::Pen{ui::clBlack, 6};
-    for (const Diagram* dg : {&w, &m, &q, &fd})
-        Line(canvas, dg->x0, f.y0, dg->x0, f.yb);
+    for (const Diagram* dg : {&w, &m, &q, &fd}) Line(canvas, dg->x0, f.y0, dg->x0, f.yb);
     canvas.pen = ui::Pen{};
 
     Extreme extremeW, extremeM, extremeQ, extremeF;
@@ -258,4 +257,4 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     return f.yb + 3 * th;
 }
 
-} // namespace qvr::print
+}  // namespace qvr::print

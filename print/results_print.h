@@ -26,4 +26,4 @@ struct Extreme {
     [[nodiscard]] double Value() const { return -smallest > largest ? smallest : largest; }
 };
 
-} // namespace qvr::print
+}  // namespace qvr::print

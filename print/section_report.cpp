@@ -21,15 +21,15 @@ int PrintedArrowLength(double force, int longest, int reference, int head) {
 namespace {
 
 struct SectionGeometry {
-    int e = 0;    // wall axis
-    int xL = 0;   // left edge of the soil
-    int xR = 0;   // right edge
-    int m = 0;    // small gap, PW / 80
-    int yT = 0;   // top of the wall
-    int yB = 0;   // foot of the wall
-    int q = 0;    // half the height of "W" in the text font
-    int a = 0;    // the longest force arrow
-    double s = 0; // pixels per metre of depth
+    int e = 0;     // wall axis
+    int xL = 0;    // left edge of the soil
+    int xR = 0;    // right edge
+    int m = 0;     // small gap, PW / 80
+    int yT = 0;    // top of the wall
+    int yB = 0;    // foot of the wall
+    int q = 0;     // half the height of "W" in the text font
+    int a = 0;     // the longest force arrow
+    double s = 0;  // pixels per metre of depth
     [[nodiscard]] int Y(double z) const { return static_cast<int>(std::floor(s * z)) + yT; }
 };
 
@@ -76,7 +76,7 @@ void Layers(PrintContext& context, const SectionGeometry& g, int step) {
         const int x1 = side == Side::Left ? g.xL + g.m : g.e;
         const int x2 = side == Side::Left ? g.e : g.xR - g.m;
         for (int j = 0; j < p.General.NL; ++j) {
-            if (!Present(p, side, step, j + 1)) continue; // excavated: blank
+            if (!Present(p, side, step, j + 1)) continue;  // excavated: blank
             const int y1 = g.Y(p.Geometry.Z[j]), y2 = g.Y(p.Geometry.Z[j + 1]);
             if (context.colors) {
                 const LayerColor c = LayerColors[j];
@@ -88,7 +88,7 @@ void Layers(PrintContext& context, const SectionGeometry& g, int step) {
             }
         }
     }
-    canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid}; // text stays on white
+    canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};  // text stays on white
 }
 
 void BoundaryLines(PrintContext& context, const SectionGeometry& g, int step) {
@@ -108,13 +108,13 @@ void BoundaryLines(PrintContext& context, const SectionGeometry& g, int step) {
 void Forces(PrintContext& context, const SectionGeometry& g, int step, int reference) {
     ui::Canvas& canvas = context.canvas();
     canvas.pen = ui::Pen{ui::clBlack, 3};
-    const int X = g.a / 20, L = 4 * X; // arrow head half-width and length
+    const int X = g.a / 20, L = 4 * X;  // arrow head half-width and length
     const int e = g.e;
     const AxialEntry& axial = context.problem.Axial[step];
     if (std::abs(axial.NA) > DrawnForceThreshold) {
         const int n = PrintedArrowLength(std::abs(axial.NA), g.a, reference, L);
         Line(canvas, e, g.yT - n, e, g.yT);
-        if (axial.NA < 0) { // compression: the head at the wall
+        if (axial.NA < 0) {  // compression: the head at the wall
             Line(canvas, e, g.yT, e - X, g.yT - L);
             Line(canvas, e, g.yT, e + X, g.yT - L);
         } else {
@@ -140,7 +140,7 @@ void Forces(PrintContext& context, const SectionGeometry& g, int step, int refer
         const int y = g.Y(p.Geometry.Z[j]);
         const int n = PrintedArrowLength(fx, g.a, reference, L);
         Line(canvas, e, y, e + n, y);
-        const int back = fx > 0 ? -L : L; // the head points along the force
+        const int back = fx > 0 ? -L : L;  // the head points along the force
         Line(canvas, e + n, y, e + n + back, y - X);
         Line(canvas, e + n, y, e + n + back, y + X);
     }
@@ -154,7 +154,7 @@ void Anchors(PrintContext& context, const SectionGeometry& g, int step) {
         const AnchorEntry& anchor = p.Anchors[step][j];
         if (anchor.Fa <= DrawnForceThreshold) continue;
         const int y = g.Y(p.Geometry.Z[j]);
-        if (anchor.Dw < 0) { // anchored on the right side
+        if (anchor.Dw < 0) {  // anchored on the right side
             const int plate = g.xR - 2 * g.m - g.q / 2;
             Line(canvas, g.e - g.q / 2, y, g.xR - 2 * g.m, y);
             Line(canvas, plate, y - g.q, plate, y + g.q);
@@ -166,7 +166,7 @@ void Anchors(PrintContext& context, const SectionGeometry& g, int step) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int PrintSection(PrintContext& context, int step, int y) {
     ui::Canvas& canvas = context.canvas();
@@ -177,7 +177,7 @@ int PrintSection(PrintContext& context, int step, int y) {
 
     const int pw = context.PageWidth(), ph = context.PageHeight();
     g.e = pw / 2;
-    const int d = ph / 5; // drawing height
+    const int d = ph / 5;  // drawing height
     const double length = context.problem.General.Length;
     g.s = length > 0 ? d / length : 0;
     g.a = d / 10;
@@ -209,11 +209,11 @@ int PrintSection(PrintContext& context, int step, int y) {
     WaterLevels(context, g, step);
     BoundaryLines(context, g, step);
     canvas.pen = ui::Pen{ui::clBlack, 6};
-    Line(canvas, g.e, g.yT, g.e, g.yB); // the wall
+    Line(canvas, g.e, g.yT, g.e, g.yB);  // the wall
     Forces(context, g, step, reference);
     Anchors(context, g, step);
     canvas.pen = ui::Pen{};
     return g.yB + 2 * g.q + g.a;
 }
 
-} // namespace qvr::print
+}  // namespace qvr::print

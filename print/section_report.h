@@ -18,4 +18,4 @@ int PrintSection(PrintContext& context, int step, int y);
 // arrow is twice its head length `head`, with the sign of the force.
 [[nodiscard]] int PrintedArrowLength(double force, int longest, int reference, int head);
 
-} // namespace qvr::print
+}  // namespace qvr::print

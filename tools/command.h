@@ -25,7 +25,7 @@ inline constexpr int ExitRefused = 1;
 inline constexpr int ExitUsage = 2;
 // compute: some loading step did not converge; min-length: no length tried stands
 inline constexpr int ExitNotConverged = 3;
-inline constexpr int ExitFault = 4;         // compute: a floating-point fault ended the computation
+inline constexpr int ExitFault = 4;  // compute: a floating-point fault ended the computation
 
 // Prints "usage: qvrtool NAME USAGE" to standard error and returns ExitUsage.
 int UsageError(const Command& command, const std::string& why = {});

@@ -28,4 +28,4 @@ std::unique_ptr<ProblemData> ReadDatafile(const std::string& file) {
     return problem;
 }
 
-} // namespace qvr::tool
+}  // namespace qvr::tool

@@ -49,7 +49,8 @@ private:
     bool csvFailed_ = false;
 };
 
-// "step  1  converged   passes  4  max|w|  0.017254 m  max|M|  63.848 kNm/m  max|Q|  37.529 kN/m  anchor 1  40.196 kN/m"
+// "step  1  converged   passes  4  max|w|  0.017254 m  max|M|  63.848 kNm/m  max|Q|  37.529 kN/m  anchor
+// 1  40.196 kN/m"
 std::string StepLine(const ProblemData& problem, const StepSummary& s, int step) {
     std::string line = Concat("step ", Int(step, 2), "  ", s.converged ? "converged     " : "not converged ",
                               " passes ", Int(s.passes, 2));

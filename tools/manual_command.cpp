@@ -22,4 +22,4 @@ int RunManual(Args args) {
     return ExitOk;
 }
 
-} // namespace qvr::tool
+}  // namespace qvr::tool

@@ -20,8 +20,7 @@ bool ParseFactor(const std::string& text, double& factor) {
     std::size_t i = 0;
     auto digits = [&] {
         const std::size_t start = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
         return i - start;
     };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -41,7 +40,7 @@ bool ParseFactor(const std::string& text, double& factor) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int RunMinLength(Args args) {
     const Command& command = FindCommand("min-length");
@@ -78,4 +77,4 @@ int RunMinLength(Args args) {
     return ExitRefused;
 }
 
-} // namespace qvr::tool
+}  // namespace qvr::tool

@@ -126,7 +126,7 @@ std::optional<PrintArguments> ParseArguments(Args args, std::string& why) {
     return parsed;
 }
 
-} // namespace
+}  // namespace
 
 int RunPrint(Args args) {
     std::string why;
@@ -174,4 +174,4 @@ int RunPrint(Args args) {
     return faulted ? ExitFault : ExitOk;
 }
 
-} // namespace qvr::tool
+}  // namespace qvr::tool

@@ -46,7 +46,8 @@ constexpr Command Commands[] = {
      "the shortest wall of FILE.qvr that stands, and the length for a factor F on its embedment",
      RunMinLength, MinLengthDetails},
 #ifdef QVR_WITH_PRINT
-    {"print", PrintUsage, "print the data and results of FILE.qvr, computed first, into the PDF file OUT.pdf", RunPrint},
+    {"print", PrintUsage, "print the data and results of FILE.qvr, computed first, into the PDF file OUT.pdf",
+     RunPrint},
 #endif
 };
 

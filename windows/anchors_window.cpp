@@ -66,7 +66,8 @@ void TFormAnchors::FormCreate() {
     AnchorsGrid->SetTabs(true);
     AnchorsGrid->SetAlign(ui::Align::Client);
     // The depths are those of the layers: shown here, edited in the soil layers window.
-    for (int point = 0; point <= MaxPoint; ++point) AnchorsGrid->SetCellReadOnly(DepthCol, FirstRow + point, true);
+    for (int point = 0; point <= MaxPoint; ++point)
+        AnchorsGrid->SetCellReadOnly(DepthCol, FirstRow + point, true);
     AnchorsGrid->OnSelectCell = [this](int col, int row, bool& canSelect) {
         AnchorsGridSelectCell(col, row, canSelect);
     };

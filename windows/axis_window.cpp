@@ -47,7 +47,9 @@ void TFormAxis::FormCreate() {
 
     SetUpInputGrid(*AxisGrid, Columns, problem.General.NT + 3);
     AxisGrid->SetAlign(ui::Align::Client);
-    AxisGrid->OnSelectCell = [this](int col, int row, bool& canSelect) { AxisGridSelectCell(col, row, canSelect); };
+    AxisGrid->OnSelectCell = [this](int col, int row, bool& canSelect) {
+        AxisGridSelectCell(col, row, canSelect);
+    };
     AxisGrid->OnKeyPress = [this](char32_t& key) { AxisGridKeyPress(key); };
     AppState& state = TheAppState();
     state.CurrentCol = 1;

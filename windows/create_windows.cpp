@@ -27,7 +27,8 @@ WindowSet& CreateWindows(ui::Services services) {
     w.Axis = ui::Form::Create<TFormAxis>(w.Main, services);
     w.Tables = ui::Form::Create<TFormTables>(w.Main, services);
     w.Graphs = ui::Form::Create<TFormGraphs>(w.Main, services);
-    w.Manual = ui::Form::Create<manual::TFormManual>(w.Main, TheAppState(), services.dialogs, services.printer);
+    w.Manual =
+        ui::Form::Create<manual::TFormManual>(w.Main, TheAppState(), services.dialogs, services.printer);
     return w;
 }
 

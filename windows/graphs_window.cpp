@@ -46,7 +46,8 @@ enum class Diagram { W, M, Q, F };
 TFormGraphs::TFormGraphs(ui::Form* owner, ui::Services services) : ChildForm(owner), services_(services) {
     SetCaption("Output Graphs");
     const StepPanel panel = MakeStepPanel(this, "Loading Step :", "Help on Graphics");
-    PanelGraphs = panel.panel, LabelStep = panel.label, ComboBoxStep = panel.combo, SpeedButtonHelp = panel.help;
+    PanelGraphs = panel.panel, LabelStep = panel.label, ComboBoxStep = panel.combo,
+    SpeedButtonHelp = panel.help;
     ComboBoxStep->SetText("1");
     ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
     SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
@@ -67,9 +68,9 @@ GraphArea TFormGraphs::Area() const {
 }
 
 int TFormGraphs::ComputeGraphScales() {
-    const GraphScalesResult r = qvr::ComputeGraphScales(TheProblem(), TheEngine().Results, Area(),
-                                                        services_.printer.PageWidth(),
-                                                        services_.printer.PageHeight());
+    const GraphScalesResult r =
+        qvr::ComputeGraphScales(TheProblem(), TheEngine().Results, Area(), services_.printer.PageWidth(),
+                                services_.printer.PageHeight());
     scales_ = r.scales;
     maxima_ = r.maxima;
     depth_ = r.depth;
@@ -141,8 +142,14 @@ void TFormGraphs::DrawGraphs(ui::Canvas& canvas) const {
     for (const Diagram d : {Diagram::W, Diagram::M, Diagram::Q, Diagram::F}) {
         const int x0 = u * (2 * static_cast<int>(d) + 1);
         const double s = d == Diagram::W ? g.sxW : d == Diagram::M ? g.sxM : d == Diagram::Q ? g.sxQ : g.sxF;
-        const double t = d == Diagram::W ? g.tickW : d == Diagram::M ? g.tickM : d == Diagram::Q ? g.tickQ : g.tickF;
-        const double m = d == Diagram::W ? g.maxW : d == Diagram::M ? g.maxM : d == Diagram::Q ? g.maxQ : g.maxF;
+        const double t = d == Diagram::W   ? g.tickW
+                         : d == Diagram::M ? g.tickM
+                         : d == Diagram::Q ? g.tickQ
+                                           : g.tickF;
+        const double m = d == Diagram::W   ? g.maxW
+                         : d == Diagram::M ? g.maxM
+                         : d == Diagram::Q ? g.maxQ
+                                           : g.maxF;
 
         // a. Axis.
         Line(canvas, x0, top, x0, bottom);

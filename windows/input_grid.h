@@ -51,9 +51,8 @@ void EnterMovesDown(ui::StringGrid& grid, char32_t& key);
 // A name the problem datafile can hold: one that neither begins with "#" (a
 // comment line) nor holds a comma (the field separator).
 [[nodiscard]] bool NameSurvivesSave(std::string_view name);
-inline constexpr std::string_view NameRefusedMessage =
-    "A name may not begin with \"#\" nor hold a comma:\n"
-    "the datafile could not read it back.";
+inline constexpr std::string_view NameRefusedMessage = "A name may not begin with \"#\" nor hold a comma:\n"
+                                                       "the datafile could not read it back.";
 
 // The first `limit` characters of a name typed into a grid.
 [[nodiscard]] std::string CutName(std::string_view name, std::size_t limit);

@@ -39,8 +39,14 @@ enum GeneralRow : int {
 };
 
 constexpr const char* GeneralLabels[GeneralRowCount] = {
-    "Licensed User",      "File Name",        "Problem Name",            "Length (m)",
-    "Number of Elements", "Number of Layers", "Number of Loading Steps", "Profile",
+    "Licensed User",
+    "File Name",
+    "Problem Name",
+    "Length (m)",
+    "Number of Elements",
+    "Number of Layers",
+    "Number of Loading Steps",
+    "Profile",
 };
 
 constexpr int ToolbarHeight = 25;
@@ -179,7 +185,9 @@ void TFormQVR::CreateToolbar() {
         button->SetBounds(entry.left >= 0 ? entry.left : 0, 0, ButtonSize, ButtonSize);
         button->SetGlyph(entry.glyph);
         button->SetHint(entry.hint);
-        button->OnClick = [this, handler = entry.handler] { Guarded([this, handler] { (this->*handler)(); }); };
+        button->OnClick = [this, handler = entry.handler] {
+            Guarded([this, handler] { (this->*handler)(); });
+        };
         *entry.button = button;
     }
     SpeedButtonQuit->SetVisible(false);
@@ -242,7 +250,9 @@ void TFormQVR::CreateGeneralData() {
     MainGrid->SetGridLines(true);
     MainGrid->SetEditing(true);
     MainGrid->SetTabs(true);
-    MainGrid->OnSelectCell = [this](int col, int row, bool& allowed) { MainGridSelectCell(col, row, allowed); };
+    MainGrid->OnSelectCell = [this](int col, int row, bool& allowed) {
+        MainGridSelectCell(col, row, allowed);
+    };
     MainGrid->OnKeyPress = [this](char32_t& key) { MainGridKeyPress(key); };
 }
 
@@ -262,10 +272,10 @@ void TFormQVR::CreateOptions() {
         bool checked;
     };
     const BoxSpec boxes[] = {
-        {&CheckBoxGeneral, "Print General Data", true},    {&CheckBoxLayers, "Print Layers Data", true},
-        {&CheckBoxAnchors, "Print Anchors Data", true},    {&CheckBoxAxial, "Print Axial Forces Data", true},
-        {&CheckBoxCatalogue, "Print Catalogue", true},     {&CheckBoxSections, "Print Sections", true},
-        {&CheckBoxTables, "Print Output Tables", true},    {&CheckBoxGraphs, "Print Output Graphs", true},
+        {&CheckBoxGeneral, "Print General Data", true}, {&CheckBoxLayers, "Print Layers Data", true},
+        {&CheckBoxAnchors, "Print Anchors Data", true}, {&CheckBoxAxial, "Print Axial Forces Data", true},
+        {&CheckBoxCatalogue, "Print Catalogue", true},  {&CheckBoxSections, "Print Sections", true},
+        {&CheckBoxTables, "Print Output Tables", true}, {&CheckBoxGraphs, "Print Output Graphs", true},
         {&CheckBoxColors, "Print Colors", false},
     };
     int top = 28;
@@ -331,7 +341,8 @@ void TFormQVR::StartUp() {
     PanelOptions->SetLeft(GridLeft);
     PanelOptions->SetTop(GridTop + GridHeight + 10);
     PlaceRightButtons();
-    ButtonGeneralHelp->SetBounds(GridWidth - 29, (PanelGeneralHeight - ButtonSize) / 2, ButtonSize, ButtonSize);
+    ButtonGeneralHelp->SetBounds(GridWidth - 29, (PanelGeneralHeight - ButtonSize) / 2, ButtonSize,
+                                 ButtonSize);
     PanelProgress->SetLeft(PanelOptions->Left() + PanelOptions->Width() + 10);
     PanelProgress->SetTop(PanelOptions->Top());
     PanelProgress->SetVisible(false);
@@ -547,7 +558,8 @@ std::string IntroductionMessage() {
         "- Data of axial forces and external moment, acting on the top of the wall,\n",
         "- Data of available sheet pile profiles.\n",
         "Output consists of tables and graphs, presented on the screen, or on the printer. \n",
-        "The input and output data to be printed are controlled by options selected from the Options menu.\n\n",
+        "The input and output data to be printed are controlled by options selected from the Options "
+        "menu.\n\n",
         "The method of analysis is described in the manual of the program and in the literature on\n",
         "beams on elastic foundations.\n", std::string(96, '-'), "\n",
         "QVR2000 is written by the QVR2000 developers and may be used and passed on freely.\n",
@@ -579,12 +591,16 @@ void TFormQVR::SpeedButtonSaveClick() {
     const std::optional<std::string> chosen = services_.dialogs.SaveFile(SaveDialog1);
     const SaveOutcome outcome = SaveProblem(TheProblem(), chosen, services_.clock.Seconds());
     switch (outcome.kind) {
-    case SaveOutcome::Saved: SaveDialog1.initialFolder = outcome.folder; break;
+    case SaveOutcome::Saved:
+        SaveDialog1.initialFolder = outcome.folder;
+        break;
     case SaveOutcome::Cancelled:
     case SaveOutcome::ReservedName:
         (void)services_.dialogs.MessageBox(outcome.message, ui::MessageKind::Information);
         break;
-    case SaveOutcome::Failed: (void)services_.dialogs.MessageBox(outcome.message, ui::MessageKind::Error); break;
+    case SaveOutcome::Failed:
+        (void)services_.dialogs.MessageBox(outcome.message, ui::MessageKind::Error);
+        break;
     }
     RefreshGeneralData();
 }
@@ -595,20 +611,21 @@ void TFormQVR::SpeedButtonPrintClick() {
     AppState& state = TheAppState();
     state.OptionsShown = true;
     PanelOptions->SetVisible(true);
-    const print::PrintJobOptions options{CheckBoxGeneral->Checked(),   CheckBoxLayers->Checked(),
-                                         CheckBoxAnchors->Checked(),   CheckBoxAxial->Checked(),
-                                         CheckBoxCatalogue->Checked(), CheckBoxSections->Checked(),
-                                         CheckBoxTables->Checked(),    CheckBoxGraphs->Checked(),
-                                         CheckBoxColors->Checked()};
-    (void)print::RunPrintJob(TheProblem(), state, options, services_, TheEngine().Results,
-                             [this] { SpeedButtonRunClick(); }, print::PrintFonts{FontDialog1, FontDialog2});
+    const print::PrintJobOptions options{
+        CheckBoxGeneral->Checked(), CheckBoxLayers->Checked(),    CheckBoxAnchors->Checked(),
+        CheckBoxAxial->Checked(),   CheckBoxCatalogue->Checked(), CheckBoxSections->Checked(),
+        CheckBoxTables->Checked(),  CheckBoxGraphs->Checked(),    CheckBoxColors->Checked()};
+    (void)print::RunPrintJob(
+        TheProblem(), state, options, services_, TheEngine().Results, [this] { SpeedButtonRunClick(); },
+        print::PrintFonts{FontDialog1, FontDialog2});
     PanelOptions->SetVisible(state.OptionsShown);
 }
 
 void TFormQVR::MinimumLength1Click() {
     // Reads the problem only: the results and their files stay as they are.
     const auto result = std::make_unique<MinimumLengthResult>(FindMinimumLength(TheProblem()));
-    (void)services_.dialogs.MessageBox(MinimumLengthReport(TheProblem(), *result), ui::MessageKind::Information);
+    (void)services_.dialogs.MessageBox(MinimumLengthReport(TheProblem(), *result),
+                                       ui::MessageKind::Information);
 }
 
 void TFormQVR::SpeedButtonOptionsClick() {
@@ -688,8 +705,9 @@ void TFormQVR::HideInputAndOutputWindows() {
     AppState& state = TheAppState();
     WindowSet& w = TheWindows();
     const std::pair<ChildForm*, bool*> windows[] = {
-        {w.Soils, &state.SoilsShown},   {w.Profiles, &state.ProfilesShown}, {w.Sections, &state.SectionsShown},
-        {w.Anchors, &state.AnchorsShown}, {w.Axis, &state.AxialShown},       {w.Tables, &state.TablesShown},
+        {w.Soils, &state.SoilsShown},       {w.Profiles, &state.ProfilesShown},
+        {w.Sections, &state.SectionsShown}, {w.Anchors, &state.AnchorsShown},
+        {w.Axis, &state.AxialShown},        {w.Tables, &state.TablesShown},
         {w.Graphs, &state.GraphsShown},
     };
     for (const auto& [window, shown] : windows) {

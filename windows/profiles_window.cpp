@@ -47,12 +47,18 @@ std::string Format(int col, double v) {
 
 double& Field(Profile& profile, int col) {
     switch (col) {
-    case AreaCol: return profile.Area;
-    case WeightCol: return profile.Weight;
-    case ECol: return profile.E;
-    case HeightCol: return profile.t;
-    case RadiusCol: return profile.i;
-    default: return profile.EI;
+    case AreaCol:
+        return profile.Area;
+    case WeightCol:
+        return profile.Weight;
+    case ECol:
+        return profile.E;
+    case HeightCol:
+        return profile.t;
+    case RadiusCol:
+        return profile.i;
+    default:
+        return profile.EI;
     }
 }
 
@@ -110,7 +116,8 @@ void TFormProfiles::FormPaint() {
         const int row = FirstRow + p - 1;
         ProfileGrid->SetCell(0, row, Int(p, 2));
         ProfileGrid->SetCell(NameCol, row, profile.ProfileName.view());
-        for (int col = AreaCol; col <= RigidityCol; ++col) ProfileGrid->SetCell(col, row, Format(col, Field(profile, col)));
+        for (int col = AreaCol; col <= RigidityCol; ++col)
+            ProfileGrid->SetCell(col, row, Format(col, Field(profile, col)));
     }
     Repaint();
 }

@@ -26,11 +26,11 @@ void Line(ui::Canvas& canvas, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-TFormSections::TFormSections(ui::Form* owner, ui::Services services)
-    : ChildForm(owner), services_(services) {
+TFormSections::TFormSections(ui::Form* owner, ui::Services services) : ChildForm(owner), services_(services) {
     SetCaption("Cross Sections");
     const StepPanel panel = MakeStepPanel(this, "Loading Step : ", "Help on Sections");
-    PanelSection = panel.panel, LabelStep = panel.label, ComboBoxStep = panel.combo, SpeedButtonHelp = panel.help;
+    PanelSection = panel.panel, LabelStep = panel.label, ComboBoxStep = panel.combo,
+    SpeedButtonHelp = panel.help;
     ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
     SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
 }

@@ -26,10 +26,18 @@ constexpr int FirstRow = 2;  // layer 1 is grid row 2
 constexpr double ThicknessTolerance = 0.001 + 1e-9;  // m
 
 constexpr GridColumn Columns[13] = {
-    {20, "No.", ""},           {80, "Soil Name", ""},         {55, "       H", "       m"},
-    {55, "      Wd", "    kN/m³"}, {55, "      Ws", "    kN/m³"}, {55, "      Zw", "       m"},
-    {55, "     Cap", "       m"},  {55, "       q", "    kN/m²"}, {55, "       c", "    kN/m²"},
-    {55, "      Ka", "       --"}, {55, "      Kp", "       --"}, {55, "      Kn", "       --"},
+    {20, "No.", ""},
+    {80, "Soil Name", ""},
+    {55, "       H", "       m"},
+    {55, "      Wd", "    kN/m³"},
+    {55, "      Ws", "    kN/m³"},
+    {55, "      Zw", "       m"},
+    {55, "     Cap", "       m"},
+    {55, "       q", "    kN/m²"},
+    {55, "       c", "    kN/m²"},
+    {55, "      Ka", "       --"},
+    {55, "      Kp", "       --"},
+    {55, "      Kn", "       --"},
     {55, "      Dw", "       m"},
 };
 constexpr int ThicknessCol = 2;
@@ -50,7 +58,7 @@ double ClampCoefficient(Property p, double v, const double (&values)[PropertyCou
 // clamped value is the one carried on to the next step.
 void Propagate(ProblemData& problem, Side side, int first, int layer, std::optional<Property> p, double v) {
     for (int step = first; step <= problem.General.NT; ++step) {
-        double (&values)[PropertyCount] = problem.Layers[Index(side)][step][layer];
+        double(&values)[PropertyCount] = problem.Layers[Index(side)][step][layer];
         if (p) {
             v = ClampCoefficient(*p, v, values);
             values[*p] = v;
@@ -96,7 +104,9 @@ void TFormSoils::FormCreate() {
     SetUpInputGrid(*SoilGrid, Columns, problem.General.NL + 2);
     SoilGrid->SetTabs(true);
     SoilGrid->SetAlign(ui::Align::Client);
-    SoilGrid->OnSelectCell = [this](int col, int row, bool& canSelect) { SoilGridSelectCell(col, row, canSelect); };
+    SoilGrid->OnSelectCell = [this](int col, int row, bool& canSelect) {
+        SoilGridSelectCell(col, row, canSelect);
+    };
     SoilGrid->OnKeyPress = [this](char32_t& key) { SoilGridKeyPress(key); };
 
     AppState& state = TheAppState();
@@ -154,7 +164,8 @@ void TFormSoils::FillSoilGrid() {
         SoilGrid->SetCell(0, row, Int(layer, 2));
         SoilGrid->SetCell(1, row, problem.SoilName[layer].view());
         SoilGrid->SetCell(ThicknessCol, row, Fixed(problem.Geometry.H[layer], 10, 3));
-        for (int p = 0; p < PropertyCount; ++p) SoilGrid->SetCell(FirstPropertyCol + p, row, Fixed(values[p], 10, 3));
+        for (int p = 0; p < PropertyCount; ++p)
+            SoilGrid->SetCell(FirstPropertyCol + p, row, Fixed(values[p], 10, 3));
     }
 }
 
@@ -183,7 +194,8 @@ bool TFormSoils::TakeName(int layer, int col, int row) {
     const std::string name = CutName(SoilGrid->Cell(col, row), NameChars);
     SoilGrid->SetCell(col, row, name);
     if (TheAppState().CurrentStep != 0 && name != problem.SoilName[layer].view()) {
-        services_.dialogs.MessageBox("Soil name can be changed in\ninitial state only.", ui::MessageKind::Warning);
+        services_.dialogs.MessageBox("Soil name can be changed in\ninitial state only.",
+                                     ui::MessageKind::Warning);
         return false;  // the refill puts the stored name back
     }
     if (!NameSurvivesSave(name)) {

@@ -25,7 +25,6 @@ void TakeSelectedStep(ui::ComboBox& combo, int first, int last) {
     combo.SetItemIndex(step - first);
 }
 
-
 StepPanel MakeStepPanel(ui::Form* form, std::string_view caption, std::string_view helpHint) {
     StepPanel p;
     p.panel = new ui::Panel(form);

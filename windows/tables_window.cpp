@@ -38,7 +38,8 @@ constexpr Column Columns[ColumnCount] = {
 TFormTables::TFormTables(ui::Form* owner, ui::Services services) : ChildForm(owner), services_(services) {
     SetCaption("Output Tables");
     const StepPanel panel = MakeStepPanel(this, "Loading Step :", "Help on Tables");
-    PanelTables = panel.panel, LabelStep = panel.label, ComboBoxStep = panel.combo, SpeedButtonHelp = panel.help;
+    PanelTables = panel.panel, LabelStep = panel.label, ComboBoxStep = panel.combo,
+    SpeedButtonHelp = panel.help;
     ComboBoxStep->SetHint("Step");
     ComboBoxStep->SetText("0");
     ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
@@ -76,7 +77,8 @@ void TFormTables::FormPaint() {
     step_ = OutputStep(TheAppState().CurrentStep, nt);
     ComboBoxStep->SetItemIndex(step_ - 1);
     ResultsStore& results = TheEngine().Results;
-    if (!ReadStepResults(p, step_, results)) services_.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
+    if (!ReadStepResults(p, step_, results))
+        services_.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
     FillGrid(elements);
     Repaint();
 }

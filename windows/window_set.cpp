@@ -20,11 +20,21 @@ void RedrawIfShown(Target target) {
     ChildForm* form = nullptr;
     bool shown = false;
     switch (target) {
-    case Target::Soils: form = w.Soils, shown = s.SoilsShown; break;
-    case Target::Sections: form = w.Sections, shown = s.SectionsShown; break;
-    case Target::Anchors: form = w.Anchors, shown = s.AnchorsShown; break;
-    case Target::Tables: form = w.Tables, shown = s.TablesShown; break;
-    case Target::Graphs: form = w.Graphs, shown = s.GraphsShown; break;
+    case Target::Soils:
+        form = w.Soils, shown = s.SoilsShown;
+        break;
+    case Target::Sections:
+        form = w.Sections, shown = s.SectionsShown;
+        break;
+    case Target::Anchors:
+        form = w.Anchors, shown = s.AnchorsShown;
+        break;
+    case Target::Tables:
+        form = w.Tables, shown = s.TablesShown;
+        break;
+    case Target::Graphs:
+        form = w.Graphs, shown = s.GraphsShown;
+        break;
     }
     if (shown && form != nullptr) form->FormPaint();
 }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #ifdef QVR_WITH_LAPACK
-extern "C" void dgbsv_(const int* n, const int* kl, const int* ku, const int* nrhs, double* ab, const int* ldab,
-                       int* ipiv, double* b, const int* ldb, int* info);
+extern "C" void dgbsv_(const int* n, const int* kl, const int* ku, const int* nrhs, double* ab,
+                       const int* ldab, int* ipiv, double* b, const int* ldb, int* info);
 #endif
 
 namespace {
@@ -145,7 +145,11 @@ void BM_SolveSystem(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
-BENCHMARK(BM_SolveSystem)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SolveSystem)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 #ifdef QVR_WITH_LAPACK
 // The same 2002 equations in LAPACK's band storage: unknowns (M0, w0, M1, ...),
@@ -200,7 +204,11 @@ void BM_Dgbsv(benchmark::State& state) {
     }
     if (difference > 1e-9 * largest) state.SkipWithError("dgbsv and SolveSystem disagree");
 }
-BENCHMARK(BM_Dgbsv)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Dgbsv)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 #endif
 
 }  // namespace

@@ -55,7 +55,7 @@ void PrintJob(benchmark::State& bench, qvr::ProblemData& problem) {
     qvr::AppState state;
     int pages = 0;
     for (auto _ : bench) {
-        state.ResultsValid = false; // the job computes first, as after an edit
+        state.ResultsValid = false;  // the job computes first, as after an edit
         qvr::ui::QtPrinter printer((folder.path / "bench.pdf").string());
         dialogs.QueuePrintSetup(true);
         const auto compute = [&] {
@@ -104,4 +104,4 @@ BENCHMARK(EveryLimit)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-} // namespace
+}  // namespace

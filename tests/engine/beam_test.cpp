@@ -1,4 +1,5 @@
-// The beam system: the mesh, the solver against a dense elimination, the analytic beam on an elastic foundation.
+// The beam system: the mesh, the solver against a dense elimination, the analytic beam on an elastic
+// foundation.
 #include "engine/beam.h"
 
 #include "engine/compute.h"
@@ -127,7 +128,7 @@ class ElasticFoundation : public InTemporaryFolder {};
 // The finite differences of 0.025 m and the 10 m beam (e^-10 of the
 // semi-infinite solution) are well within this.
 constexpr double DisplacementTolerance = 0.01;  // relative
-constexpr double MomentTolerance = 0.02;       // relative
+constexpr double MomentTolerance = 0.02;        // relative
 
 TEST_F(ElasticFoundation, ForceAtTheTopGivesTheAnalyticDisplacementAndMoment) {
     auto p = ExampleFile("Test1.qvr");

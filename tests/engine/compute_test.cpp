@@ -68,16 +68,17 @@ TEST_F(Computation, StepWithoutConvergenceIsReportedItsStaleFileRemovedAndTheNex
     EXPECT_EQ(s.steps[1].passes, IterationLimit);
     EXPECT_TRUE(s.steps[2].converged);
     EXPECT_FALSE(s.AllConverged(2));
-    const std::vector<std::string> expected = {"started 0", "converged 0", "started 1", "no convergence 1",
-                                               "started 2", "writing NoConvergence.2", "converged 2"};
+    const std::vector<std::string> expected = {"started 0",        "converged 0", "started 1",
+                                               "no convergence 1", "started 2",   "writing NoConvergence.2",
+                                               "converged 2"};
     EXPECT_EQ(observer.Milestones(), expected);
     EXPECT_EQ(Files(), std::vector<std::string>{"NoConvergence.2"});
 }
 
 TEST_F(Computation, FaultEndsTheComputationAtOnceAndKeepsTheFilesAlreadyWritten) {
     struct Case {
-        double stroke;   // Dw of the deepest layer from step 2 on
-        double weight;   // its Wd from step 2 on
+        double stroke;  // Dw of the deepest layer from step 2 on
+        double weight;  // its Wd from step 2 on
         FloatingPointFault fault;
     };
     for (const Case c : {Case{0.0, 18.0, FloatingPointFault::DivisionByZero},
@@ -186,8 +187,8 @@ TEST_F(Computation, LimitsKeptFromStepToStepAreThoseOfTheLastStep) {
         for (const Side side : {Side::Left, Side::Right}) {
             const SpringLimits fresh = ComputeStressLimits(*p, side, 4, (z[e] + z[e + 1]) / 2.0).limits;
             const SpringLimits& kept = engine->Limits.Limits[Index(side)][e];
-            ASSERT_TRUE(kept.Sa == fresh.Sa && kept.Sp == fresh.Sp && kept.Sn == fresh.Sn && kept.k == fresh.k &&
-                        kept.p == fresh.p && kept.excavated == fresh.excavated)
+            ASSERT_TRUE(kept.Sa == fresh.Sa && kept.Sp == fresh.Sp && kept.Sn == fresh.Sn &&
+                        kept.k == fresh.k && kept.p == fresh.p && kept.excavated == fresh.excavated)
                 << e << " " << Index(side);
         }
     }

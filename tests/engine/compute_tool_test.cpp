@@ -62,7 +62,8 @@ TEST_F(ComputeCommand, StepWithoutConvergenceGivesStatusThreeAndTheMessage) {
 TEST_F(ComputeCommand, FloatingPointFaultGivesStatusFourAndTheFaultsMessage) {
     std::ifstream in(fs::path(QVR_SOURCE_DIR) / "examples" / "Test3.qvr", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::string from : {"       6.901,", "       6.901,"}) text.replace(text.find(from), from.size(), "       6.500,");
+    for (const std::string from : {"       6.901,", "       6.901,"})
+        text.replace(text.find(from), from.size(), "       6.500,");
     std::ofstream("Short.qvr", std::ios::binary) << text;
     const ToolRun run = Tool("compute Short.qvr");
     EXPECT_EQ(run.status, 4);

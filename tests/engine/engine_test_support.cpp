@@ -32,7 +32,8 @@ std::unique_ptr<ProblemData> DataFile(const std::string& name) {
     return ReadFile(fs::path(QVR_SOURCE_DIR) / "tests" / "engine" / "data" / name);
 }
 
-std::unique_ptr<ProblemData> OneLayerProblem(const double (&soil)[PropertyCount], double depth, int elements) {
+std::unique_ptr<ProblemData> OneLayerProblem(const double (&soil)[PropertyCount], double depth,
+                                             int elements) {
     auto p = examples::StartupProblem();
     p->General.NN = elements;
     p->General.NL = 1;
@@ -68,7 +69,9 @@ void InTemporaryFolder::TearDown() {
     fs::remove_all(folder);
 }
 
-bool InTemporaryFolder::Exists(const std::string& name) const { return fs::exists(folder / name); }
+bool InTemporaryFolder::Exists(const std::string& name) const {
+    return fs::exists(folder / name);
+}
 
 std::string InTemporaryFolder::Slurp(const std::string& name) const {
     std::ifstream in(folder / name, std::ios::binary);

@@ -46,7 +46,9 @@ public:
     void StepStarted(int step) override { events.push_back("started " + std::to_string(step)); }
     void PlasticSpringsCounted(int count) override { events.push_back("plastic " + std::to_string(count)); }
     void WritingOutput(std::string_view name) override { events.push_back("writing " + std::string(name)); }
-    void OutputNotWritten(std::string_view name) override { events.push_back("not written " + std::string(name)); }
+    void OutputNotWritten(std::string_view name) override {
+        events.push_back("not written " + std::string(name));
+    }
     void StepConverged(int step) override { events.push_back("converged " + std::to_string(step)); }
     void NoConvergence(int step) override { events.push_back("no convergence " + std::to_string(step)); }
     void ModelNotApplicable() override { events.push_back("model not applicable"); }

@@ -63,10 +63,10 @@ void SetAnchor(ProblemData& p, int fromStep, int point, double fa, double dw) {
 
 void SetProfile(Profile& profile, const char* name, double heightMm, double areaCm2, double inertiaCm4) {
     profile.ProfileName = Text(name);
-    profile.Area = areaCm2 * 1e-4;  // m2/m
-    profile.Weight = 78.5;          // kN/m3, steel
-    profile.E = 210.0;              // GN/m2
-    profile.t = heightMm * 1e-3;    // m
+    profile.Area = areaCm2 * 1e-4;                     // m2/m
+    profile.Weight = 78.5;                             // kN/m3, steel
+    profile.E = 210.0;                                 // GN/m2
+    profile.t = heightMm * 1e-3;                       // m
     profile.EI = profile.E * 1e6 * inertiaCm4 * 1e-8;  // kNm2/m
     profile.i = std::sqrt(profile.EI / (profile.E * profile.Area)) * 0.001;
 }
@@ -124,8 +124,8 @@ std::unique_ptr<ProblemData> ElasticFoundation(const char* fileName, const char*
 // Dry sand of Tests 3 and 4 (water table below the wall), very small stroke.
 constexpr Soil DrySand = {16.0, 20.0, 20.0, 0.0, 0.0, 0.0, 0.3333, 3.0, 1.0, 0.001};
 
-std::unique_ptr<ProblemData> AnchoredWallInDrySand(const char* fileName, const char* problemName, double length,
-                                                   Side excavated) {
+std::unique_ptr<ProblemData> AnchoredWallInDrySand(const char* fileName, const char* problemName,
+                                                   double length, Side excavated) {
     auto p = StartupProblem();
     SetRealCatalogue(*p);
     SetGeneral(*p, fileName, problemName, 400, 1, AZ18_700);

@@ -33,7 +33,8 @@ TEST(ExampleFiles, CarryACatalogueOfTwentyPublishedSections) {
     EXPECT_NEAR(p->Profiles[5].EI, 210e6 * 37800e-8, 0.05);  // E I, kNm2/m
     for (int k = 1; k <= MaxProfiles; ++k) {
         const Profile& pr = p->Profiles[k];
-        EXPECT_NEAR(pr.EI, pr.E * 1e6 * pr.Area * pr.i * pr.i, pr.EI * 1e-3) << k;  // within the file's rounding
+        EXPECT_NEAR(pr.EI, pr.E * 1e6 * pr.Area * pr.i * pr.i, pr.EI * 1e-3)
+            << k;  // within the file's rounding
         EXPECT_GT(pr.t, 0.3) << k;
     }
 }

@@ -33,8 +33,8 @@ TEST(GraphScales, GridStepIsThePowerOfTenAtOrBelowTheValue) {
     struct Case {
         double value, step;
     };
-    const Case cases[] = {{0.01353, 0.01}, {95.7, 10}, {100, 100}, {1000, 1000}, {0.001, 0.001},
-                          {99.99, 10},     {1.1e-6, 1e-6}, {7, 1}};
+    const Case cases[] = {{0.01353, 0.01}, {95.7, 10},  {100, 100},     {1000, 1000},
+                          {0.001, 0.001},  {99.99, 10}, {1.1e-6, 1e-6}, {7, 1}};
     for (const Case& c : cases) EXPECT_NEAR(GridStep(c.value), c.step, c.step * Rounding) << c.value;
 }
 
@@ -43,7 +43,8 @@ TEST(GraphScales, GridLinesFitBelowTheEnlargedMaximum) {
         double tick, max;
         int lines;
     };
-    const Case cases[] = {{0.01, 0.01353, 1}, {10, 95.7, 9}, {10, 90, 8}, {1, 10.5, 10}, {1, 99, 10}, {1, 1, 0}};
+    const Case cases[] = {{0.01, 0.01353, 1}, {10, 95.7, 9}, {10, 90, 8},
+                          {1, 10.5, 10},      {1, 99, 10},   {1, 1, 0}};
     for (const Case& c : cases) EXPECT_EQ(GridLineCount(c.tick, c.max), c.lines) << c.tick << " " << c.max;
 }
 
@@ -134,7 +135,8 @@ TEST(ForceReference, IsTheLargestAxialOrLateralForceOfAllStepsInWholeKilonewtons
         {"below 1", [](ProblemData& p) { p.Anchors[1][2].Fx = -0.9, p.Axial[0].NA = 0.5; }, 0},
         {"lateral", [](ProblemData& p) { p.Anchors[1][4].Fx = -30.7; }, 30},
         {"axial at the foot", [](ProblemData& p) { p.Anchors[1][0].Fx = 5, p.Axial[1].NB = -120.2; }, 120},
-        {"anchor forces do not count", [](ProblemData& p) { p.Anchors[1][1].Fa = 500, p.Axial[0].NA = 2; }, 2},
+        {"anchor forces do not count", [](ProblemData& p) { p.Anchors[1][1].Fa = 500, p.Axial[0].NA = 2; },
+         2},
         {"beyond the steps in use", [](ProblemData& p) { p.Axial[2].NA = 99, p.Anchors[0][1].Fx = 3; }, 3},
         {"beyond the points in use", [](ProblemData& p) { p.Anchors[1][5].Fx = 99; }, 0},
     };

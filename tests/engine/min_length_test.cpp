@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Lengths on the millimetre grid compare to well below a millimetre.
-constexpr double GridTolerance = 1e-6; // m
+constexpr double GridTolerance = 1e-6;  // m
 constexpr double Endless = std::numeric_limits<double>::infinity();
 
 struct Interval {
@@ -47,11 +47,11 @@ struct SearchCase {
     const char* name;
     std::vector<Interval> standing;
     double present;
-    double factor; // 1: no margin
+    double factor;  // 1: no margin
     MinimumLengthOutcome outcome;
     double stands;
     double fails;
-    double marginFailsAbove; // marginFails lies in (this, answer's factored length]; 0: none
+    double marginFailsAbove;  // marginFails lies in (this, answer's factored length]; 0: none
 };
 
 // A wall of layers down to 2 m (the deepest excavation) and a deepest layer below it.
@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(MinimumLength, LengthSearchCase, ::testing::ValuesIn(Se
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MinimumLength, FactoredLengthIsRoundedUpToTheMillimetre) {
-    EXPECT_NEAR(FactoredLength(6.901, 5.0, 1.2), 7.282, GridTolerance); // 7.2812
-    EXPECT_NEAR(FactoredLength(7.0, 5.0, 1.5), 8.0, GridTolerance);     // exactly on the grid stays
+    EXPECT_NEAR(FactoredLength(6.901, 5.0, 1.2), 7.282, GridTolerance);  // 7.2812
+    EXPECT_NEAR(FactoredLength(7.0, 5.0, 1.5), 8.0, GridTolerance);      // exactly on the grid stays
     EXPECT_NEAR(FactoredLength(3.0, 0.0, 1.0), 3.0, GridTolerance);
 }
 
@@ -188,8 +188,7 @@ const ExcavationCase ExcavationCases[] = {
     {"NoExcavationMeasuresFromTheTop",
      [](ProblemData& p) {
          for (int side = 0; side < SideCount; ++side)
-             for (int layer = 1; layer <= 3; ++layer)
-                 p.Layers[side][1][layer][Wd] = 16.0;
+             for (int layer = 1; layer <= 3; ++layer) p.Layers[side][1][layer][Wd] = 16.0;
      },
      false, 0, false},
 };
@@ -236,13 +235,13 @@ TEST_F(MinimumLengthOfAProblem, AnchoredWallInDrySandNeedsAboutSixPointNineMetre
         return std::make_unique<MinimumLengthResult>(FindMinimumLength(*problem));
     }();
     // The manual gives 6.901 m as the length of limit equilibrium.
-    constexpr double ManualTolerance = 0.005; // m, a few elements of 17 mm
+    constexpr double ManualTolerance = 0.005;  // m, a few elements of 17 mm
     EXPECT_EQ(result->outcome, MinimumLengthOutcome::Found);
     EXPECT_NEAR(result->length, 6.90, ManualTolerance);
     EXPECT_NEAR(result->length - result->failedLength, LengthTolerance, GridTolerance);
     EXPECT_TRUE(result->atLength.AllConverged(1));
     EXPECT_FALSE(result->atFailedLength.AllConverged(1));
-    constexpr double ForceTolerance = 0.5; // kN/m, the anchor force moves little near the limit
+    constexpr double ForceTolerance = 0.5;  // kN/m, the anchor force moves little near the limit
     EXPECT_NEAR(result->atLength.steps[1].anchorForce[1], 40.1, ForceTolerance);
     EXPECT_EQ(result->excavation.layer, 2);
     EXPECT_TRUE(result->factorApplies);
@@ -253,10 +252,10 @@ TEST_F(MinimumLengthOfAProblem, AnchoredWallInDrySandNeedsAboutSixPointNineMetre
     // through the margin, and the three shown again: the work is bounded.
     EXPECT_LE(result->computations, 1 + 16 + 10 + 16 + 3);
 
-    EXPECT_TRUE(*problem == *before); // the problem is not touched
+    EXPECT_TRUE(*problem == *before);  // the problem is not touched
     EXPECT_EQ(fs::current_path(), folder);
     EXPECT_EQ(Files(), std::vector<std::string>{"tmp"});
-    EXPECT_TRUE(fs::is_empty(folder / "tmp")); // the scratch folder is gone
+    EXPECT_TRUE(fs::is_empty(folder / "tmp"));  // the scratch folder is gone
 }
 
 // Longer walls of this problem fail again between 4.572 and 4.923 m.
@@ -358,5 +357,5 @@ TEST_F(MinimumLengthOfAProblem, ReportSaysHowTheSearchEnded) {
     }
 }
 
-} // namespace
-} // namespace qvr
+}  // namespace
+}  // namespace qvr

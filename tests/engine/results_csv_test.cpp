@@ -59,5 +59,5 @@ TEST_F(ResultsCsvFile, IsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(Files(), std::vector<std::string>{"Wall.1.csv"});
 }
 
-} // namespace
-} // namespace qvr
+}  // namespace
+}  // namespace qvr

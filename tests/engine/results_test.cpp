@@ -19,7 +19,9 @@ namespace {
 
 using testing::InTemporaryFolder;
 
-std::string Name(std::string_view fileName, int step) { return std::string(OutputDatafileName(fileName, step).view()); }
+std::string Name(std::string_view fileName, int step) {
+    return std::string(OutputDatafileName(fileName, step).view());
+}
 
 TEST(OutputDatafileName, IsTheFileNameUpToItsFirstPointAndTheStep) {
     EXPECT_EQ(Name("New.qvr", 1), "New.1");
@@ -64,8 +66,10 @@ TEST_F(OutputDatafile, HasFiveCommentLinesAndOneLineOf85CharactersPerNode) {
     EXPECT_EQ(lines[3].size(), 78u);
     EXPECT_EQ(lines[4], "########################");
     for (std::size_t k = 5; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), 85u) << k;
-    EXPECT_EQ(lines[5], "     0,       0.000,   -0.012346,    0.000000,  -20.000000,  -20.000000,    0.000000,");
-    EXPECT_EQ(lines[30], "    25,       1.000,    0.009891,   52.668646,   -1.250000,   38.875000,   40.125000,");
+    EXPECT_EQ(lines[5],
+              "     0,       0.000,   -0.012346,    0.000000,  -20.000000,  -20.000000,    0.000000,");
+    EXPECT_EQ(lines[30],
+              "    25,       1.000,    0.009891,   52.668646,   -1.250000,   38.875000,   40.125000,");
 }
 
 TEST_F(OutputDatafile, ReadsBackEveryNodeAsWritten) {
@@ -182,8 +186,20 @@ TEST(FormatFixed, AgreesWithPrintfOnValuesOfEveryKind) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-12, 20);
-    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.0000005, 0.0000015, 0.0005, 1e-300,
-                                  123456.0000005, 4503599627.370496, 1e16, 1.7976931348623157e308};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  -2.5,
+                                  0.0000005,
+                                  0.0000015,
+                                  0.0005,
+                                  1e-300,
+                                  123456.0000005,
+                                  4503599627.370496,
+                                  1e16,
+                                  1.7976931348623157e308};
     for (int k = 0; k < 200000; ++k) values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
     // Values on or next to the half-way points of the sixth decimal.
     for (int k = 0; k < 20000; ++k) {
@@ -196,7 +212,8 @@ TEST(FormatFixed, AgreesWithPrintfOnValuesOfEveryKind) {
         for (const int decimals : {3, 6}) {
             const char* end = FormatFixed(ours, v, 12, decimals);
             std::snprintf(theirs, sizeof theirs, "%12.*f", decimals, v);
-            ASSERT_EQ(std::string(static_cast<const char*>(ours), end), std::string(theirs)) << v << " " << decimals;
+            ASSERT_EQ(std::string(static_cast<const char*>(ours), end), std::string(theirs))
+                << v << " " << decimals;
         }
     }
 }

@@ -1,4 +1,5 @@
-// Soil response: stresses with depth, the stress limits, the branches of the springs and their plastic shifts.
+// Soil response: stresses with depth, the stress limits, the branches of the springs and their plastic
+// shifts.
 #include "engine/soil.h"
 
 #include "tests/engine/engine_test_support.h"
@@ -88,8 +89,8 @@ TEST(StressAtDepth, PointOnABoundaryBelongsToTheLayerBelowAndBelowTheWallToTheLa
     for (int j = 1; j <= 3; ++j) {
         for (int side = 0; side < SideCount; ++side) {
             for (int k = 0; k < PropertyCount; ++k) p->Layers[side][0][j][k] = DrySand[k];
-            p->Layers[side][0][j][q] = 10.0 * j;                 // 10, 20, 30 kPa
-            p->Layers[side][0][j][Zw] = j == 1 ? 0.5 : 2.5;     // phreatic level of each layer
+            p->Layers[side][0][j][q] = 10.0 * j;             // 10, 20, 30 kPa
+            p->Layers[side][0][j][Zw] = j == 1 ? 0.5 : 2.5;  // phreatic level of each layer
         }
     }
     // At 1 m: the surcharges of layers 1 and 2, layer 1 half dry and half
@@ -136,7 +137,7 @@ protected:
     std::unique_ptr<EngineState> engine;
 };
 
-constexpr double K = 64.0 / 0.02;  // kN/m3
+constexpr double K = 64.0 / 0.02;        // kN/m3
 constexpr double ForceTolerance = 1e-9;  // kN/m
 
 TEST_F(OneElement, AtRestBothSpringsAreElasticAndBalance) {

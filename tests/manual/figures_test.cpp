@@ -16,13 +16,13 @@ constexpr FigureBox ScreenBox{542, 100, 218, 166};
 constexpr FigureBox PaperBox{2395, 3000, 4793, 3195};
 
 // The analytic values are printed with one decimal in the manual's text.
-constexpr double PressureTolerance = 1e-9; // kPa, sums of a few exact decimals
+constexpr double PressureTolerance = 1e-9;  // kPa, sums of a few exact decimals
 
 TEST(TestCurves, FigureEightIsBlueFromSampleOneToSixtyTwoAndRedFromSixtyThree) {
     for (bool paper : {false, true}) {
         const auto samples = CurveSamples(8, paper ? PaperBox : ScreenBox, paper);
         ASSERT_EQ(samples.size(), paper ? 101u : 100u);
-        EXPECT_FALSE(samples[0].positive); // exp(0) sin(0) = 0: a red line of no length
+        EXPECT_FALSE(samples[0].positive);  // exp(0) sin(0) = 0: a red line of no length
         const FigureBox box = paper ? PaperBox : ScreenBox;
         EXPECT_EQ(samples[0].px, box.x + box.w / 2);
         for (const CurveSample& s : samples) {
@@ -36,8 +36,7 @@ TEST(TestCurves, FigureEightIsBlueFromSampleOneToSixtyTwoAndRedFromSixtyThree) {
 TEST(TestCurves, FigureNineIsBlueUpToSampleFifteenAndRedFromSixteen) {
     // sin(xi + 3 pi/4) changes sign at xi = pi/4 (0.785) and again at 5 pi/4 (3.93).
     const auto samples = CurveSamples(9, ScreenBox, false);
-    for (const CurveSample& s : samples)
-        EXPECT_EQ(s.positive, s.j <= 15 || s.j >= 79) << "sample " << s.j;
+    for (const CurveSample& s : samples) EXPECT_EQ(s.positive, s.j <= 15 || s.j >= 79) << "sample " << s.j;
     EXPECT_NEAR(samples[0].value, 0.5, 1e-12);
     // 0.5 at the top is the rightmost grid line: K = 16u, G = 4u, 2G = 0.5 K.
     const int u = ScreenBox.w / 24;
@@ -58,8 +57,7 @@ TEST(TestCurves, FigureTenBendsAtTheExcavationAndEndsAtMinus54Point4) {
     }
     // v = 166/70 = 2 pixels: sample j lies trunc(j·2·3/4) below the top line.
     const int top = ScreenBox.y + ScreenBox.h / 10;
-    for (const CurveSample& s : samples)
-        EXPECT_EQ(s.py - top, s.j * 2 * 3 / 4) << s.j;
+    for (const CurveSample& s : samples) EXPECT_EQ(s.py - top, s.j * 2 * 3 / 4) << s.j;
     // The curves stay in the upper part of the box.
     EXPECT_LT(samples.back().py, ScreenBox.y + ScreenBox.h);
 }
@@ -77,10 +75,10 @@ TEST(Arrowheads, AxisHeadsGoBackAlongTheShaftAndOutToEachSide) {
         int dx, dy;
         Arrowhead expected;
     } cases[] = {
-        {1, 0, {94, 48, 94, 52}},    // pointing right
-        {-1, 0, {106, 48, 106, 52}}, // pointing left
-        {0, 1, {98, 44, 102, 44}},   // pointing down
-        {0, -1, {98, 56, 102, 56}},  // pointing up
+        {1, 0, {94, 48, 94, 52}},     // pointing right
+        {-1, 0, {106, 48, 106, 52}},  // pointing left
+        {0, 1, {98, 44, 102, 44}},    // pointing down
+        {0, -1, {98, 56, 102, 56}},   // pointing up
     };
     for (const auto& c : cases) {
         const Arrowhead head = AxisArrowhead(100, 50, c.dx, c.dy, 6, 2);
@@ -131,12 +129,12 @@ TEST(ScreenFigure, TheFirstOfASetClearsTheWholeColumnAndASecondOnlyItsSlot) {
     EXPECT_EQ(rects[0].x1, x);
     EXPECT_EQ(rects[0].y1, y);
     EXPECT_EQ(rects[0].x2, x + w);
-    EXPECT_EQ(rects[0].y2, y + 431); // 2.6 × 166, truncated
-    EXPECT_EQ(rects[1].y2, y + h);   // the white box
+    EXPECT_EQ(rects[0].y2, y + 431);  // 2.6 × 166, truncated
+    EXPECT_EQ(rects[1].y2, y + h);    // the white box
     const FigureBox lower{x, 332, w, h};
     const auto second = OpsOf(BuildScreenFigure(3, lower, false), FigureOp::Rectangle);
     EXPECT_EQ(second[0].y1, 332);
-    EXPECT_EQ(second[0].y2, 332 + 199); // 1.2 × 166, truncated
+    EXPECT_EQ(second[0].y2, 332 + 199);  // 1.2 × 166, truncated
     // The clearing is drawn in the window colour.
     const auto pens = OpsOf(first, FigureOp::Pen);
     EXPECT_EQ(pens[0].colour, colours::Aqua);
@@ -154,8 +152,8 @@ TEST(ScreenFigure, TheCaptionIsCentredUnderTheBoxWithoutAPeriod) {
 TEST(ScreenFigure, FigureFourClearsTheLowerSlotOnceMore) {
     const auto rects = OpsOf(BuildScreenFigure(4, ScreenBox, true), FigureOp::Rectangle);
     const FigureOp& last = rects.back();
-    EXPECT_EQ(last.y1, ScreenBox.y + 232); // 1.4 h
-    EXPECT_EQ(last.y2, ScreenBox.y + 431); // 2.6 h
+    EXPECT_EQ(last.y1, ScreenBox.y + 232);  // 1.4 h
+    EXPECT_EQ(last.y2, ScreenBox.y + 431);  // 2.6 h
 }
 
 TEST(ScreenFigure, FigureEightFillsEachSampleInTheColourOfItsSign) {
@@ -213,8 +211,7 @@ TEST(PrintedFigure, PaperHatchesWhereTheScreenFillsWithColour) {
     for (int figure : {4, 5, 6, 7}) {
         const auto hatches = OpsOf(BuildPrintedFigure(figure, PaperBox, 192), FigureOp::Hatch);
         ASSERT_FALSE(hatches.empty()) << figure;
-        for (const FigureOp& op : hatches)
-            EXPECT_EQ(op.pattern, 4) << figure;
+        for (const FigureOp& op : hatches) EXPECT_EQ(op.pattern, 4) << figure;
         // Nothing but black and white on paper.
         for (const FigureOp& op : BuildPrintedFigure(figure, PaperBox, 192).ops) {
             if (op.kind == FigureOp::Pen) {
@@ -241,5 +238,5 @@ TEST(ScreenFigure, SlopedHeadsOfTheStressCycleTakeTheSlopeOfTheWholeElasticBranc
     EXPECT_TRUE(found);
 }
 
-} // namespace
-} // namespace qvr::manual
+}  // namespace
+}  // namespace qvr::manual

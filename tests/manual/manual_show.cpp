@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     qvr::ui::LoadProgramFonts();
     qvr::AppState state;
     qvr::ui::QtDialogs dialogs;
-    qvr::ui::RecordingPrinter printer; // the print button prints nowhere here
+    qvr::ui::RecordingPrinter printer;  // the print button prints nowhere here
     std::unique_ptr<qvr::manual::TFormManual> form(
         qvr::ui::Form::Create<qvr::manual::TFormManual>(nullptr, state, dialogs, printer));
     form->Show();

@@ -46,8 +46,7 @@ TEST_F(FilledText, HeadingsAreDistinctAndStartWithTheTitleAndAByline) {
     EXPECT_EQ(text.Heading(18), "Literature");
     for (int i = 0; i < HeadingCount; ++i) {
         EXPECT_FALSE(text.Heading(i).empty()) << "heading " << i;
-        for (int j = 0; j < i; ++j)
-            EXPECT_NE(text.Heading(i), text.Heading(j)) << i << " and " << j;
+        for (int j = 0; j < i; ++j) EXPECT_NE(text.Heading(i), text.Heading(j)) << i << " and " << j;
     }
 }
 
@@ -89,11 +88,9 @@ TEST_F(FilledText, QuotedLinesStandWithTheirIndents) {
         {172, "   M=(FL/EI)exp(-x/L)sin(x/L)."},
         {177, "   w=(ML²/EI*sqrt(2))exp(-x/L)sin(x/L+3*pi/4)."},
     };
-    for (const auto& q : quoted)
-        EXPECT_EQ(text.Line(q.line), q.text) << "line " << q.line;
+    for (const auto& q : quoted) EXPECT_EQ(text.Line(q.line), q.text) << "line " << q.line;
     EXPECT_EQ(text.Line(0).substr(0, 54), "QVR is a program for the analysis of a sheet pile wall");
-    for (int line = 99; line <= 106; ++line)
-        EXPECT_EQ(text.Line(line).substr(0, 2), "- ") << line;
+    for (int line = 99; line <= 106; ++line) EXPECT_EQ(text.Line(line).substr(0, 2), "- ") << line;
 }
 
 // The body lines a plan shows, in order, and the headings it shows.
@@ -108,8 +105,7 @@ Coverage Cover(std::span<const PlanItem> (*plan)(int), int pages) {
             if (item.kind == PlanItem::Heading) c.headings.push_back(item.first);
             if (item.kind == PlanItem::Figure) c.figures.push_back(item.first);
             if (item.kind == PlanItem::Paragraph) {
-                for (int line = item.first; line <= item.last; ++line)
-                    c.lines.push_back(line);
+                for (int line = item.first; line <= item.last; ++line) c.lines.push_back(line);
             }
         }
     }
@@ -121,10 +117,8 @@ TEST(PagePlans, ScreenAndPaperShowEveryLineAndHeadingOnceInOrder) {
     for (int i = 0; i < LineCount; ++i) {
         if (i != FirstEmptyLine && i != LastEmptyLine) allLines.push_back(i);
     }
-    for (int i = 0; i < HeadingCount; ++i)
-        allHeadings.push_back(i);
-    for (int i = 1; i <= FigureCount; ++i)
-        allFigures.push_back(i);
+    for (int i = 0; i < HeadingCount; ++i) allHeadings.push_back(i);
+    for (int i = 1; i <= FigureCount; ++i) allFigures.push_back(i);
     const Coverage screen = Cover(ScreenPagePlan, ScreenPageCount);
     EXPECT_EQ(screen.lines, allLines);
     EXPECT_EQ(screen.headings, allHeadings);
@@ -277,5 +271,5 @@ TEST(PrintedLayout, AFigureStandsWhereTheNextParagraphWouldAndTheTextContinuesBe
     EXPECT_EQ(PrintedFigureNextY(7, 1000, 4800, 3200, 190), 1000 + 3200 + 450);
 }
 
-} // namespace
-} // namespace qvr::manual
+}  // namespace
+}  // namespace qvr::manual

@@ -153,7 +153,7 @@ TEST_F(ManualWindow, EveryScreenPageFitsInsideItsTextBox) {
         const ui::RecordingCanvas canvas = Draw();
         int texts = 0;
         for (const ui::CanvasCall& call : canvas.CallsOf(ui::CanvasOp::TextOut)) {
-            if (call.points[0].x >= box.x + box.w) continue; // figure captions and labels
+            if (call.points[0].x >= box.x + box.w) continue;  // figure captions and labels
             ui::RecordingCanvas measure;
             measure.font = call.font;
             EXPECT_LE(call.points[0].x + measure.TextWidth(call.text), box.x + box.w)
@@ -185,8 +185,8 @@ TEST_F(ManualWindow, FigureEightFillsPositiveMomentsBlueAndNegativeRed) {
         if (call.pen.color == ui::clBlue) ++blue;
         if (call.pen.color == ui::clRed) ++red;
     }
-    EXPECT_EQ(blue, 62); // samples 1..62
-    EXPECT_EQ(red, 38);  // sample 0 and 63..99
+    EXPECT_EQ(blue, 62);  // samples 1..62
+    EXPECT_EQ(red, 38);   // sample 0 and 63..99
 }
 
 TEST_F(ManualWindow, HelpShowsTheThreeTextsJoined) {
@@ -332,5 +332,5 @@ TEST_F(PrintedManual, FiguresFiveAndSixAreHalfHighAndSharePageSix) {
     EXPECT_NE(Find(Page(6), "Figure 6 : Anchor at the right side."), nullptr);
 }
 
-} // namespace
-} // namespace qvr::manual
+}  // namespace
+}  // namespace qvr::manual

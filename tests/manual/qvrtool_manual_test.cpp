@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 using qvr::testing_support::ShellRun;
 
-ShellRun Shell(const std::string& command) { return qvr::testing_support::Shell(command + " 2>&1"); }
+ShellRun Shell(const std::string& command) {
+    return qvr::testing_support::Shell(command + " 2>&1");
+}
 
 class QvrToolManual : public ::testing::Test {
 protected:
@@ -39,7 +41,7 @@ TEST_F(QvrToolManual, WritesTheNinePrintedPagesToAPdf) {
           "Figure 10 : Test 3.", "d²M/dz²=-q,", "Literature"}) {
         EXPECT_NE(text.out.find(expected), std::string::npos) << expected;
     }
-    EXPECT_EQ(text.out.find("page 1 "), std::string::npos); // page 1 has no label
+    EXPECT_EQ(text.out.find("page 1 "), std::string::npos);  // page 1 has no label
 }
 
 TEST_F(QvrToolManual, AFileThatCannotBeWrittenIsRefused) {
@@ -55,4 +57,4 @@ TEST_F(QvrToolManual, NeedsExactlyTheOutputFile) {
     EXPECT_EQ(Shell("'" QVRTOOL_PATH "' manual a.pdf b.pdf").status, 2);
 }
 
-} // namespace
+}  // namespace

@@ -167,8 +167,9 @@ std::vector<std::string> SmallFile() {
 std::string SmallFileText(const char* eol = "\n") {
     std::vector<std::string> lines = SmallFile();
     for (int p = 1; p <= 20; ++p)
-        lines.push_back(Concat(" ", Int(p, 6), ",  0.010000,    78.000,   210.000,  0.200000,  0.100000,   21000.0,P",
-                               Int(p), ","));
+        lines.push_back(Concat(" ", Int(p, 6),
+                               ",  0.010000,    78.000,   210.000,  0.200000,  0.100000,   21000.0,P", Int(p),
+                               ","));
     lines.push_back("########################");
     return Join(lines, eol);
 }
@@ -215,8 +216,7 @@ TEST(ProblemReader, AppliesTheReadingRulesOfDataLines) {
              EXPECT_DOUBLE_EQ(p.Axial[1].NB, 0.0);
              EXPECT_DOUBLE_EQ(p.Axial[1].MA, 0.0);
          }},
-        {"Kp below Ka is raised, Kn clamped into [Ka, Kp]", 7,
-         "1, 16, 20, 9, 0, 0, 0, 0.5, 0.4, 0.6, 0.02",
+        {"Kp below Ka is raised, Kn clamped into [Ka, Kp]", 7, "1, 16, 20, 9, 0, 0, 0, 0.5, 0.4, 0.6, 0.02",
          [](const ProblemData& p) {
              EXPECT_DOUBLE_EQ(p.Value(Side::Left, 0, 1, Kp), 0.5);
              EXPECT_DOUBLE_EQ(p.Value(Side::Left, 0, 1, Kn), 0.5);
@@ -227,8 +227,13 @@ TEST(ProblemReader, AppliesTheReadingRulesOfDataLines) {
          [](const ProblemData& p) { EXPECT_EQ(p.General.ProblemName, " Spaced  Name "); }},
         {"texts are cut to 40 characters", 3, std::string(45, 'n') + ",",
          [](const ProblemData& p) { EXPECT_EQ(p.General.ProblemName, std::string(40, 'n')); }},
-        {"Windows-1252 texts become UTF-8", 3, "Stra\xDF" "e,",
-         [](const ProblemData& p) { EXPECT_EQ(p.General.ProblemName, "Stra\xC3\x9F" "e"); }},
+        {"Windows-1252 texts become UTF-8", 3,
+         "Stra\xDF"
+         "e,",
+         [](const ProblemData& p) {
+             EXPECT_EQ(p.General.ProblemName, "Stra\xC3\x9F"
+                                              "e");
+         }},
         {"tabs are no separators", 16, "1,\t2.5,3,4",
          [](const ProblemData& p) { EXPECT_DOUBLE_EQ(p.Axial[1].NA, 0.0); }},
     };

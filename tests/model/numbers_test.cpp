@@ -17,9 +17,9 @@ TEST(Fixed, MatchesPrintfInTheCLocale) {
         double value;
         int width, decimals;
     };
-    const Case cases[] = {{4.0, 12, 3}, {1.0 / 3.0, 10, 3}, {-0.0004, 10, 3}, {0.0808, 10, 6},
-                          {13847.2, 10, 1}, {123456789.125, 10, 3}, {2.5, 0, 0}, {-1e-7, 12, 6},
-                          {0.0005, 10, 3}, {1e20, 12, 3}};
+    const Case cases[] = {{4.0, 12, 3},     {1.0 / 3.0, 10, 3},     {-0.0004, 10, 3}, {0.0808, 10, 6},
+                          {13847.2, 10, 1}, {123456789.125, 10, 3}, {2.5, 0, 0},      {-1e-7, 12, 6},
+                          {0.0005, 10, 3},  {1e20, 12, 3}};
     for (const Case& c : cases) {
         char expected[400];
         std::snprintf(expected, sizeof expected, "%*.*f", c.width, c.decimals, c.value);
@@ -36,8 +36,8 @@ bool UseCommaLocale() {
         if (std::setlocale(LC_ALL, name) != nullptr) return true;
     }
     const std::string folder = ::testing::TempDir() + "qvr-locale";
-    const std::string command =
-        "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" + folder +
+                                "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     setenv("LOCPATH", folder.c_str(), 1);
     return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
@@ -60,11 +60,10 @@ TEST(ParseRealPrefix, TakesTheLongestNumericPrefix) {
         double value;
     };
     const Case cases[] = {
-        {"12.5", 12.5},   {"-0.02", -0.02}, {"+3", 3.0},     {"1e3", 1000.0}, {"1.5E-2x", 0.015},
-        {"7abc", 7.0},    {".5", 0.5},      {"5.", 5.0},     {"1e", 1.0},     {"1e+", 1.0},
-        {"", 0.0},        {"abc", 0.0},     {"-", 0.0},      {".", 0.0},      {"inf", 0.0},
-        {"nan", 0.0},     {"-infinity", 0.0}, {"0x1A", 0.0}, {"12\r", 12.0},  {"3\t4", 3.0},
-        {"1e-400", 0.0},
+        {"12.5", 12.5}, {"-0.02", -0.02}, {"+3", 3.0},     {"1e3", 1000.0}, {"1.5E-2x", 0.015}, {"7abc", 7.0},
+        {".5", 0.5},    {"5.", 5.0},      {"1e", 1.0},     {"1e+", 1.0},    {"", 0.0},          {"abc", 0.0},
+        {"-", 0.0},     {".", 0.0},       {"inf", 0.0},    {"nan", 0.0},    {"-infinity", 0.0}, {"0x1A", 0.0},
+        {"12\r", 12.0}, {"3\t4", 3.0},    {"1e-400", 0.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseRealPrefix(c.text), c.value) << c.text;
     EXPECT_EQ(ParseRealPrefix("1e400"), DBL_MAX);
@@ -76,8 +75,14 @@ TEST(ParseIntPrefix, TakesSignAndDigitsAndClampsToInt) {
         const char* text;
         int value;
     };
-    const Case cases[] = {{"100", 100}, {"-3", -3}, {"+7", 7}, {"12.9", 12}, {"x", 0}, {"", 0},
-                          {"99999999999999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    const Case cases[] = {{"100", 100},
+                          {"-3", -3},
+                          {"+7", 7},
+                          {"12.9", 12},
+                          {"x", 0},
+                          {"", 0},
+                          {"99999999999999999999", 2147483647},
+                          {"-99999999999", -2147483647 - 1}};
     for (const Case& c : cases) EXPECT_EQ(ParseIntPrefix(c.text), c.value) << c.text;
 }
 

@@ -33,8 +33,7 @@ std::vector<std::string> DefaultLines() {
 
 std::string Join(const std::vector<std::string>& lines, const std::string& eol = "\r\n") {
     std::string out;
-    for (const std::string& line : lines)
-        out += line + eol;
+    for (const std::string& line : lines) out += line + eol;
     return out;
 }
 
@@ -58,7 +57,7 @@ std::string Utf16(const std::string& ascii) {
 constexpr int ProblemNameLine = 11;
 constexpr int GeneralLine = 13;
 constexpr int FirstPointLine = 18;
-constexpr int FirstLayerLine = 28;  // step 0, Left side, layer 1
+constexpr int FirstLayerLine = 28;   // step 0, Left side, layer 1
 constexpr int LastProfileLine = 96;  // profile 20
 
 using OpenFaults = testing::ScratchFolder;

@@ -17,10 +17,10 @@ TEST(DevicePixelHeight, KeepsThePointSizeOfTheScreenFont) {
         int height, dpi, expected;
     };
     const Case cases[] = {
-        {11, 96, 11},    {13, 96, 13}, {12, 96, 12}, // the screen: unchanged
-        {11, 1200, 133},                             // 8 pt
-        {13, 1200, 167},                             // 10 pt
-        {16, 1200, 200},                             // 12 pt
+        {11, 96, 11},    {13, 96, 13}, {12, 96, 12},  // the screen: unchanged
+        {11, 1200, 133},                              // 8 pt
+        {13, 1200, 167},                              // 10 pt
+        {16, 1200, 200},                              // 12 pt
         {11, 600, 67},
     };
     for (const Case& c : cases)
@@ -67,7 +67,7 @@ TEST(RecordingCanvas, MeasuresTextAsThePainterCanvasOnTheScreenDoes) {
         EXPECT_EQ(recording.TextWidth("Number of Loading Steps"),
                   screen.TextWidth("Number of Loading Steps"));
         EXPECT_EQ(recording.TextHeight("W"), screen.TextHeight("W"));
-        EXPECT_GT(recording.TextHeight("W"), font.height); // the cell includes the leading
+        EXPECT_GT(recording.TextHeight("W"), font.height);  // the cell includes the leading
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(PainterCanvas, AClearBrushLeavesTheInsideAndTheTextBackground) {
         c.TextOut(22, 22, "W");
     });
     EXPECT_EQ(At(10, 10), QColor(Qt::white));
-    EXPECT_EQ(At(22, 22), QColor(Qt::yellow)); // top-left of the opaque text cell
+    EXPECT_EQ(At(22, 22), QColor(Qt::yellow));  // top-left of the opaque text cell
     EXPECT_EQ(At(2, 22), QColor(Qt::white));
 }
 
@@ -144,5 +144,5 @@ TEST(PainterCanvasOutsidePainting, MeasuresButDrawsNothing) {
     EXPECT_FALSE(canvas.Active());
 }
 
-} // namespace
-} // namespace qvr::ui
+}  // namespace
+}  // namespace qvr::ui

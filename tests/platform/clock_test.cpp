@@ -33,7 +33,7 @@ TEST(WaitUntil, EndsOnAScriptedClockWithoutTakingRealTime) {
     WaitUntil(moving, 12);
     EXPECT_GE(moving.Seconds(), 12);
     const int reads = moving.Reads();
-    WaitUntil(moving, 5); // already past: one look at the clock
+    WaitUntil(moving, 5);  // already past: one look at the clock
     EXPECT_EQ(moving.Reads(), reads + 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
 }
@@ -49,5 +49,5 @@ TEST(WaitUntil, OnTheSystemClockEndsAtTheNextWholeSecond) {
     EXPECT_LT(waited, std::chrono::milliseconds(1200));
 }
 
-} // namespace
-} // namespace qvr::ui
+}  // namespace
+}  // namespace qvr::ui

@@ -28,9 +28,8 @@ TEST_F(Controls, AComboBoxReportsPickedAndTypedChangesOnly) {
     int changes = 0;
     combo->OnChange = [&changes] { ++changes; };
     combo->SetText("1");
-    for (const char* item : {" 1", " 2", " 3"})
-        combo->AddItem(item);
-    EXPECT_EQ(combo->Text(), "1"); // adding items leaves the field as it was
+    for (const char* item : {" 1", " 2", " 3"}) combo->AddItem(item);
+    EXPECT_EQ(combo->Text(), "1");  // adding items leaves the field as it was
     EXPECT_EQ(combo->ItemIndex(), -1);
     combo->SetItemIndex(1);
     EXPECT_EQ(combo->Text(), " 2");
@@ -38,15 +37,15 @@ TEST_F(Controls, AComboBoxReportsPickedAndTypedChangesOnly) {
     EXPECT_EQ(changes, 0);
 
     combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down); // the user picks the next item
+    QTest::keyClick(combo, Qt::Key_Down);  // the user picks the next item
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(combo->ItemIndex(), 2);
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), "12");
-    EXPECT_EQ(changes, 3); // one per character typed
+    EXPECT_EQ(changes, 3);  // one per character typed
     EXPECT_EQ(combo->Text(), "12");
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(combo->ItemCount(), 3); // what is typed never becomes an item
+    EXPECT_EQ(combo->ItemCount(), 3);  // what is typed never becomes an item
 }
 
 TEST_F(Controls, ACheckBoxReportsTheUsersClickNotTheProgramsSetting) {
@@ -112,12 +111,12 @@ TEST_F(Controls, MenuItemsActWhenEnabledAndShowTheirState) {
     results->SetEnabled(true);
     results->Click();
     EXPECT_EQ(tables, 1);
-    EXPECT_EQ(menu.Bar()->actions().size(), 2); // "&File" and "&Tables" on the bar
+    EXPECT_EQ(menu.Bar()->actions().size(), 2);  // "&File" and "&Tables" on the bar
     quit->SetChecked(true);
     EXPECT_TRUE(quit->Checked());
     EXPECT_EQ(quit->Caption(), "&Quit");
     EXPECT_EQ(file->AddItem("x") != nullptr, true);
-    EXPECT_EQ(results->AddItem("x"), nullptr); // an item on the bar has no drop-down
+    EXPECT_EQ(results->AddItem("x"), nullptr);  // an item on the bar has no drop-down
 }
 
 TEST_F(Controls, ALabelSizesItselfToItsCaption) {
@@ -131,5 +130,5 @@ TEST_F(Controls, ALabelSizesItselfToItsCaption) {
     EXPECT_EQ(label->Caption(), "Number of Plastic springs :  0");
 }
 
-} // namespace
-} // namespace qvr::ui
+}  // namespace
+}  // namespace qvr::ui

@@ -28,11 +28,10 @@ TEST(FileFilter, TurnsTheBarSeparatedFormIntoQtsForm) {
         {"Data (*.qvr)|*.qvr|All files (*.*)|*.*", "Data (*.qvr)\nAll files (*.*)"},
         {"Text files|*.txt;*.dat", "Text files (*.txt *.dat)"},
         {"|*.qvr", "*.qvr (*.qvr)"},
-        {"QVR", ""}, // a description without patterns is no filter
+        {"QVR", ""},  // a description without patterns is no filter
         {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(QtFileFilter(c.filter), c.expected) << c.filter;
+    for (const Case& c : cases) EXPECT_EQ(QtFileFilter(c.filter), c.expected) << c.filter;
 }
 
 TEST(FileFilter, AddsTheDefaultExtensionToANameWithoutOne) {
@@ -45,24 +44,23 @@ TEST(FileFilter, AddsTheDefaultExtensionToANameWithoutOne) {
         {"/data/Wall", "qvr", "/data/Wall.qvr"},
         {"/data/Wall.qvr", "qvr", "/data/Wall.qvr"},
         {"/data/Wall.txt", "qvr", "/data/Wall.txt"},
-        {"/data.d/Wall", "qvr", "/data.d/Wall.qvr"}, // a dot in a folder is no extension
+        {"/data.d/Wall", "qvr", "/data.d/Wall.qvr"},  // a dot in a folder is no extension
         {"Wall", "", "Wall"},
         {"/data/", "qvr", "/data/"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(WithDefaultExtension(c.path, c.ext), c.expected) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.path, c.ext), c.expected) << c.path;
 }
 
 TEST(ScriptedDialogs, RecordsEveryMessageAndAnswersFromTheQueue) {
     ScriptedDialogs dialogs;
     dialogs.QueueMessageAnswer(MessageAnswer::Cancel);
     dialogs.QueueMessageAnswer(MessageAnswer::Cancel);
-    EXPECT_EQ(dialogs.MessageBox("Enter positive number"), MessageAnswer::Ok); // OK only: no Cancel
+    EXPECT_EQ(dialogs.MessageBox("Enter positive number"), MessageAnswer::Ok);  // OK only: no Cancel
     EXPECT_EQ(dialogs.MessageBox("Overwrite?", MessageKind::Confirmation, MessageButtons::OkCancel),
               MessageAnswer::Cancel);
     EXPECT_EQ(dialogs.Unanswered(), 0);
     EXPECT_EQ(dialogs.MessageBox("Again?", MessageKind::Confirmation, MessageButtons::OkCancel),
-              MessageAnswer::Ok); // the queue is empty
+              MessageAnswer::Ok);  // the queue is empty
     EXPECT_EQ(dialogs.Unanswered(), 1);
     dialogs.MessageBox("Unable to read datafile.\n", MessageKind::Error);
 
@@ -83,9 +81,9 @@ TEST(ScriptedDialogs, FileAnswersAreCompletedAsTheRealDialogCompletesThem) {
     dialogs.QueueOpenFile("sub/Old");
     EXPECT_EQ(dialogs.SaveFile(request), "/work/problems/Wall.qvr");
     EXPECT_EQ(dialogs.SaveFile(request), "/elsewhere/Wall.qvr");
-    EXPECT_EQ(dialogs.SaveFile(request), std::nullopt); // Cancel
+    EXPECT_EQ(dialogs.SaveFile(request), std::nullopt);  // Cancel
     EXPECT_EQ(dialogs.OpenFile(request), "/work/problems/sub/Old.qvr");
-    EXPECT_EQ(dialogs.OpenFile(request), std::nullopt); // nothing queued
+    EXPECT_EQ(dialogs.OpenFile(request), std::nullopt);  // nothing queued
     EXPECT_EQ(dialogs.Unanswered(), 1);
 
     ASSERT_EQ(dialogs.FileRequests().size(), 5u);
@@ -161,5 +159,5 @@ TEST(QtDialogs, ACancelledOpenDialogGivesNoFile) {
     EXPECT_EQ(dialogs.OpenFile({"QVR(*.qvr)|*.qvr", "/tmp", "", "qvr", ""}), std::nullopt);
 }
 
-} // namespace
-} // namespace qvr::ui
+}  // namespace
+}  // namespace qvr::ui

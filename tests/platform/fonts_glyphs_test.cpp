@@ -23,7 +23,7 @@ TEST(ProgramFonts, TheWindowsFamiliesResolveToTheirLookAlikes) {
     if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")))
         GTEST_SKIP() << "fonts-wine is not installed";
     const FontSetup& setup = LoadProgramFonts();
-    EXPECT_EQ(&setup, &LoadProgramFonts()); // loaded once
+    EXPECT_EQ(&setup, &LoadProgramFonts());  // loaded once
     EXPECT_TRUE(setup.missing.empty());
     EXPECT_EQ(Resolved("MS Sans Serif"), "MS Sans Serif");
     EXPECT_EQ(Resolved("Tahoma"), "Tahoma");
@@ -53,15 +53,13 @@ TEST(Glyphs, EveryGlyphIsAVisibleDistinctPicture) {
         ASSERT_EQ(image.size(), QSize(25, 25));
         int covered = 0;
         for (int y = 0; y < 25; ++y)
-            for (int x = 0; x < 25; ++x)
-                covered += image.pixelColor(x, y).alpha() > 128;
+            for (int x = 0; x < 25; ++x) covered += image.pixelColor(x, y).alpha() > 128;
         EXPECT_GE(covered, MinimumCoveredPixels) << "glyph " << i;
-        for (std::size_t j = 0; j < images.size(); ++j)
-            EXPECT_NE(image, images[j]) << i << " and " << j;
+        for (std::size_t j = 0; j < images.size(); ++j) EXPECT_NE(image, images[j]) << i << " and " << j;
         images.push_back(image);
     }
     EXPECT_FALSE(GlyphIcon(Glyph::Help).pixmap(50, 50).isNull());
 }
 
-} // namespace
-} // namespace qvr::ui
+}  // namespace
+}  // namespace qvr::ui

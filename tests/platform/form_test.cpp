@@ -122,11 +122,11 @@ TEST(Form, RepaintDrawsAtOnceInClientCoordinates) {
     ASSERT_TRUE(test::ShowAndWait(form));
     const int before = form.draws;
     form.Repaint();
-    EXPECT_EQ(form.draws, before + 1); // no event loop in between
+    EXPECT_EQ(form.draws, before + 1);  // no event loop in between
     const QImage image = form.ClientArea()->grab().toImage();
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(9, 9), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(15, 50), QColor(0, 255, 255)); // the form's colour around it
+    EXPECT_EQ(image.pixelColor(15, 50), QColor(0, 255, 255));  // the form's colour around it
 }
 
 TEST(Form, DrawOnRecordsTheDrawingWithTheFormsFont) {
@@ -188,5 +188,5 @@ TEST(Form, AlignedControlsStackAndFollowTheWindowsSize) {
     EXPECT_EQ(grid->geometry(), QRect(0, 30, 500, 250));
 }
 
-} // namespace
-} // namespace qvr::ui
+}  // namespace
+}  // namespace qvr::ui

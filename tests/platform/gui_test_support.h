@@ -44,4 +44,4 @@ inline void PressKey(ui::StringGrid& grid, Qt::Key key, Qt::KeyboardModifiers mo
     ProcessEvents();
 }
 
-} // namespace qvr::test
+}  // namespace qvr::test

@@ -30,7 +30,7 @@ TEST(RecordingPrinter, KeepsEveryPageOfEveryJobWithItsNumber) {
     ASSERT_TRUE(printer.EndDoc());
     EXPECT_FALSE(printer.Printing());
     ASSERT_TRUE(printer.BeginDoc());
-    EXPECT_EQ(printer.PageNumber(), 1); // numbering is per job
+    EXPECT_EQ(printer.PageNumber(), 1);  // numbering is per job
     ASSERT_TRUE(printer.EndDoc());
 
     const std::vector<PrintedPage>& pages = printer.Pages();
@@ -48,7 +48,7 @@ TEST(RecordingPrinter, KeepsEveryPageOfEveryJobWithItsNumber) {
 TEST(RecordingPrinter, DrawingOutsideAJobIsSetApartAndAFailedStartIsNoJob) {
     RecordingPrinter printer(1000, 2000, 300);
     printer.Canvas().font.height = 13;
-    EXPECT_GT(printer.Canvas().TextHeight("W"), 40); // 10 pt at 300 dpi is 42 pixels of em
+    EXPECT_GT(printer.Canvas().TextHeight("W"), 40);  // 10 pt at 300 dpi is 42 pixels of em
     printer.Canvas().TextOut(0, 0, "lost");
     printer.FailNextBeginDoc();
     EXPECT_FALSE(printer.BeginDoc());
@@ -57,7 +57,7 @@ TEST(RecordingPrinter, DrawingOutsideAJobIsSetApartAndAFailedStartIsNoJob) {
     EXPECT_FALSE(printer.EndDoc());
     ASSERT_EQ(printer.CallsOutsideJob().size(), 1u);
     EXPECT_TRUE(printer.Pages().empty());
-    EXPECT_TRUE(printer.BeginDoc()); // the failure was for one start only
+    EXPECT_TRUE(printer.BeginDoc());  // the failure was for one start only
 }
 
 QString PdfText(const QString& path) {
@@ -92,8 +92,8 @@ TEST(QtPrinter, WritesAPdfWithTheTextOfEveryPage) {
     const qsizetype feed = text.indexOf(QLatin1Char('\f'));
     const qsizetype second = text.indexOf(QStringLiteral("Page 2 of the job"));
     ASSERT_GE(first, 0) << text.toStdString();
-    EXPECT_GT(feed, first);  // on the first page
-    EXPECT_GT(second, feed); // on the second
+    EXPECT_GT(feed, first);   // on the first page
+    EXPECT_GT(second, feed);  // on the second
 }
 
 TEST(QtPrinter, TheDefaultPrinterHasItsPageSizeBeforeAnyDialog) {
@@ -136,5 +136,5 @@ TEST(QtPrinter, MeasuresTextBeforeTheJobAsTheRecordingPrinterDoes) {
                 real.Canvas().TextHeight("W") * RelativeTolerance);
 }
 
-} // namespace
-} // namespace qvr::ui
+}  // namespace
+}  // namespace qvr::ui

@@ -26,9 +26,9 @@ using test::TypeText;
 class Grid : public ::testing::Test {
 protected:
     struct Call {
-        int col, row;         // the cell moved to
-        int fromCol, fromRow; // the current cell while the handler runs
-        std::string leftText; // the text of the cell being left
+        int col, row;          // the cell moved to
+        int fromCol, fromRow;  // the current cell while the handler runs
+        std::string leftText;  // the text of the cell being left
     };
 
     void SetUp() override {
@@ -42,8 +42,7 @@ protected:
         grid->SetEditing(true);
         grid->SetTabs(true);
         for (int row = 0; row < 5; ++row)
-            for (int col = 0; col < 3; ++col)
-                grid->SetCell(col, row, Name(col, row));
+            for (int col = 0; col < 3; ++col) grid->SetCell(col, row, Name(col, row));
         grid->OnSelectCell = [this](int col, int row, bool& canSelect) {
             calls.push_back({col, row, grid->Col(), grid->Row(), grid->Cell(grid->Col(), grid->Row())});
             canSelect = allow;
@@ -75,20 +74,20 @@ protected:
     std::vector<Call> calls;
     bool allow = true;
     std::function<void(int, int)> onSelect;
-    Form form; // goes first, with the grid, before what the handlers use
+    Form form;  // goes first, with the grid, before what the handlers use
     StringGrid* grid = nullptr;
 };
 
 struct MoveCase {
     const char* how;
     std::function<void(StringGrid&)> move;
-    int col, row; // where the move goes from (1, 2)
+    int col, row;  // where the move goes from (1, 2)
 };
 
 TEST_F(Grid, EveryWayOfMovingAsksFirstWithTheTypedTextInTheCellBeingLeft) {
     grid->OnKeyPress = [this](char32_t& key) {
         if (key != 13) return;
-        grid->SetCurrentCell(grid->Col(), grid->Row() + 1); // Enter moves down, as the windows do
+        grid->SetCurrentCell(grid->Col(), grid->Row() + 1);  // Enter moves down, as the windows do
         key = 0;
     };
     const std::vector<MoveCase> cases = {
@@ -140,8 +139,8 @@ TEST_F(Grid, FixedCellsAndCellsOutsideNeverBecomeCurrentAndAskNothing) {
     EXPECT_FALSE(grid->SetCurrentCell(1, 5));
     EXPECT_FALSE(grid->SetCurrentCell(-1, 2));
     StartAt(1, 1);
-    PressKey(*grid, Qt::Key_Up);   // into the fixed row
-    PressKey(*grid, Qt::Key_Left); // into the fixed column
+    PressKey(*grid, Qt::Key_Up);    // into the fixed row
+    PressKey(*grid, Qt::Key_Left);  // into the fixed column
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(grid->Row(), 1);
@@ -180,13 +179,13 @@ TEST_F(Grid, TabRunsRowByRowAndWrapsAroundTheGrid) {
 TEST_F(Grid, LeftAndRightMoveTheCaretInsideTheTextAndLeaveOnlyAtItsEnds) {
     StartAt(2, 2);
     TypeText(*grid, "abc");
-    PressKey(*grid, Qt::Key_Left); // the caret goes from 3 to 2
+    PressKey(*grid, Qt::Key_Left);  // the caret goes from 3 to 2
     EXPECT_EQ(grid->Col(), 2);
     EXPECT_EQ(grid->InplaceEditor()->cursorPosition(), 2);
-    PressKey(*grid, Qt::Key_Right); // back to the end: still in the cell
+    PressKey(*grid, Qt::Key_Right);  // back to the end: still in the cell
     EXPECT_EQ(grid->Col(), 2);
-    PressKey(*grid, Qt::Key_Right); // at the end: leaves
-    EXPECT_TRUE(calls.empty());     // there is no column 3
+    PressKey(*grid, Qt::Key_Right);  // at the end: leaves
+    EXPECT_TRUE(calls.empty());      // there is no column 3
     grid->InplaceEditor()->setCursorPosition(0);
     PressKey(*grid, Qt::Key_Left);
     EXPECT_EQ(grid->Col(), 1);
@@ -219,10 +218,9 @@ TEST_F(Grid, AHandlerMayRefillAndShrinkTheGridItIsMovingIn) {
     StartAt(1, 3);
     onSelect = [this](int, int) {
         grid->SetRowCount(4);
-        for (int row = 1; row < 4; ++row)
-            grid->SetCell(1, row, "refilled");
+        for (int row = 1; row < 4; ++row) grid->SetCell(1, row, "refilled");
     };
-    EXPECT_FALSE(grid->SetCurrentCell(1, 4)); // row 4 is gone when the handler returns
+    EXPECT_FALSE(grid->SetCurrentCell(1, 4));  // row 4 is gone when the handler returns
     EXPECT_EQ(grid->Row(), 3);
     EXPECT_EQ(EditorText(), "refilled");
 }
@@ -252,7 +250,7 @@ TEST_F(Grid, TheKeyHandlerSeesEveryCharacterAndMaySwallowOrReplaceIt) {
     EXPECT_EQ(keys, (std::vector<char32_t>{U'a', U'x', U'b', 13, 27}));
     EXPECT_EQ(EditorText(), "Ab");
     EXPECT_EQ(grid->Cell(1, 2), "Ab");
-    EXPECT_EQ(grid->Row(), 2); // Enter itself moves nothing
+    EXPECT_EQ(grid->Row(), 2);  // Enter itself moves nothing
 }
 
 TEST_F(Grid, WithoutEditingThereIsNoEditorButMovesStillAsk) {
@@ -288,8 +286,7 @@ TEST_F(Grid, RowsStandOneGridLineFurtherApartThanTheirHeight) {
     // Window heights are computed as rows x 19 for rows of height 18.
     grid->SetColWidth(0, 210);
     grid->SetColWidth(1, 100);
-    for (int row = 0; row < 5; ++row)
-        EXPECT_EQ(grid->CellRect(1, row).top(), row * 19) << row;
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(grid->CellRect(1, row).top(), row * 19) << row;
     EXPECT_EQ(grid->CellRect(1, 0).height(), 18);
     EXPECT_EQ(grid->CellRect(1, 0).left(), 211);
     EXPECT_EQ(grid->CellRect(2, 0).left(), 211 + 101);
@@ -300,9 +297,9 @@ TEST_F(Grid, TheEditorFollowsTheCurrentCellWhenItIsRewritten) {
     StartAt(2, 3);
     grid->SetCell(2, 3, "   1.000");
     EXPECT_EQ(EditorText(), "   1.000");
-    grid->SetCell(2, 2, "elsewhere"); // not the current cell: the editor keeps its text
+    grid->SetCell(2, 2, "elsewhere");  // not the current cell: the editor keeps its text
     EXPECT_EQ(EditorText(), "   1.000");
 }
 
-} // namespace
-} // namespace qvr::ui
+}  // namespace
+}  // namespace qvr::ui

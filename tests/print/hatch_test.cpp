@@ -22,15 +22,14 @@ TEST(Hatch, SpacingIsTheSmallerPageSideOverTheDivisorOfThePattern) {
     EXPECT_EQ(HatchSpacing(1, PageWidth, PageHeight), 47);
     EXPECT_EQ(HatchSpacing(6, PageWidth, PageHeight), 47);
     EXPECT_EQ(HatchSpacing(7, PageWidth, PageHeight), 31);
-    EXPECT_EQ(HatchSpacing(4, 20000, 3000), 15); // landscape: the height decides
+    EXPECT_EQ(HatchSpacing(4, 20000, 3000), 15);  // landscape: the height decides
 }
 
 TEST(Hatch, PatternNumbersAreBroughtIntoOneToTwelve) {
     const struct {
         int given, inRange;
     } cases[] = {{1, 1}, {12, 12}, {13, 1}, {0, 12}, {-1, 11}, {-11, 1}, {25, 1}, {-2147483647 - 1, 4}};
-    for (const auto& c : cases)
-        EXPECT_EQ(HatchPatternInRange(c.given), c.inRange) << c.given;
+    for (const auto& c : cases) EXPECT_EQ(HatchPatternInRange(c.given), c.inRange) << c.given;
     EXPECT_EQ(Hatch(100, 100, 400, 400, 16), Hatch(100, 100, 400, 400, 4));
 }
 
@@ -52,7 +51,7 @@ TEST(Hatch, AGridLineExactlyOnAnEdgeIsNotDrawn) {
         {2, 94, 0, 282, 50, {{141, 0, 141, 50}, {188, 0, 188, 50}, {235, 0, 235, 50}}},
         // Pattern 7: spacing 31; edges 62 and 124 are on the grid, 93 is inside.
         {7, 0, 62, 10, 124, {{0, 93, 10, 93}}},
-        {1, 0, 94, 50, 141, {}}, // one spacing high with both edges on the grid
+        {1, 0, 94, 50, 141, {}},  // one spacing high with both edges on the grid
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Hatch(c.x1, c.y1, c.x2, c.y2, c.pattern), c.expected) << "pattern " << c.pattern;
@@ -122,7 +121,7 @@ TEST(Hatch, ADiagonalThatOnlyTouchesACornerIsNotDrawn) {
     // whose top-right corner sits on it: the line only touches that corner.
     const auto big = Hatch(0, 0, 5000, 5000, 4);
     const HatchSegment line = big[big.size() / 2];
-    const int cx = line.x1 + 100, cy = line.y1 + 100; // a point of that line
+    const int cx = line.x1 + 100, cy = line.y1 + 100;  // a point of that line
     const int c = line.y1 - line.x1;
     for (const HatchSegment& s : Hatch(cx - 20, cy, cx, cy + 20, 4)) {
         EXPECT_NE(s.y1 - s.x1, c) << "the corner line was drawn";
@@ -136,11 +135,9 @@ TEST(Hatch, ADiagonalThatOnlyTouchesACornerIsNotDrawn) {
 TEST(Hatch, LinesStopAtThePageEdges) {
     // Pattern 1 draws no line at or below the page height, pattern 2 none at
     // or beyond the page width, even where the rectangle reaches further.
-    for (const HatchSegment& s : Hatch(0, 13600, 100, 20000, 1))
-        EXPECT_LT(s.y1, PageHeight);
-    for (const HatchSegment& s : Hatch(9500, 0, 20000, 100, 2))
-        EXPECT_LT(s.x1, PageWidth);
-    EXPECT_TRUE(Hatch(0, -500, 100, -100, 1).empty()); // above the page: no line y = -47
+    for (const HatchSegment& s : Hatch(0, 13600, 100, 20000, 1)) EXPECT_LT(s.y1, PageHeight);
+    for (const HatchSegment& s : Hatch(9500, 0, 20000, 100, 2)) EXPECT_LT(s.x1, PageWidth);
+    EXPECT_TRUE(Hatch(0, -500, 100, -100, 1).empty());  // above the page: no line y = -47
 }
 
 TEST(Hatch, ADegenerateRectangleOrATinyPageDrawsNothingOrEnds) {
@@ -152,5 +149,5 @@ TEST(Hatch, ADegenerateRectangleOrATinyPageDrawsNothingOrEnds) {
     EXPECT_FALSE(HatchSegments(0, 0, 10, 10, 6, 150, 150).empty());
 }
 
-} // namespace
-} // namespace qvr
+}  // namespace
+}  // namespace qvr

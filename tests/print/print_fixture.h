@@ -135,4 +135,4 @@ protected:
     fs::path folder;
 };
 
-} // namespace qvr::print::test
+}  // namespace qvr::print::test

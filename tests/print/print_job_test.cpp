@@ -23,14 +23,14 @@ TEST_F(PrintTest, OnlyGeneralDataGivesOnePageWithFrameNoticeAndBlock) {
     } expected[] = {
         {"QVR2000 - Sheet Pile Wall", u, h},
         {"Page 1", PW - TextWidth("Page 9999999"), h},
-        {NoticeLine(0), u, notice}, // the scripted clock stands at 0
+        {NoticeLine(0), u, notice},  // the scripted clock stands at 0
         {"Students of Geotechnics, New Problem", u, notice + 2 * h},
         {"General Data", u, notice + 4 * h},
         {"Licensed User", u, notice + 6 * h},
         {": New.qvr", u + TextWidth("Number of loading steps aaa"), notice + 7 * h},
         {": 4.000", u + TextWidth("Number of loading steps aaa"), notice + 9 * h},
         {"Profile from Catalogue", u, notice + 13 * h},
-        {": 1", u + TextWidth("Number of loading steps aaa"), notice + 12 * h}, // NT, the first ": 1"
+        {": 1", u + TextWidth("Number of loading steps aaa"), notice + 12 * h},  // NT, the first ": 1"
     };
     for (const auto& e : expected) {
         const ui::CanvasCall* call = FindText(page, e.text);
@@ -48,7 +48,7 @@ TEST_F(PrintTest, OnlyGeneralDataGivesOnePageWithFrameNoticeAndBlock) {
 
 TEST_F(PrintTest, ASecondPrintoutWithValidResultsContinuesTheNumberingAndAnEditRestartsIt) {
     state.ResultsValid = true;
-    problem->General.NT = 6; // seven cross sections, a little over two per page: three pages
+    problem->General.NT = 6;  // seven cross sections, a little over two per page: three pages
     Print(Only(&PrintJobOptions::sections));
     ASSERT_EQ(LastJob().size(), 3u);
     EXPECT_NE(FindText(LastJob()[0], NoticeLine(0)), nullptr);
@@ -67,7 +67,7 @@ TEST_F(PrintTest, ASecondPrintoutWithValidResultsContinuesTheNumberingAndAnEditR
     EXPECT_EQ(FindText(fourth, "General Data")->points[0].y, 5 * h);
     EXPECT_EQ(state.PageOffset, 4);
 
-    state.ResultsValid = false; // what leaving any grid cell does
+    state.ResultsValid = false;  // what leaving any grid cell does
     Print(Only(&PrintJobOptions::general));
     EXPECT_NE(FindText(LastJob()[0], "Page 1"), nullptr);
     EXPECT_EQ(Texts(LastJob()[0])[2], NoticeLine(0));
@@ -125,14 +125,13 @@ TEST_F(ComputingPrintTest, ResultsAreComputedFirstOnlyWhenTheyAreNotValid) {
     options.graphs = true;
     const PrintJobResult first = Print(options, Compute());
     EXPECT_TRUE(first.computed);
-    EXPECT_EQ(computations, 1); // one computation serves tables and diagrams
+    EXPECT_EQ(computations, 1);  // one computation serves tables and diagrams
     EXPECT_TRUE(state.ResultsValid);
     EXPECT_TRUE(first.resultsPrinted);
     EXPECT_TRUE(fake.dialogs.Messages().empty());
     int titles = 0;
-    for (const ui::PrintedPage& page : LastJob())
-        titles += CountText(page, "Results after Step 1 :");
-    EXPECT_EQ(titles, 2); // the table and the diagrams of the one step
+    for (const ui::PrintedPage& page : LastJob()) titles += CountText(page, "Results after Step 1 :");
+    EXPECT_EQ(titles, 2);  // the table and the diagrams of the one step
 
     const PrintJobResult second = Print(Only(&PrintJobOptions::tables), Compute());
     EXPECT_FALSE(second.computed);
@@ -147,7 +146,7 @@ TEST_F(ComputingPrintTest, AComputationThatDoesNotCompletePrintsNoResults) {
     int calls = 0;
     PrintJobOptions options = Only(&PrintJobOptions::general);
     options.tables = options.graphs = true;
-    const PrintJobResult job = Print(options, [&] { ++calls; }); // as a floating-point fault leaves it
+    const PrintJobResult job = Print(options, [&] { ++calls; });  // as a floating-point fault leaves it
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(job.computed);
     EXPECT_FALSE(job.resultsPrinted);
@@ -170,5 +169,5 @@ TEST(PrintNotice, NamesTheProgramAndTheDateOfPrinting) {
                   std::string("Printed by QVR2000, sheet pile wall analysis, on ") + c.date);
 }
 
-} // namespace
-} // namespace qvr::print::test
+}  // namespace
+}  // namespace qvr::print::test

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 using qvr::testing_support::ShellRun;
 
-ShellRun Shell(const std::string& command) { return qvr::testing_support::Shell(command + " 2>&1"); }
+ShellRun Shell(const std::string& command) {
+    return qvr::testing_support::Shell(command + " 2>&1");
+}
 
 // Runs in a temporary folder, where the output datafiles of the computation go.
 class QvrToolPrint : public ::testing::Test {
@@ -38,13 +40,12 @@ const std::string Ex2 = std::string("'") + QVR_SOURCE_DIR + "/examples/Ex2.qvr'"
 TEST_F(QvrToolPrint, PrintsDataAndResultsOfAnExampleComputedFirst) {
     const ShellRun run = Tool(Ex2 + " out.pdf");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(fs::exists(folder / "Ex2.4")); // the computation wrote its output datafiles here
+    EXPECT_TRUE(fs::exists(folder / "Ex2.4"));  // the computation wrote its output datafiles here
     const std::string text = PdfText();
-    for (const char* expected :
-         {"QVR2000 - Sheet Pile Wall", "Page 1", "General Data", "Data of Layers",
-          "Data of Anchors and Lateral Forces", "Data of Axial Forces and Moment",
-          "Catalogue of Profiles", "Cross Sections", "Results after Step 1 :",
-          "Results after Step 4 :", "Maxima :", "Printed by QVR2000"}) {
+    for (const char* expected : {"QVR2000 - Sheet Pile Wall", "Page 1", "General Data", "Data of Layers",
+                                 "Data of Anchors and Lateral Forces", "Data of Axial Forces and Moment",
+                                 "Catalogue of Profiles", "Cross Sections", "Results after Step 1 :",
+                                 "Results after Step 4 :", "Maxima :", "Printed by QVR2000"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
     EXPECT_NE(PdfInfo().find("(A4)"), std::string::npos);
@@ -57,7 +58,7 @@ TEST_F(QvrToolPrint, OnlyTheChosenReportsOnTheChosenPaper) {
     const std::string text = PdfText();
     EXPECT_NE(text.find("Data of Axial Forces and Moment"), std::string::npos);
     EXPECT_EQ(text.find("Data of Layers"), std::string::npos);
-    EXPECT_FALSE(fs::exists(folder / "Ex2.1")); // no results wanted, nothing computed
+    EXPECT_FALSE(fs::exists(folder / "Ex2.1"));  // no results wanted, nothing computed
     EXPECT_NE(PdfInfo().find("(letter)"), std::string::npos) << PdfInfo();
 }
 
@@ -82,4 +83,4 @@ TEST_F(QvrToolPrint, RefusesBadArgumentsAndUnreadableProblemsWithAMessage) {
     }
 }
 
-} // namespace
+}  // namespace

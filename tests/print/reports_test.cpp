@@ -71,8 +71,7 @@ TEST_F(ReportTest, TheAnchorsAxialAndCatalogueTablesListEveryPointStepAndProfile
     problem->Anchors[2][3].Dw = -0.125;
     std::vector<std::string> points;
     for (int step = 0; step <= 2; ++step)
-        for (const char* p : {"  0", "  1", "  2", "  3"})
-            points.push_back(p);
+        for (const char* p : {"  0", "  1", "  2", "  3"}) points.push_back(p);
     EXPECT_EQ(TextsAt(PrintReport(PrintAnchorsData), NumberColumn()), points);
     // The column headed "Fw" holds Dw.
     const int xFw = NumberColumn() + TextWidth("9999") + 2 * TextWidth("1234567.123");
@@ -85,7 +84,7 @@ TEST_F(ReportTest, TheAnchorsAxialAndCatalogueTablesListEveryPointStepAndProfile
     problem->Profiles[20].ProfileName = Text("A name longer than twenty characters");
     const std::vector<ui::PrintedPage> catalogue = PrintReport(PrintCatalogue);
     const std::vector<std::string> numbers = TextsAt(catalogue, NumberColumn());
-    ASSERT_EQ(numbers.size(), 21u); // "No" and twenty rows
+    ASSERT_EQ(numbers.size(), 21u);  // "No" and twenty rows
     EXPECT_EQ(numbers.back(), " 20");
     const std::vector<std::string> names = TextsAt(catalogue, NumberColumn() + TextWidth("9999"));
     EXPECT_EQ(names[1], "Larssen 20          ");
@@ -109,11 +108,11 @@ TEST_F(ReportTest, ATableStartsANewPageWhenFewerThanElevenLinesAreLeft) {
 }
 
 TEST_F(ReportTest, ALongTableContinuesBelowTheNextFrameWithoutHeadings) {
-    problem->General.NT = 20; // 21 rows of axial forces
+    problem->General.NT = 20;  // 21 rows of axial forces
     const int h = TitleHeight();
     PrintContext context = Context();
     BeginJob();
-    const int y = PrintAxialData(context, PH - 11 * h); // the title fits, the rows do not
+    const int y = PrintAxialData(context, PH - 11 * h);  // the title fits, the rows do not
     EndJob();
     const std::vector<ui::PrintedPage> pages = LastJob();
     ASSERT_EQ(pages.size(), 2u);
@@ -122,7 +121,7 @@ TEST_F(ReportTest, ALongTableContinuesBelowTheNextFrameWithoutHeadings) {
     const std::vector<std::string> rows = TextsAt({pages[1]}, NumberColumn());
     ASSERT_FALSE(rows.empty());
     const ui::CanvasCall* first = FindText(pages[1], rows[0]);
-    EXPECT_EQ(first->points[0].y, 5 * h); // right below an ordinary frame
+    EXPECT_EQ(first->points[0].y, 5 * h);  // right below an ordinary frame
     EXPECT_EQ(rows.back(), " 20");
     EXPECT_EQ(TextsAt({pages[0]}, NumberColumn()).size() + rows.size(), 21u);
     EXPECT_EQ(y, FindText(pages[1], " 20")->points[0].y + 2 * h);
@@ -201,11 +200,11 @@ TEST_F(SectionTest, WithoutColoursEachLayerIsHatchedWithItsPattern) {
     EXPECT_TRUE(Contains(drawn, layer(1, Side::Left, 4)));
     EXPECT_TRUE(Contains(drawn, layer(1, Side::Right, 4)));
     EXPECT_TRUE(Contains(drawn, layer(7, Side::Left, 10)));
-    EXPECT_FALSE(Contains(drawn, layer(7, Side::Left, 4))); // the same diagonal, closer together
+    EXPECT_FALSE(Contains(drawn, layer(7, Side::Left, 4)));  // the same diagonal, closer together
 }
 
 TEST_F(SectionTest, WithColoursEachPresentLayerIsFilledAndAnExcavatedOneStaysBlank) {
-    problem->Value(Side::Right, 2, 2, Wd) = 0; // excavated on the right in step 2
+    problem->Value(Side::Right, 2, 2, Wd) = 0;  // excavated on the right in step 2
     const ui::PrintedPage page = PrintStep(2, true);
     EXPECT_TRUE(BlackLines(page).empty());
     std::vector<std::pair<int, ui::Color>> leftFills, rightFills;
@@ -237,19 +236,19 @@ TEST_F(SectionTest, TheWaterLinesAreBlueOnlyWithColours) {
 }
 
 TEST_F(SectionTest, ForceArrowsPointTheWayOfTheirForces) {
-    problem->Axial[1] = AxialEntry{40, -20, 0}; // tension at the top, compression at the bottom
+    problem->Axial[1] = AxialEntry{40, -20, 0};  // tension at the top, compression at the bottom
     problem->Anchors[1][2].Fx = -30;
     const ui::PrintedPage page = PrintStep(1, false);
     const int X = a / 20, L = 4 * X;
     const int yB = yT + D;
-    const int nTop = a, nBottom = a / 2, nLateral = -30 * a / 40; // reference 40 kN/m
+    const int nTop = a, nBottom = a / 2, nLateral = -30 * a / 40;  // reference 40 kN/m
     EXPECT_TRUE(HasLine(page, {e, yT - nTop}, {e, yT}));
-    EXPECT_TRUE(HasLine(page, {e, yT - nTop}, {e - X, yT - nTop + L})); // head at the far end
+    EXPECT_TRUE(HasLine(page, {e, yT - nTop}, {e - X, yT - nTop + L}));  // head at the far end
     EXPECT_TRUE(HasLine(page, {e, yB + nBottom}, {e, yB}));
-    EXPECT_TRUE(HasLine(page, {e, yB}, {e + X, yB + L})); // head at the wall
+    EXPECT_TRUE(HasLine(page, {e, yB}, {e + X, yB + L}));  // head at the wall
     const int y = Y(2);
     EXPECT_TRUE(HasLine(page, {e, y}, {e + nLateral, y}));
-    EXPECT_TRUE(HasLine(page, {e + nLateral, y}, {e + nLateral + L, y - X})); // pointing left
+    EXPECT_TRUE(HasLine(page, {e + nLateral, y}, {e + nLateral + L, y - X}));  // pointing left
     // The default anchor of steps 1.. at point 1 lies on the right side (Dw < 0).
     const int q = TextHeightOfW() / 2;
     EXPECT_TRUE(HasLine(page, {e - q / 2, Y(1)}, {xR - 2 * m, Y(1)}));
@@ -281,5 +280,5 @@ TEST_F(PrintTest, PrintHatchDrawsOnlyTheGridLinesStrictlyInsideInBlackMode) {
     EXPECT_EQ(ys, (std::vector<int>{141, 188, 235}));
 }
 
-} // namespace
-} // namespace qvr::print::test
+}  // namespace
+}  // namespace qvr::print::test

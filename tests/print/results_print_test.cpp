@@ -28,8 +28,7 @@ protected:
     std::vector<std::string> AllTexts() const {
         std::vector<std::string> texts;
         for (const ui::PrintedPage& page : LastJob())
-            for (const std::string& t : Texts(page))
-                texts.push_back(t);
+            for (const std::string& t : Texts(page)) texts.push_back(t);
         return texts;
     }
     int returned = 0;
@@ -37,7 +36,7 @@ protected:
 
 TEST_F(ResultsPrintTest, ALongTableContinuesItsNodeLinesBelowTheNextFrameWithoutHeadings) {
     ResultsStore r = Step([](int i) { return -0.001 * i; });
-    r.QPlus[50] += 7.5; // a point force of 7.5 kN/m at node 50
+    r.QPlus[50] += 7.5;  // a point force of 7.5 kN/m at node 50
     WriteStep(r, 1);
     PrintContext context = Context();
     BeginJob();
@@ -52,7 +51,7 @@ TEST_F(ResultsPrintTest, ALongTableContinuesItsNodeLinesBelowTheNextFrameWithout
         for (const ui::CanvasCall& call : pages[p].calls)
             if (call.op == ui::CanvasOp::TextOut && call.points[0].x == xi) nodes[p].push_back(&call);
     ASSERT_FALSE(nodes[1].empty());
-    EXPECT_EQ(nodes[0][0]->text, "i"); // the heading, on the first page only
+    EXPECT_EQ(nodes[0][0]->text, "i");  // the heading, on the first page only
     EXPECT_EQ(nodes[0].size() - 1 + nodes[1].size(), 101u);
     EXPECT_EQ(nodes[1][0]->text, Int(static_cast<int>(nodes[0].size()) - 1, 3));
     EXPECT_EQ(nodes[1][0]->points[0].y, 5 * th);
@@ -65,8 +64,7 @@ TEST_F(ResultsPrintTest, ALongTableContinuesItsNodeLinesBelowTheNextFrameWithout
                                  [](const ui::CanvasCall& c) { return c.text == " 50"; });
     ASSERT_NE(at, pages[0].calls.end());
     std::vector<std::string> line;
-    for (auto it = at; it != at + 8; ++it)
-        line.push_back(it->text);
+    for (auto it = at; it != at + 8; ++it) line.push_back(it->text);
     EXPECT_EQ(line,
               (std::vector<std::string>{" 50", "       2.000", "   -0.050000", "   25.000000", "    4.000000",
                                         "   11.500000", "    7.500000", "    2.000000"}));
@@ -92,8 +90,7 @@ TEST(PrintedExtreme, IsTheValueOfTheGreaterMagnitudeWithItsSign) {
                  {{-1, -3, -2}, -3},        {{}, 0}};
     for (const auto& c : cases) {
         Extreme e;
-        for (const double v : c.values)
-            e.Add(v);
+        for (const double v : c.values) e.Add(v);
         EXPECT_EQ(e.Value(), c.extreme) << ::testing::PrintToString(c.values);
     }
 }
@@ -115,7 +112,7 @@ TEST_F(ResultsPrintTest, TheDiagramsOfAStepShowTheirExtremesAndAxes) {
     ASSERT_NE(maxima, texts.end());
     EXPECT_EQ(std::vector<std::string>(maxima + 1, maxima + 5),
               (std::vector<std::string>{"   -0.006000 m", "   50.000000 kNm/m", "    8.000000 kN/m",
-                                        "   -2.000000 kN/m²"})); // the diagram shows -f
+                                        "   -2.000000 kN/m²"}));  // the diagram shows -f
     const int th = TitleHeight();
     const int y0 = FindText(page, "Results after Step 1 :")->points[0].y + 3 * th;
     const int yb = y0 + 2739;
@@ -143,11 +140,11 @@ TEST_F(ResultsPrintTest, CurvesAreRedWhereTheWallMovesLeftOnlyWithColours) {
         PrintResultsGraphs(context, scales, 0, 1);
         EndJob();
         const int xw = static_cast<int>(0.9 * PW) / 8 + PW / 20;
-        std::vector<ui::Color> hatch; // the hatch lines of w: from its axis along a node's depth
+        std::vector<ui::Color> hatch;  // the hatch lines of w: from its axis along a node's depth
         for (const ui::CanvasCall& call : Lines(LastJob()[0]))
             if (call.points[0].x == xw && call.points[0].y == call.points[1].y && call.points[1].x != xw)
                 hatch.push_back(call.pen.color);
-        ASSERT_EQ(hatch.size(), 101u); // nodes 0..100
+        ASSERT_EQ(hatch.size(), 101u);  // nodes 0..100
         const auto count = [&](ui::Color c) { return std::count(hatch.begin(), hatch.end(), c); };
         if (colors) {
             EXPECT_EQ(count(ui::clRed), 50);
@@ -179,5 +176,5 @@ TEST_F(ResultsPrintTest, AJobPrintsAllTablesThenAllDiagramsToTheSameScales) {
     EXPECT_TRUE(fake.dialogs.Messages().empty());
 }
 
-} // namespace
-} // namespace qvr::print::test
+}  // namespace
+}  // namespace qvr::print::test

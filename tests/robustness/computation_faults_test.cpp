@@ -27,15 +27,14 @@ constexpr int Deepest = 5;
 
 void FromStep(ProblemData& p, int step, const std::function<void(double (&)[PropertyCount])>& change) {
     for (int s = step; s <= MaxStep; ++s)
-        for (int side = 0; side < SideCount; ++side)
-            change(p.Layers[side][s][Deepest]);
+        for (int side = 0; side < SideCount; ++side) change(p.Layers[side][s][Deepest]);
 }
 
 struct FaultCase {
     const char* what;
     std::function<void(ProblemData&)> change;
     std::string_view message;
-    int faultStep;                  // -1: while the mesh is built
+    int faultStep;                   // -1: while the mesh is built
     std::vector<std::string> files;  // in the working folder afterwards
 };
 
@@ -64,8 +63,7 @@ std::vector<FaultCase> FaultCases() {
         {"the deepest layer without soil from step 3: a zero pivot at the bottom node",
          [](ProblemData& p) {
              FromStep(p, 3, [](double(&v)[PropertyCount]) {
-                 for (const Property k : {Wd, Cap, q, c})
-                     v[k] = 0.0;
+                 for (const Property k : {Wd, Cap, q, c}) v[k] = 0.0;
                  v[Ws] = 10.0;
                  v[Zw] = 20.0;  // below the wall: no pore pressure, no spring
                  v[Ka] = v[Kp] = v[Kn] = v[Dw] = 1.0;
@@ -126,8 +124,7 @@ TEST_F(ComputationFault, EndsWithItsMessageKeepsEarlierFilesWritesNothingLaterAn
         ASSERT_EQ(Files(), c.files);
         for (std::size_t k = 0; k < c.files.size() && k < 2; ++k)
             EXPECT_EQ(Slurp(c.files[k]), clean[k]) << c.files[k];
-        for (const std::string& name : c.files)
-            std::filesystem::remove(name);
+        for (const std::string& name : c.files) std::filesystem::remove(name);
 
         // Only the Fa of the steps the anchors were evaluated in became magnitudes.
         for (int s = 0; s <= c.faultStep; ++s)

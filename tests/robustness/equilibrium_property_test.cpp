@@ -47,8 +47,7 @@ std::unique_ptr<ProblemData> GenerateWall(Dice& dice) {
     const double length = dice.Real(6.0, 14.0);
     // The excavation stages reach at most 45 % of the wall, below them the embedment.
     double z = 0.0;
-    for (int j = 1; j < g.NL; ++j)
-        p->Geometry.Z[j] = z += dice.Real(0.3, 0.45 * length / (g.NL - 1));
+    for (int j = 1; j < g.NL; ++j) p->Geometry.Z[j] = z += dice.Real(0.3, 0.45 * length / (g.NL - 1));
     p->Geometry.Z[g.NL] = length;
     UpdateThickness(*p);
     UpdateLength(*p);
@@ -67,8 +66,7 @@ std::unique_ptr<ProblemData> GenerateWall(Dice& dice) {
         soil[Kn] = dice.Real(soil[Ka], 0.7);
         soil[Dw] = dice.Real(0.005, 0.04);
         for (int side = 0; side < SideCount; ++side)
-            for (int s = 0; s <= MaxStep; ++s)
-                std::copy(soil, soil + PropertyCount, p->Layers[side][s][j]);
+            for (int s = 0; s <= MaxStep; ++s) std::copy(soil, soil + PropertyCount, p->Layers[side][s][j]);
     }
     for (int s = 1; s <= MaxStep; ++s) {
         for (int j = 1; j <= std::min(s, g.NL - 1); ++j) {
@@ -79,19 +77,16 @@ std::unique_ptr<ProblemData> GenerateWall(Dice& dice) {
     }
 
     for (int s = 0; s <= MaxStep; ++s)
-        for (int k = 0; k <= MaxPoint; ++k)
-            p->Anchors[s][k] = AnchorEntry{0.0, 0.0, 1.0};
+        for (int k = 0; k <= MaxPoint; ++k) p->Anchors[s][k] = AnchorEntry{0.0, 0.0, 1.0};
     if (g.NL > 2 || dice.Chance(0.5)) {
         const int point = dice.Int(1, g.NL - 1);
         const int from = dice.Int(1, g.NT);
         const double fa = dice.Real(50.0, 300.0) * (dice.Chance(0.2) ? -1.0 : 1.0);  // a file may hold -Fa
         const double dw = -dice.Real(0.005, 0.03);
-        for (int s = from; s <= MaxStep; ++s)
-            p->Anchors[s][point] = AnchorEntry{0.0, fa, dw};
+        for (int s = from; s <= MaxStep; ++s) p->Anchors[s][point] = AnchorEntry{0.0, fa, dw};
     }
     if (dice.Chance(0.3)) {  // a strut from the left at the top, often slack
-        for (int s = 1; s <= MaxStep; ++s)
-            p->Anchors[s][0] = AnchorEntry{0.0, dice.Real(20.0, 100.0), 0.01};
+        for (int s = 1; s <= MaxStep; ++s) p->Anchors[s][0] = AnchorEntry{0.0, dice.Real(20.0, 100.0), 0.01};
     }
     for (int s = 1; s <= MaxStep; ++s) {
         if (dice.Chance(0.4)) p->Anchors[s][0].Fx = dice.Real(-20.0, 20.0);
@@ -204,8 +199,7 @@ TEST_F(GeneratedWalls, EveryConvergedStepIsInEquilibrium) {
         const ComputationSummary s = RunComputation(*p, *engine, checker);
         ASSERT_TRUE(s.Completed()) << s.Message();
         int convergedHere = 0;
-        for (int step = 1; step <= p->General.NT; ++step)
-            convergedHere += s.steps[step].converged ? 1 : 0;
+        for (int step = 1; step <= p->General.NT; ++step) convergedHere += s.steps[step].converged ? 1 : 0;
         EXPECT_EQ(checker.checkedSteps, convergedHere);
         converged += convergedHere;
         steps += p->General.NT;

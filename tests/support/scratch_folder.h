@@ -15,8 +15,8 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& prefix)
         : path_(std::filesystem::temp_directory_path() /
-                (prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+                (prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

@@ -19,7 +19,9 @@ using test::PressKey;
 using test::ProcessEvents;
 
 constexpr int DepthCol = 1, FxCol = 2, FaCol = 3, DwCol = 4;
-int RowOf(int point) { return point + 2; }
+int RowOf(int point) {
+    return point + 2;
+}
 
 class Anchors : public test::InputWindowTest {
 protected:
@@ -160,7 +162,8 @@ std::vector<std::string> refreshes;
 
 class Probe : public ChildForm {
 public:
-    Probe(std::string name, std::function<std::string()> look) : name_(std::move(name)), look_(std::move(look)) {}
+    Probe(std::string name, std::function<std::string()> look)
+        : name_(std::move(name)), look_(std::move(look)) {}
     void FormPaint() override { refreshes.push_back(name_ + ":" + look_()); }
 
 private:

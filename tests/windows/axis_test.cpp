@@ -13,7 +13,9 @@ namespace {
 using test::PressKey;
 
 constexpr int NTopCol = 1, NBottomCol = 2, MTopCol = 3;
-int RowOf(int step) { return step + 2; }
+int RowOf(int step) {
+    return step + 2;
+}
 
 class Axis : public test::InputWindowTest {
 protected:

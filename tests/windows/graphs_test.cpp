@@ -3,9 +3,9 @@
 #include "windows/graphs_window.h"
 
 #include "output_files.h"
-#include "tests/platform/gui_test_support.h"
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
+#include "tests/platform/gui_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +66,15 @@ TEST_F(GraphsWindow, FourAxesStandAtOddEighthsOfTheWidthBetweenTopAndBottom) {
     const std::vector<CanvasCall> calls = Draw();
     for (const int x : {50, 150, 250, 350})
         EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const CanvasCall& c) {
-            return c.op == CanvasOp::LineTo && c.points[0] == ui::Point{x, 50} && c.points[1] == ui::Point{x, 280};
+            return c.op == CanvasOp::LineTo && c.points[0] == ui::Point{x, 50} &&
+                   c.points[1] == ui::Point{x, 280};
         })) << x;
     // A wall of 6.5 m: horizontal lines at 1..6 m, at the top and at 6.5 m,
     // and its length at the foot of the depth axis.
     std::set<int> rows;
     for (const CanvasCall& c : calls)
-        if (c.op == CanvasOp::LineTo && c.points[0].y == c.points[1].y && c.points[0].x < 50 && c.points[1].x > 50)
+        if (c.op == CanvasOp::LineTo && c.points[0].y == c.points[1].y && c.points[0].x < 50 &&
+            c.points[1].x > 50)
             rows.insert(c.points[0].y);
     const double sz = 230 / 6.5;
     std::set<int> expected{50, static_cast<int>(50 + 6.5 * sz)};

@@ -11,8 +11,8 @@ TEST(CellNumber, ReadsRightAlignedCellsAndKeepsValuesADatafileCanHold) {
         const char* text;
         double value;
     };
-    const Case cases[] = {{"     0.330", 0.33}, {"  -2.5x", -2.5}, {"word", 0.0},
-                          {"1e7", 999999.0}, {"-1e300", -999999.0}, {"999999", 999999.0}};
+    const Case cases[] = {{"     0.330", 0.33}, {"  -2.5x", -2.5},     {"word", 0.0},
+                          {"1e7", 999999.0},    {"-1e300", -999999.0}, {"999999", 999999.0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(CellNumber(c.text), c.value) << c.text;
 }
 

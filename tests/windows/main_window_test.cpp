@@ -106,8 +106,8 @@ TEST_F(MainWindow, CountsAreClampedToTheirLimits) {
         const char* typed;
         int stored;
     } cases[] = {
-        {4, 100, Elements, "5000", 1000}, {4, 100, Elements, "5", 10},  {10, 100, Elements, "15", 20},
-        {4, 100, Layers, "30", 20},       {4, 30, Layers, "30", 15},    {4, 100, Steps, "25", 20},
+        {4, 100, Elements, "5000", 1000}, {4, 100, Elements, "5", 10},    {10, 100, Elements, "15", 20},
+        {4, 100, Layers, "30", 20},       {4, 30, Layers, "30", 15},      {4, 100, Steps, "25", 20},
         {4, 100, Steps, "12abc", 12},     {4, 100, ProfileRow, "21", 20}, {4, 100, Elements, "  250", 250},
     };
     for (const auto& c : cases) {
@@ -535,8 +535,8 @@ TEST_F(MainWindow, NewHidesTheWindowsItsResetMarksHiddenButKeepsTheManual) {
 TEST_F(MainWindow, SavingUnderTheReservedNameWritesNothingAndProposesAnotherName) {
     fake.dialogs.QueueSaveFile(Path("New.qvr"));
     main->Save1->Click();
-    EXPECT_EQ(fake.dialogs.LastMessage(),
-              "Filename 'New.qvr' reserved for initialization of new problems.\n\nPlease use a different name.\n\n");
+    EXPECT_EQ(fake.dialogs.LastMessage(), "Filename 'New.qvr' reserved for initialization of new "
+                                          "problems.\n\nPlease use a different name.\n\n");
     EXPECT_FALSE(QFile::exists(folder.path() + "/New.qvr"));
     const std::string name = TheProblem().General.FileName.str();
     ASSERT_EQ(name.size(), 8u);

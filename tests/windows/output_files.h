@@ -51,10 +51,12 @@ protected:
     // The output datafile of step, for the problem's FileName and NN.
     static void WriteStep(int step, const ResultsStore& results) {
         const ProblemData& p = TheProblem();
-        ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName(p.General.FileName.view(), step), results, p.General.NN));
+        ASSERT_TRUE(
+            WriteOutputDatafile(OutputDatafileName(p.General.FileName.view(), step), results, p.General.NN));
     }
     static void RemoveStep(int step) {
-        std::filesystem::remove(std::string(OutputDatafileName(TheProblem().General.FileName.view(), step).view()));
+        std::filesystem::remove(
+            std::string(OutputDatafileName(TheProblem().General.FileName.view(), step).view()));
     }
 
 private:

@@ -4,8 +4,8 @@
 #include "windows/profiles_window.h"
 
 #include "model/numbers.h"
-#include "windows/input_grid.h"
 #include "tests/windows/input_test_support.h"
+#include "windows/input_grid.h"
 
 #include <cmath>
 #include <memory>
@@ -17,7 +17,9 @@ namespace {
 using test::PressKey;
 
 constexpr int NameCol = 1, AreaCol = 2, ECol = 4, HeightCol = 5, RadiusCol = 6, RigidityCol = 7;
-int RowOf(int profile) { return profile + 1; }
+int RowOf(int profile) {
+    return profile + 1;
+}
 
 // Values typed with six decimals and recomputed through a square root agree
 // to far better than this; the display shows six decimals.
@@ -35,7 +37,9 @@ protected:
     void Enter(int col, int profile, std::string_view text) {
         InputWindowTest::Enter(*profiles->ProfileGrid, col, RowOf(profile), text);
     }
-    std::string CellText(int col, int profile) const { return profiles->ProfileGrid->Cell(col, RowOf(profile)); }
+    std::string CellText(int col, int profile) const {
+        return profiles->ProfileGrid->Cell(col, RowOf(profile));
+    }
     Profile& P(int profile) { return TheProblem().Profiles[profile]; }
 
     TFormProfiles* profiles = nullptr;

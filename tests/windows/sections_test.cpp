@@ -158,7 +158,8 @@ TEST_F(SectionsWindow, HeadsOfAxialForcesShowCompressionAtTheWallAndTensionAway)
     TheAppState().CurrentStep = 1;
     std::vector<CanvasCall> axial;
     for (const CanvasCall& c : LinesOfWidth(1))
-        if (c.pen.color == ui::clBlack && c.points[0].x == 200 && c.points[0].y != c.points[1].y) axial.push_back(c);
+        if (c.pen.color == ui::clBlack && c.points[0].x == 200 && c.points[0].y != c.points[1].y)
+            axial.push_back(c);
     // Top: shaft 34 long, head strokes from the wall's top (yTop 81) upwards.
     ASSERT_EQ(axial.size(), 6u);
     EXPECT_EQ(axial[0].points[0], (ui::Point{200, 81 - 34}));
@@ -193,9 +194,10 @@ TEST_F(SectionsWindow, StepChangeIsClampedAndRefreshesTheOtherShownWindows) {
 
 TEST_F(SectionsWindow, HelpAndCloseBox) {
     sections->SpeedButtonHelpClick();
-    EXPECT_EQ(fake.dialogs.LastMessage(),
-              "This is a graphical illustration of the properties of the layers, anchors and axial forces in all "
-              "loading steps.");
+    EXPECT_EQ(
+        fake.dialogs.LastMessage(),
+        "This is a graphical illustration of the properties of the layers, anchors and axial forces in all "
+        "loading steps.");
     TheAppState().SectionsShown = true;
     sections->Show();
     sections->Close();

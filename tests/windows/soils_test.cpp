@@ -1,11 +1,11 @@
 // The soil layers window driven as a user does: entries carried into the
 // later steps and to both sides, the excavation rule, the clamps of Kp and
 // Kn, the thickness and name rules, and the redraw order of a step change.
-#include "windows/soils_window.h"
 #include "windows/anchors_window.h"
 #include "windows/axis_window.h"
-#include "windows/profiles_window.h"
 #include "windows/input_grid.h"
+#include "windows/profiles_window.h"
+#include "windows/soils_window.h"
 
 #include "model/numbers.h"
 #include "tests/windows/input_test_support.h"
@@ -25,8 +25,12 @@ using test::PressKey;
 using test::ProcessEvents;
 
 constexpr int NameCol = 1, HCol = 2, WdCol = 3, ZwCol = 5, KaCol = 9, KpCol = 10, KnCol = 11;
-int RowOf(int layer) { return layer + 1; }
-int ColOf(Property p) { return WdCol + p; }
+int RowOf(int layer) {
+    return layer + 1;
+}
+int ColOf(Property p) {
+    return WdCol + p;
+}
 
 class Soils : public test::InputWindowTest {
 protected:
@@ -52,7 +56,9 @@ protected:
         QTest::keyClick(soils->ComboBoxSide, side == Side::Right ? Qt::Key_Down : Qt::Key_Up);
         ProcessEvents();
     }
-    void Enter(int col, int layer, std::string_view text) { InputWindowTest::Enter(*soils->SoilGrid, col, RowOf(layer), text); }
+    void Enter(int col, int layer, std::string_view text) {
+        InputWindowTest::Enter(*soils->SoilGrid, col, RowOf(layer), text);
+    }
     std::string CellText(int col, int layer) const { return soils->SoilGrid->Cell(col, RowOf(layer)); }
 
     static double& At(ProblemData& p, Side side, int step, int layer, Property prop) {
@@ -149,15 +155,12 @@ TEST_F(Soils, ThicknessChangesAfterStepZeroAreRefusedUnlessAtMostOneMillimetre) 
     struct Case {
         int step;
         const char* typed;
-        double h;       // thickness of layer 2 afterwards
+        double h;  // thickness of layer 2 afterwards
         bool message;
     };
     const Case cases[] = {
-        {0, "2.5", 2.5, false},
-        {1, "1.5", 1.0, true},
-        {1, "1.001", 1.001, false},
-        {1, "0.999", 0.999, false},
-        {1, "1.0011", 1.0, true},
+        {0, "2.5", 2.5, false},     {1, "1.5", 1.0, true},    {1, "1.001", 1.001, false},
+        {1, "0.999", 0.999, false}, {1, "1.0011", 1.0, true},
     };
     Open(1);
     for (const Case& c : cases) {
@@ -301,7 +304,8 @@ std::vector<std::string> refreshes;
 
 class Probe : public ChildForm {
 public:
-    Probe(std::string name, std::function<std::string()> look) : name_(std::move(name)), look_(std::move(look)) {}
+    Probe(std::string name, std::function<std::string()> look)
+        : name_(std::move(name)), look_(std::move(look)) {}
     void FormPaint() override { refreshes.push_back(name_ + ":" + look_()); }
 
 private:
@@ -312,7 +316,8 @@ private:
 TEST_F(Soils, AStepChangeRefreshesTheOtherShownWindowsInOrderAndItselfLast) {
     Open(2);
     auto look = [this] { return CellText(ColOf(Wd), 1); };
-    Probe anchors("anchors", look), sections("sections", look), tables("tables", look), graphs("graphs", look);
+    Probe anchors("anchors", look), sections("sections", look), tables("tables", look),
+        graphs("graphs", look);
     WindowSet& w = TheWindows();
     w.Anchors = &anchors, w.Sections = &sections, w.Tables = &tables, w.Graphs = &graphs;
     AppState& s = TheAppState();
