@@ -38,7 +38,7 @@ public:
                     const int plastic = engine_.PlasticSprings;
                     Notify([&] { observer_.PlasticSpringsCounted(plastic); });
                     if (Stop(AssembleSystem(problem_, engine_, step_))) return;
-                    if (Stop(SolveSystem(engine_.System, g.NN))) return;
+                    if (Stop(SolveBeamSystem(problem_, engine_, step_))) return;
                     for (int r = 0; r <= g.NN; ++r) {
                         engine_.Results.M[r] = engine_.System.Rows[r].b[0];
                         engine_.Results.w[r] = engine_.System.Rows[r].b[1];
