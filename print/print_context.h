@@ -11,7 +11,8 @@
 
 namespace qvr {
 struct ResultsStore;
-}
+struct StepOutputs;
+}  // namespace qvr
 namespace qvr::ui {
 class Dialogs;
 }
@@ -45,6 +46,9 @@ struct PrintContext {
     PrintFonts fonts{};
     bool colors = false;  // "Print Colors": coloured layers, water lines and curves
     std::string notice;   // the line under the frame of the first page of a series
+    // What the last computation made of the output datafile of each step;
+    // null when the caller does not know.
+    const StepOutputs* outputs = nullptr;
 
     [[nodiscard]] ui::Canvas& canvas() { return printer.Canvas(); }
     [[nodiscard]] int PageWidth() const { return printer.PageWidth(); }

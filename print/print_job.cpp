@@ -35,7 +35,7 @@ int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
 
 PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
                            ui::Services services, ResultsStore& results, const ComputeCallback& compute,
-                           const PrintFonts& fonts) {
+                           const PrintFonts& fonts, const StepOutputs* outputs) {
     PrintJobResult outcome;
     ui::Printer& printer = services.printer;
     state.OptionsShown = true;
@@ -58,7 +58,8 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
                          services.dialogs,
                          PrintedFaces(fonts),
                          options.colors,
-                         NoticeLine(services.clock.Seconds())};
+                         NoticeLine(services.clock.Seconds()),
+                         outputs};
     int y = 0;
     if (options.general) y = PrintGeneralData(context, y);
     if (options.layers) y = PrintLayersData(context, y);

@@ -50,9 +50,11 @@ inline constexpr std::string_view PrintoutIncompleteMessage = "The printout coul
 // computing first (through `compute`) when results are wanted and not valid,
 // adds the job's pages to PageOffset and clears OptionsShown. When the
 // computation does not end with valid results, no results are printed.
-// `results` is the store the output datafiles are read into.
+// `results` is the store the output datafiles are read into; `outputs`, when
+// given, says which steps the last computation (the job's own, if it
+// computes) left without results, and those print why instead.
 PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
                            ui::Services services, ResultsStore& results, const ComputeCallback& compute,
-                           const PrintFonts& fonts = {});
+                           const PrintFonts& fonts = {}, const StepOutputs* outputs = nullptr);
 
 }  // namespace qvr::print

@@ -14,13 +14,32 @@ namespace qvr::print {
 
 namespace {
 
-// Reads the step's output datafile; when it cannot be read the message is
-// shown and the step is printed from what the store holds.
-void ReadStep(PrintContext& context, int step) {
-    const DatafileName name = OutputDatafileName(context.problem.General.FileName.view(), step);
-    const OutputReadResult read =
-        ReadOutputDatafile(std::string(name.view()), context.problem.General.NN, context.results);
-    if (!read.ok) context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
+// Reads the step's output datafile into the store. Returns why the step has
+// no results of this computation, empty when it has them: a step that did
+// not converge or whose file could not be written, or a file that cannot be
+// read (its message is shown too). Results are never printed from whatever
+// the store held before.
+std::string ReadStep(PrintContext& context, int step) {
+    if (context.outputs != nullptr) {
+        const std::string_view why = NoResultsReason(context.outputs->outcome[step]);
+        if (!why.empty()) return std::string(why);
+    }
+    const OutputReadResult read = ReadOutputDatafile(OutputDatafilePath({}, context.problem, step),
+                                                     context.problem.General.NN, context.results);
+    if (read.ok) return {};
+    context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
+    std::string_view why = read.message;
+    while (!why.empty() && why.back() == '\n') why.remove_suffix(1);
+    return std::string(why);
+}
+
+// "No results of step N: " and the reason, in place of a table or diagrams.
+int PrintNoResults(PrintContext& context, int y, int step, const std::string& why) {
+    const int th = context.LineHeight();
+    if (y > context.PageHeight() - 4 * th || y == 0) y = PrintPageFrame(context, y);
+    context.TitleFont();
+    context.canvas().TextOut(context.state.PrintUnit, y, Concat(NoResultsCaption, Int(step), ": ", why));
+    return y + 2 * th;
 }
 
 int Trunc(double v) {
@@ -35,7 +54,8 @@ void Line(ui::Canvas& canvas, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 int PrintResultsTable(PrintContext& context, int y, int step) {
-    ReadStep(context, step);
+    if (const std::string why = ReadStep(context, step); !why.empty())
+        return PrintNoResults(context, y, step, why);
     ui::Canvas& canvas = context.canvas();
     const int ph = context.PageHeight();
     const int th = context.LineHeight();
@@ -174,7 +194,8 @@ void DrawNodeCurve(PrintContext& context, Diagram& dg, const GraphFrame& f, cons
 }  // namespace
 
 int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, int step) {
-    ReadStep(context, step);
+    if (const std::string why = ReadStep(context, step); !why.empty())
+        return PrintNoResults(context, y, step, why);
     ui::Canvas& canvas = context.canvas();
     const int pw = context.PageWidth(), ph = context.PageHeight();
     const int p = Trunc(0.9 * pw);

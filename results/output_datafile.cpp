@@ -176,6 +176,28 @@ std::string OutputDatafilePath(const std::string& folder, const ProblemData& pro
     return path;
 }
 
+namespace {
+
+// The first line of a message, without its line break.
+std::string_view FirstLine(std::string_view message) {
+    return message.substr(0, message.find('\n'));
+}
+
+}  // namespace
+
+std::string_view NoResultsReason(StepOutput outcome) {
+    switch (outcome) {
+    case StepOutput::NotConverged:
+        return FirstLine(NoConvergenceMessage);
+    case StepOutput::NotWritten:
+        return FirstLine(UnableToWriteMessage);
+    case StepOutput::NotReached:
+    case StepOutput::Written:
+        break;
+    }
+    return {};
+}
+
 OutputDatafileWriter::OutputDatafileWriter(const ProblemData& problem, ComputationObserver& report,
                                            std::string folder)
     : problem_(problem), report_(report), folder_(std::move(folder)) {
@@ -195,7 +217,7 @@ std::string OutputDatafileWriter::PathOf(int step) const {
 }
 
 void OutputDatafileWriter::StepStarted(int step) {
-    if (step == 0) std::fill(std::begin(outcome_), std::end(outcome_), StepOutput::NotReached);
+    if (step == 0) outputs_ = StepOutputs{};
 }
 
 void OutputDatafileWriter::StepResultsReady(int step, const StepResults& results) {
@@ -205,11 +227,11 @@ void OutputDatafileWriter::StepResultsReady(int step, const StepResults& results
     text_.clear();
     FormatOutputDatafile(results, results.NN, text_);
     if (WriteFileLocked(Path(step), text_)) {
-        outcome_[step] = StepOutput::Written;
+        outputs_.outcome[step] = StepOutput::Written;
         return;
     }
     RemoveOutputDatafile(path_);
-    outcome_[step] = StepOutput::NotWritten;
+    outputs_.outcome[step] = StepOutput::NotWritten;
     report_.OutputNotWritten(name.view());
 }
 
@@ -218,15 +240,15 @@ void OutputDatafileWriter::NoConvergence(int step) {
     // The results of this step are not produced; an older file of its name
     // would pass for them, so it goes.
     RemoveOutputDatafile(Path(step));
-    outcome_[step] = StepOutput::NotConverged;
+    outputs_.outcome[step] = StepOutput::NotConverged;
 }
 
 StepOutput OutputDatafileWriter::Outcome(int step) const {
-    return step >= 0 && step <= MaxStep ? outcome_[step] : StepOutput::NotReached;
+    return step >= 0 && step <= MaxStep ? outputs_.outcome[step] : StepOutput::NotReached;
 }
 
 bool OutputDatafileWriter::AllWritten() const {
-    return std::none_of(std::begin(outcome_), std::end(outcome_),
+    return std::none_of(std::begin(outputs_.outcome), std::end(outputs_.outcome),
                         [](StepOutput o) { return o == StepOutput::NotWritten; });
 }
 

@@ -87,6 +87,18 @@ enum class StepOutput {
     NotConverged,  // no results; an older file of the name was removed
 };
 
+// What became of the output datafile of every step 0..MaxStep.
+struct StepOutputs {
+    StepOutput outcome[MaxStep + 1] = {};
+};
+
+// Why a step has no results to show: the first line of the message of its
+// outcome ("After 25 iterations no convergence has been reached.", "Unable to
+// write datafile."); empty for a step written or not reached.
+[[nodiscard]] std::string_view NoResultsReason(StepOutput outcome);
+// The printout's line for such a step: this, the step number, ": ", the reason.
+inline constexpr std::string_view NoResultsCaption = "No results of step ";
+
 // The writer of the output datafiles: an observer that writes the results of
 // every converged step 1..NT to the file of OutputDatafileName in folder
 // (empty: the working folder), reporting the caption before and a failure
@@ -102,6 +114,7 @@ public:
     void NoConvergence(int step) override;
 
     [[nodiscard]] StepOutput Outcome(int step) const;
+    [[nodiscard]] const StepOutputs& Outputs() const { return outputs_; }
     // Every converged step was written.
     [[nodiscard]] bool AllWritten() const;
     // The path of the file of step, as written.
@@ -114,7 +127,7 @@ private:
     std::string folder_;
     std::string path_;
     std::string text_;
-    StepOutput outcome_[MaxStep + 1] = {};
+    StepOutputs outputs_;
 };
 
 }  // namespace qvr

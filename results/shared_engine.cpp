@@ -8,4 +8,9 @@ EngineState& TheEngine() {
     return engine;
 }
 
+StepOutputs& TheStepOutputs() {
+    static StepOutputs outputs;
+    return outputs;
+}
+
 }  // namespace qvr

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/state.h"
+#include "results/output_datafile.h"
 
 namespace qvr {
 
@@ -10,5 +11,9 @@ namespace qvr {
 // read the output datafiles into. Nothing on the path of a computation
 // reaches it; the engine works on whatever state it is given.
 [[nodiscard]] EngineState& TheEngine();
+
+// What the program's last computation made of the output datafile of each
+// step, for the printout of its results.
+[[nodiscard]] StepOutputs& TheStepOutputs();
 
 }  // namespace qvr

@@ -158,11 +158,13 @@ int RunPrint(Args args) {
     // into its store.
     const auto engine = std::make_unique<EngineState>();
     bool unwritten = false;
+    StepOutputs outputs;
     const auto compute = [&] {
         PrintObserver observer(dialogs);
         OutputDatafileWriter writer(*problem, observer);
         ObserverList observers{&writer, &observer};
         const ComputationSummary summary = RunComputation(*problem, *engine, observers);
+        outputs = writer.Outputs();
         if (!writer.AllWritten()) unwritten = true;
         if (summary.Completed()) {
             state.ResultsValid = true;
@@ -171,8 +173,9 @@ int RunPrint(Args args) {
             dialogs.MessageBox(summary.Message());
         }
     };
-    const print::PrintJobResult job = print::RunPrintJob(
-        *problem, state, parsed->options, ui::Services{dialogs, clock, printer}, engine->Results, compute);
+    const print::PrintJobResult job =
+        print::RunPrintJob(*problem, state, parsed->options, ui::Services{dialogs, clock, printer},
+                           engine->Results, compute, {}, &outputs);
     if (job.outcome != print::PrintJobOutcome::Printed) {
         std::cerr << "qvrtool: cannot write " << parsed->pdf << "\n";
         return ExitRefused;

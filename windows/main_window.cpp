@@ -618,7 +618,7 @@ void TFormQVR::SpeedButtonPrintClick() {
         CheckBoxTables->Checked(),  CheckBoxGraphs->Checked(),    CheckBoxColors->Checked()};
     (void)print::RunPrintJob(
         TheProblem(), state, options, services_, TheEngine().Results, [this] { SpeedButtonRunClick(); },
-        print::PrintFonts{FontDialog1, FontDialog2});
+        print::PrintFonts{FontDialog1, FontDialog2}, &TheStepOutputs());
     PanelOptions->SetVisible(state.OptionsShown);
 }
 
@@ -729,6 +729,7 @@ void TFormQVR::SpeedButtonRunClick() {
     PanelProgress->SetVisible(true);
     PanelProgress->Repaint();
     const ComputationSummary summary = RunComputation(TheProblem(), TheEngine(), observer);
+    TheStepOutputs() = writer.Outputs();
     PanelProgress->SetVisible(false);
     if (!summary.Completed()) {
         (void)services_.dialogs.MessageBox(summary.Message(), ui::MessageKind::Error);

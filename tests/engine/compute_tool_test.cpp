@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +60,28 @@ TEST_F(ComputeCommand, StepWithoutConvergenceGivesStatusThreeAndTheMessage) {
     EXPECT_NE(run.out.find("step  1  not converged  passes 25"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("After 25 iterations no convergence has been reached."), std::string::npos);
     EXPECT_EQ(Files(), std::vector<std::string>{"NoConvergence.2"});
+}
+
+TEST_F(ComputeCommand, OutputDatafileThatCannotBeWrittenGivesStatusOne) {
+    fs::create_directory(folder / "Ex1.1");  // a folder where the file of step 1 goes
+    const ToolRun run = Tool(Concat("compute ", Source("examples/Ex1.qvr")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("qvrtool: Ex1.1: Unable to write datafile."), std::string::npos) << run.err;
+    EXPECT_TRUE(Exists("Ex1.2"));  // the computation went on
+}
+
+TEST_F(ComputeCommand, OutputFolderOptionWritesTheFilesThere) {
+    fs::create_directory(folder / "out");
+    const ToolRun run = Tool(Concat("compute --csv --output-dir out ", Source("examples/Ex1.qvr")));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+    std::vector<std::string> written;
+    for (const auto& e : fs::directory_iterator(folder / "out"))
+        written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"Ex1.1", "Ex1.1.csv", "Ex1.2", "Ex1.2.csv"}));
+    EXPECT_EQ(Tool(Concat("compute --output-dir missing ", Source("examples/Ex1.qvr"))).status, 1);
+    EXPECT_EQ(Tool("compute a.qvr --output-dir").status, 2);
 }
 
 TEST_F(ComputeCommand, FloatingPointFaultGivesStatusFourAndTheFaultsMessage) {

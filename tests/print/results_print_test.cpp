@@ -71,14 +71,45 @@ TEST_F(ResultsPrintTest, ALongTableContinuesItsNodeLinesBelowTheNextFrameWithout
     EXPECT_TRUE(fake.dialogs.Messages().empty());
 }
 
-TEST_F(ResultsPrintTest, AMissingOutputDatafileIsReportedAndTheStoreIsPrinted) {
-    results->w[3] = 0.125;
+TEST_F(ResultsPrintTest, AMissingOutputDatafileIsReportedAndNothingOfTheStoreIsPrinted) {
+    results->w[3] = 0.125;  // what an earlier read left: no result of this step
     PrintContext context = Context();
     BeginJob();
     PrintResultsTable(context, 0, 1);
     EndJob();
     EXPECT_EQ(fake.dialogs.LastMessage(), UnableToReadMessage);
-    EXPECT_NE(FindText(LastJob()[0], "    0.125000"), nullptr);
+    EXPECT_NE(FindText(LastJob()[0], "No results of step 1: Unable to read datafile."), nullptr);
+    EXPECT_EQ(FindText(LastJob()[0], "    0.125000"), nullptr);
+    EXPECT_EQ(FindText(LastJob()[0], "Results after Step 1 :"), nullptr);
+}
+
+TEST_F(ResultsPrintTest, StepsTheComputationLeftWithoutResultsSayWhyInPlaceOfTableAndDiagrams) {
+    // A file of the step lies there, but it is not this computation's.
+    WriteStep(Step([](int i) { return 0.001 * i; }), 1);
+    const struct {
+        StepOutput outcome;
+        const char* line;
+    } cases[] = {
+        {StepOutput::NotConverged,
+         "No results of step 1: After 25 iterations no convergence has been reached."},
+        {StepOutput::NotWritten, "No results of step 1: Unable to write datafile."},
+    };
+    for (const auto& c : cases) {
+        StepOutputs outputs;
+        outputs.outcome[1] = c.outcome;
+        PrintContext context = Context();
+        context.outputs = &outputs;
+        BeginJob();
+        const int belowTable = PrintResultsTable(context, 0, 1);
+        (void)PrintResultsGraphs(context, GraphScales{}, belowTable, 1);
+        EndJob();
+        const auto job = LastJob();
+        int lines = 0;
+        for (const ui::CanvasCall& call : job[0].calls) lines += call.text == c.line ? 1 : 0;
+        EXPECT_EQ(lines, 2) << c.line;  // once for the table, once for the diagrams
+        EXPECT_EQ(FindText(LastJob()[0], "Results after Step 1 :"), nullptr);
+        EXPECT_TRUE(fake.dialogs.Messages().empty());
+    }
 }
 
 TEST(PrintedExtreme, IsTheValueOfTheGreaterMagnitudeWithItsSign) {
