@@ -13,9 +13,11 @@ namespace qvr {
 namespace {
 
 constexpr std::string_view TemporarySuffix = ".~tmp";
-// A writer whose locked temporary file is renamed away under it tries again
-// on the next one; more than a few rounds means writers keep racing.
-constexpr int LockAttempts = 64;
+// A writer whose locked temporary file was renamed to the target while it
+// waited tries again on the next one. Every such round is another writer's
+// file completed, so a writer among many busy ones may lose many rounds;
+// the bound only keeps a pathological folder from holding it for ever.
+constexpr int LockAttempts = 1 << 16;
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
