@@ -34,7 +34,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Opens and locks the temporary file, waiting for a writer that holds it.
 // The file locked must still be the one of that name: the writer before
 // may have renamed it to the target while this one waited.
-int LockTemporary(const std::string& temporary) {
+int LockTemporary(const std::string& temporary, off_t& size) {
     for (int attempt = 0; attempt < LockAttempts; ++attempt) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return -1;
@@ -49,8 +49,10 @@ int LockTemporary(const std::string& temporary) {
             return -1;
         }
         if (::lstat(temporary.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-            named.st_dev == held.st_dev)
+            named.st_dev == held.st_dev) {
+            size = held.st_size;
             return fd;
+        }
         ::close(fd);
     }
     return -1;
@@ -66,10 +68,12 @@ std::string TemporaryPathOf(const std::string& path) {
 
 bool WriteFileLocked(const std::string& path, std::string_view bytes) {
     const std::string temporary = TemporaryPathOf(path);
-    const int fd = LockTemporary(temporary);
+    off_t size = 0;
+    const int fd = LockTemporary(temporary, size);
     if (fd < 0) return false;
-    // Whatever a crashed writer left in it goes.
-    bool ok = ::ftruncate(fd, 0) == 0 && WriteAll(fd, bytes);
+    // Whatever a crashed writer left in it goes. A file truncated to nothing
+    // makes ext4 write it back at its close, so a new, empty one is not.
+    bool ok = (size == 0 || ::ftruncate(fd, 0) == 0) && WriteAll(fd, bytes);
     if (ok) {
         // Removing the target first spares ext4 the immediate write-back it
         // starts when a file is replaced by a rename; a reader meanwhile

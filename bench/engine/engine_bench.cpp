@@ -1,5 +1,6 @@
 // The whole computation of the largest problem (NN 1000, NL 20, NT 20), and one SolveSystem of its 2002
 // unknowns beside LAPACK's banded solver dgbsv on the same system.
+#include "bench/engine/largest_problem.h"
 #include "engine/anchors.h"
 #include "engine/beam.h"
 #include "engine/compute.h"
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -22,62 +22,7 @@ extern "C" void dgbsv_(const int* n, const int* kl, const int* ku, const int* nr
 namespace {
 
 using namespace qvr;
-
-// A 12 m wall in sand of 20 layers of 0.6 m: steps 1..10 excavate 6 m on the
-// left, with anchors installed at 1.2 m (step 3) and 3.6 m (step 7); steps
-// 11..20 raise a surcharge behind the wall by 5 kPa a step.
-std::unique_ptr<ProblemData> LargestProblem() {
-    auto p = std::make_unique<ProblemData>();
-    AppState state;
-    ResetProblem(*p, state);
-    SetStartupAnchorsAndAxial(*p);
-    GeneralData& g = p->General;
-    g.FileName = Text("Largest.qvr");
-    g.NN = MaxElements;
-    g.NL = MaxLayers;
-    g.NT = MaxStep;
-    g.NP = 1;
-    p->Profiles[1].EI = 125412.0;  // kNm2/m, an AZ 26-700
-    for (int j = 0; j <= MaxLayers; ++j) p->Geometry.Z[j] = 0.6 * j;
-    UpdateThickness(*p);
-    UpdateLength(*p);
-    constexpr double Sand[PropertyCount] = {18.0, 20.0, 8.0, 0.0, 0.0, 0.0, 0.283, 3.54, 0.455, 0.02};
-    for (int side = 0; side < SideCount; ++side)
-        for (int s = 0; s <= MaxStep; ++s)
-            for (int j = 1; j <= MaxLayers; ++j)
-                for (int k = 0; k < PropertyCount; ++k) p->Layers[side][s][j][k] = Sand[k];
-    for (int s = 1; s <= MaxStep; ++s) {
-        for (int j = 1; j <= std::min(s, 10); ++j) {
-            double(&v)[PropertyCount] = p->Layers[Index(Side::Left)][s][j];
-            v[Wd] = 0.0;
-            ApplyExcavationRule(v);
-        }
-        if (s > 10) p->Value(Side::Right, s, 1, q) = 5.0 * (s - 10);
-    }
-    for (int s = 0; s <= MaxStep; ++s) {
-        for (int k = 0; k <= MaxPoint; ++k) p->Anchors[s][k] = AnchorEntry{0.0, 0.0, 1.0};
-        if (s >= 3) p->Anchors[s][2] = AnchorEntry{0.0, 300.0, -0.015};
-        if (s >= 7) p->Anchors[s][6] = AnchorEntry{0.0, 400.0, -0.015};
-    }
-    return p;
-}
-
-// The computation writes its output datafiles into the working folder.
-class BenchFolder {
-public:
-    BenchFolder() : previous_(std::filesystem::current_path()) {
-        folder_ = std::filesystem::temp_directory_path() / "qvr-bench-engine";
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
-    }
-    ~BenchFolder() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
-
-private:
-    std::filesystem::path previous_, folder_;
-};
+using qvr::bench::LargestProblem;
 
 // Solutions, and loading steps whose last solution had plastic springs.
 struct PlasticCount : ComputationObserver {
@@ -92,7 +37,6 @@ struct PlasticCount : ComputationObserver {
 };
 
 void BM_LargestComputation(benchmark::State& state) {
-    const BenchFolder folder;
     const auto original = LargestProblem();
     auto problem = std::make_unique<ProblemData>(*original);
     auto engine = std::make_unique<EngineState>();
@@ -112,7 +56,6 @@ BENCHMARK(BM_LargestComputation)->Unit(benchmark::kMillisecond)->Repetitions(10)
 // as the solver meets it in the last pass.
 struct LargestSystem {
     LargestSystem() {
-        const BenchFolder folder;
         auto problem = LargestProblem();
         auto engine = std::make_unique<EngineState>();
         ComputationObserver quiet;
