@@ -94,6 +94,70 @@ BENCHMARK(BM_SolveSystem)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
+// The floor of SolveSystem: its two chains of dependent operations alone.
+// Upwards, the diagonal block of row r-1 needs both pivots of row r (three
+// divisions in a row), so the elimination cannot go faster than this chain
+// however its other work is scheduled; downwards, each node's (M, w) needs
+// the one below. The benchmark runs exactly those operations, in the
+// solver's order, on the same system, and drops everything else: the
+// right-hand side of the elimination and every store. SolveSystem's time over
+// the sum of the two is how close it runs to what the arithmetic allows.
+void BM_EliminationChain(benchmark::State& state) {
+    const BlockSystem& system = *TheLargestSystem().pristine;
+    const BlockRow* rows = system.Rows;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        double D00 = rows[MaxElements].D[0][0], D01 = rows[MaxElements].D[0][1];
+        double D10 = rows[MaxElements].D[1][0], D11 = rows[MaxElements].D[1][1];
+        for (int r = MaxElements; r > 0; --r) {
+            const BlockRow& row = rows[r];
+            const double d01 = D01 / D00;
+            double l00 = row.L[0][0] / D00, l01 = row.L[0][1] / D00;
+            const double p2 = D11 - D10 * d01;
+            const double l10 = (row.L[1][0] - D10 * l00) / p2, l11 = (row.L[1][1] - D10 * l01) / p2;
+            l00 -= d01 * l10;
+            l01 -= d01 * l11;
+            const BlockRow& up = rows[r - 1];
+            D00 = up.D[0][0] - (up.U[0][0] * l00 + up.U[0][1] * l10);
+            D01 = up.D[0][1] - (up.U[0][0] * l01 + up.U[0][1] * l11);
+            D10 = up.D[1][0] - (up.U[1][0] * l00 + up.U[1][1] * l10);
+            D11 = up.D[1][1] - (up.U[1][0] * l01 + up.U[1][1] * l11);
+        }
+        benchmark::DoNotOptimize(D00 + D01 + D10 + D11);
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+BENCHMARK(BM_EliminationChain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+void BM_SubstitutionChain(benchmark::State& state) {
+    auto system = std::make_unique<BlockSystem>(*TheLargestSystem().pristine);
+    (void)SolveSystem(*system, MaxElements);  // rows as the substitution meets them
+    const BlockRow* rows = system->Rows;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        double m = rows[0].b[0], w = rows[0].b[1];
+        for (int r = 1; r <= MaxElements; ++r) {
+            const BlockRow& row = rows[r];
+            const double mr = row.b[0] - (row.L[0][0] * m + row.L[0][1] * w);
+            w = row.b[1] - (row.L[1][0] * m + row.L[1][1] * w);
+            m = mr;
+        }
+        benchmark::DoNotOptimize(m + w);
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+BENCHMARK(BM_SubstitutionChain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
 #ifdef QVR_WITH_LAPACK
 // The same 2002 equations in LAPACK's band storage: unknowns (M0, w0, M1, ...),
 // equations (equilibrium, curvature) of each node; kl = ku = 3.
