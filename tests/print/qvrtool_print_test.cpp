@@ -51,6 +51,17 @@ TEST_F(QvrToolPrint, PrintsDataAndResultsOfAnExampleComputedFirst) {
     EXPECT_NE(PdfInfo().find("(A4)"), std::string::npos);
 }
 
+TEST_F(QvrToolPrint, AStepWhoseFileCannotBeWrittenPrintsWhyAndTheStatusIsOne) {
+    fs::create_directory(folder / "Ex2.2");  // a folder where the file of step 2 goes
+    const ShellRun run = Tool(Ex2 + " out.pdf --only tables");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("Ex2.2: Unable to write datafile."), std::string::npos) << run.out;
+    const std::string text = PdfText();
+    EXPECT_NE(text.find("No results of step 2: Unable to write datafile."), std::string::npos) << text;
+    EXPECT_NE(text.find("Results after Step 3 :"), std::string::npos);
+    EXPECT_EQ(text.find("Results after Step 2 :"), std::string::npos);
+}
+
 TEST_F(QvrToolPrint, OnlyTheChosenReportsOnTheChosenPaper) {
     const ShellRun run = Tool(Ex2 + " out.pdf --only general,axial --page letter");
     ASSERT_EQ(run.status, 0) << run.out;
