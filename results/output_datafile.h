@@ -103,8 +103,8 @@ inline constexpr std::string_view NoResultsCaption = "No results of step ";
 // every converged step 1..NT to the file of OutputDatafileName in folder
 // (empty: the working folder), reporting the caption before and a failure
 // after to report, and removes the file of a step that does not converge.
-// Its buffer and path are allocated when it is made; a computation then
-// allocates only what the system's file calls do.
+// Its text buffer and path are allocated when it is made; a step then
+// allocates only the name of its temporary file.
 class OutputDatafileWriter final : public ComputationObserver {
 public:
     OutputDatafileWriter(const ProblemData& problem, ComputationObserver& report, std::string folder = {});
