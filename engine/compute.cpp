@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace qvr {
 
@@ -132,8 +133,9 @@ private:
 }  // namespace
 
 ObserverList::ObserverList(std::initializer_list<ComputationObserver*> observers) {
+    if (observers.size() > Capacity) throw std::length_error("ObserverList: more observers than it holds");
     for (ComputationObserver* o : observers)
-        if (o != nullptr && count_ < Capacity) observers_[count_++] = o;
+        if (o != nullptr) observers_[count_++] = o;
 }
 
 void ObserverList::StepStarted(int step) {

@@ -49,11 +49,13 @@ public:
 
 // Several observers on one computation: each event goes to each of them in
 // the order given (so a writer listed before the progress panel has written
-// a step before the panel hears of it). Holds pointers only; allocates
-// nothing.
+// a step before the panel hears of it). Holds pointers only, at most
+// Capacity of them (null ones are skipped); allocates nothing.
 class ObserverList final : public ComputationObserver {
 public:
     static constexpr std::size_t Capacity = 8;
+    // More than Capacity observers is a mistake of the caller: it throws
+    // std::length_error before any computation runs.
     ObserverList(std::initializer_list<ComputationObserver*> observers);
 
     void StepStarted(int step) override;
