@@ -24,8 +24,7 @@ std::string ReadStep(PrintContext& context, int step) {
         const std::string_view why = NoResultsReason(context.outputs->outcome[step]);
         if (!why.empty()) return std::string(why);
     }
-    const OutputReadResult read = ReadOutputDatafile(OutputDatafilePath({}, context.problem, step),
-                                                     context.problem.General.NN, context.results);
+    const OutputReadResult read = ReadStepResults(context.problem, step, context.results);
     if (read.ok) return {};
     context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
     std::string_view why = read.message;

@@ -164,9 +164,10 @@ OutputReadResult ReadOutputDatafile(const std::string& path, int elements, Resul
     return ParseOutputDatafile(content.view(), path, elements, results);
 }
 
-bool ReadStepResults(const ProblemData& problem, int step, ResultsStore& results, const std::string& folder) {
+OutputReadResult ReadStepResults(const ProblemData& problem, int step, ResultsStore& results,
+                                 const std::string& folder) {
     const int elements = std::clamp(problem.General.NN, 0, MaxElements);
-    return ReadOutputDatafile(OutputDatafilePath(folder, problem, step), elements, results).ok;
+    return ReadOutputDatafile(OutputDatafilePath(folder, problem, step), elements, results);
 }
 
 std::string OutputDatafilePath(const std::string& folder, const ProblemData& problem, int step) {

@@ -54,6 +54,7 @@ void RemoveOutputDatafile(const std::string& path);
 struct OutputReadResult {
     bool ok = false;
     std::string message;  // why the file was not taken
+    explicit operator bool() const { return ok; }
 };
 
 // Takes NN+1 node lines of the bytes of an output datafile ("#" lines
@@ -71,10 +72,10 @@ struct OutputReadResult {
                                                   ResultsStore& results);
 
 // Reads the output datafile of step of problem (in folder, empty: the
-// working folder) into results; false when it could not be read (results
-// unchanged).
-[[nodiscard]] bool ReadStepResults(const ProblemData& problem, int step, ResultsStore& results,
-                                   const std::string& folder = {});
+// working folder) into results; when it could not be read, results are
+// unchanged and the answer says why.
+[[nodiscard]] OutputReadResult ReadStepResults(const ProblemData& problem, int step, ResultsStore& results,
+                                               const std::string& folder = {});
 
 inline constexpr std::string_view UnableToReadMessage = "Unable to read datafile.\n";
 inline constexpr std::string_view UnableToWriteMessage = "Unable to write datafile.\n\n";
