@@ -12,6 +12,7 @@
 #include "model/text.h"
 #include "platform/screen.h"
 #include "print/print_job.h"
+#include "windows/input_grid.h"
 #include "windows/window_set.h"
 
 #include <QCoreApplication>
@@ -414,13 +415,13 @@ void TFormQVR::WriteGeneralValues() {
     MainGrid->SetCell(1, RowProfile, Int(g.NP, 8));
 }
 
-// CurrentRow is set before the move, so the move takes in the first row
-// (just rewritten from the data), not an entry left in another row.
+// A move made by the program, after every cell was rewritten from the data:
+// nothing is taken in, so it is no edit and leaves the results valid.
 void TFormQVR::MoveToFirstCell() {
     AppState& state = TheAppState();
     state.CurrentCol = 1;
     state.CurrentRow = 0;
-    MainGrid->SetCurrentCell(1, 0);
+    PlaceCursor(*MainGrid, 1, 0);
 }
 
 void TFormQVR::EnableOutputCommands(bool enabled) {
@@ -438,13 +439,16 @@ void TFormQVR::RefreshGeneralData() {
     SpeedButtonPrint->SetEnabled(true);
 }
 
-// Takes in the entry of the row being left (CurrentRow), which the move is
-// refused for while it is invalid.
+// Takes in the entry of the row being left, which the move is refused for
+// while it is invalid. The row is the grid's own current one: the shared
+// current cell may have been set meanwhile by another window's grid or by a
+// toggle command.
 void TFormQVR::MainGridSelectCell(int /*col*/, int row, bool& allowed) {
     ProblemData& problem = TheProblem();
     GeneralData& g = problem.General;
     AppState& state = TheAppState();
-    const int r = state.CurrentRow;
+    const int r = MainGrid->Row();
+    if (r < 0 || r >= GeneralRowCount) return;
     const std::string entry = MainGrid->Cell(1, r);
     auto refuse = [&](std::string_view message) {
         (void)services_.dialogs.MessageBox(message, ui::MessageKind::Warning);

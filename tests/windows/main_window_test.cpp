@@ -1,6 +1,7 @@
 // The main window: the general-data grid, the showing and hiding of the other
 // windows, placement, Open and Save, and Compute with its pacing.
 #include "windows/main_window.h"
+#include "windows/profiles_window.h"
 
 #include "engine/compute.h"
 #include "model/datafile.h"
@@ -218,6 +219,51 @@ TEST_F(MainWindow, EveryAcceptedMoveClearsTheResults) {
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_FALSE(TheAppState().ResultsValid);
     EXPECT_EQ(TheAppState().PageOffset, 0);
+}
+
+// The row being left is the grid's own: another window's grid or a toggle
+// command may have set the shared current row to anything (row 14 after the
+// Area of profile 13 was clicked).
+TEST_F(MainWindow, TheRowBeingLeftIsTheGridsOwnWhateverOtherWindowsSetTheSharedRow) {
+    QTest::mouseClick(main->SpeedButtonProfile, Qt::LeftButton);
+    ui::StringGrid& profiles = *static_cast<TFormProfiles*>(TheWindows().Profiles)->ProfileGrid;
+    profiles.SetCurrentCell(2, 14);
+    ASSERT_EQ(TheAppState().CurrentRow, 14);
+    fake.dialogs.ClearRecord();
+    test::ClickCell(*grid, 1, Elements);
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+    EXPECT_EQ(grid->Row(), Elements);
+
+    // A count typed, then a window hidden by its button (which sets the
+    // shared row to 2), then Enter: the count typed is taken in.
+    grid->ShowEditor();
+    test::TypeText(*grid, "7");
+    QTest::mouseClick(main->SpeedButtonProfile, Qt::LeftButton);
+    ASSERT_EQ(TheAppState().CurrentRow, 2);
+    test::PressKey(*grid, Qt::Key_Return);
+    EXPECT_EQ(TheProblem().General.NN, 10);  // 7 raised to the least number of elements
+    EXPECT_EQ(grid->Cell(1, Elements), "      10");
+    EXPECT_EQ(TheProblem().General.ProblemName, "New Problem");
+    EXPECT_EQ(grid->Row(), Layers);
+    grid->ShowEditor();
+    test::TypeText(*grid, "7");
+    QTest::mouseClick(main->SpeedButtonSoils, Qt::LeftButton);
+    QTest::mouseClick(main->SpeedButtonSoils, Qt::LeftButton);
+    test::PressKey(*grid, Qt::Key_Return);
+    EXPECT_EQ(TheProblem().General.NL, 5);  // at most NN / 2
+    EXPECT_EQ(grid->Cell(1, Layers), "       5");
+}
+
+// Returning to the main window moves its cursor to the first row: a move of
+// the program, which is no edit.
+TEST_F(MainWindow, ActivationAfterComputeKeepsTheResults) {
+    test::ClickCell(*grid, 1, Length);
+    ClickCompute();
+    ASSERT_EQ(grid->Row(), Length);
+    Reactivate();
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_TRUE(OutputCommandsEnabled());
 }
 
 TEST_F(MainWindow, EnterMovesDownAndWrapsFromTheProfileRowToTheFirst) {
