@@ -1,5 +1,6 @@
 // The controls on Qt widgets, and the alignment of controls in their parent.
 #include "platform/controls.h"
+#include "platform/handler_guard.h"
 
 #include "platform/form.h"
 #include "platform/qt_convert.h"
@@ -148,7 +149,7 @@ void Label::SetFont(const Font& font) {
 
 CheckBox::CheckBox(QWidget* parent) : Control<QCheckBox>(parent) {
     connect(this, &QCheckBox::clicked, this, [this] {
-        if (OnClick) OnClick();
+        if (OnClick) RunHandler(OnClick);
     });
     resize(sizeHint());
 }
@@ -165,7 +166,7 @@ std::string CheckBox::Caption() const {
 ComboBox::ComboBox(QWidget* parent) : Control<QComboBox>(parent) {
     SetEditable(true);
     connect(this, &QComboBox::activated, this, [this](int) {
-        if (OnChange) OnChange();
+        if (OnChange) RunHandler(OnChange);
     });
     resize(145, sizeHint().height());
 }
@@ -177,7 +178,7 @@ void ComboBox::SetEditable(bool editable) {
     if (lineEdit() == connectedEdit_) return;
     connectedEdit_ = lineEdit();
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) {
-        if (OnChange) OnChange();
+        if (OnChange) RunHandler(OnChange);
     });
 }
 
@@ -241,7 +242,7 @@ SpeedButton::SpeedButton(QWidget* parent) : Control<QToolButton>(parent) {
     setIconSize(QSize(23, 23));
     resize(25, 25);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (OnClick) OnClick();
+        if (OnClick) RunHandler(OnClick);
     });
 }
 

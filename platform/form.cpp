@@ -1,11 +1,13 @@
 // Form on a QWidget: a menu bar on top, the client area below it, and the
 // window events turned into the form's events.
 #include "platform/form.h"
+#include "platform/handler_guard.h"
 
 #include "platform/menu.h"
 #include "platform/qt_convert.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -31,7 +33,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         canvas_.Begin(&painter);
-        form_->FormDraw(canvas_);
+        RunHandler([this] { form_->FormDraw(canvas_); });
         canvas_.End();
     }
 
@@ -180,7 +182,7 @@ bool Form::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && lastActive != this) {
         lastActive = this;
         const bool handled = QWidget::event(event);
-        FormActivate();
+        RunHandler([this] { FormActivate(); });
         return handled;
     }
     return QWidget::event(event);
@@ -189,12 +191,12 @@ bool Form::event(QEvent* event) {
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();
-    FormResize();
+    RunHandler([this] { FormResize(); });
 }
 
 void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormShow();
+    RunHandler([this] { FormShow(); });
 }
 
 void Form::hideEvent(QHideEvent* event) {
@@ -203,9 +205,13 @@ void Form::hideEvent(QHideEvent* event) {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-    FormClose();
-    if (OnClose) OnClose();
+    RunHandler([this] { FormClose(); });
+    if (OnClose) RunHandler(OnClose);
     event->accept();
+}
+
+void NameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("QVR2000"));
 }
 
 }  // namespace qvr::ui

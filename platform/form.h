@@ -132,4 +132,9 @@ private:
     QSize minSize_{0, 0};
 };
 
+// Names the program for Qt (its settings and the session manager) without
+// giving it a display name: Qt appends a display name to every window's
+// title, and each caption must be exactly the window's own.
+void NameApplication();
+
 }  // namespace qvr::ui

@@ -3,6 +3,7 @@
 // delegate that paints fixed and current cells, and one line edit laid over
 // the current cell as the in-place editor.
 #include "platform/string_grid.h"
+#include "platform/handler_guard.h"
 
 #include "platform/qt_convert.h"
 
@@ -337,7 +338,9 @@ bool StringGrid::MoveTo(int col, int row, bool ask) {
     if (ask && OnSelectCell) {
         CommitEditor();
         bool canSelect = true;
-        OnSelectCell(col, row, canSelect);
+        // A handler that fails refuses the move: the cell being left keeps
+        // its entry and nothing half-done is taken further.
+        if (!RunHandler([&] { OnSelectCell(col, row, canSelect); })) canSelect = false;
         if (!canSelect || !CanBeCurrent(col, row)) return false;
     }
     col_ = col;
@@ -426,7 +429,7 @@ bool StringGrid::HandleKey(QKeyEvent* event, bool inEditor) {
         key = event->text().toUcs4().front();
     if (key == 0) return false;
     const char32_t typed = key;
-    if (OnKeyPress) OnKeyPress(key);
+    if (OnKeyPress && !RunHandler([&] { OnKeyPress(key); })) key = 0;
     if (key == 0) return true;  // swallowed
     if (key != typed) {
         if (inEditor && key >= 32) {

@@ -10,6 +10,7 @@
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "model/text.h"
+#include "platform/handler_guard.h"
 #include "platform/screen.h"
 #include "print/print_job.h"
 #include "windows/input_grid.h"
@@ -126,6 +127,11 @@ private:
 
 TFormQVR::TFormQVR(ui::Services services) : ui::Form(nullptr), services_(services) {
     QuitProgram = [] { QCoreApplication::exit(0); };
+    // Every handler of every window runs guarded: an error is shown and the
+    // program goes on.
+    ui::SetHandlerErrorReport([dialogs = &services_.dialogs](std::string_view text) {
+        (void)dialogs->MessageBox(text, ui::MessageKind::Error);
+    });
     SetCaption("QVR2000 - Sheet Pile Wall");
     SetIcon(ui::Glyph::Application);
     SetColor(ui::clAqua);
@@ -137,6 +143,10 @@ TFormQVR::TFormQVR(ui::Services services) : ui::Form(nullptr), services_(service
         dialog->defaultExtension = "qvr";
     }
     CreateControls();
+}
+
+TFormQVR::~TFormQVR() {
+    ui::SetHandlerErrorReport(nullptr);
 }
 
 // ---------------------------------------------------------------- controls
@@ -187,9 +197,7 @@ void TFormQVR::CreateToolbar() {
         button->SetBounds(entry.left >= 0 ? entry.left : 0, 0, ButtonSize, ButtonSize);
         button->SetGlyph(entry.glyph);
         button->SetHint(entry.hint);
-        button->OnClick = [this, handler = entry.handler] {
-            Guarded([this, handler] { (this->*handler)(); });
-        };
+        button->OnClick = [this, handler = entry.handler] { (this->*handler)(); };
         *entry.button = button;
     }
     SpeedButtonQuit->SetVisible(false);
@@ -200,7 +208,7 @@ void TFormQVR::CreateMenu() {
     ui::MainMenu& menu = Menu();
     auto item = [this](ui::MenuItem* parent, const char* caption, void (TFormQVR::*handler)()) {
         ui::MenuItem* made = parent != nullptr ? parent->AddItem(caption) : Menu().AddItem(caption);
-        made->OnClick = [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+        made->OnClick = [this, handler] { (this->*handler)(); };
         return made;
     };
     File1 = menu.AddMenu("&File");
@@ -238,7 +246,7 @@ void TFormQVR::CreateGeneralData() {
     ButtonGeneralHelp = new ui::SpeedButton(PanelGeneral);
     ButtonGeneralHelp->SetGlyph(ui::Glyph::Help);
     ButtonGeneralHelp->SetHint("Help");
-    ButtonGeneralHelp->OnClick = [this] { Guarded([this] { ButtonGeneralHelpClick(); }); };
+    ButtonGeneralHelp->OnClick = [this] { ButtonGeneralHelpClick(); };
 
     MainGrid = new ui::StringGrid(this);
     MainGrid->SetColCount(2);
@@ -741,14 +749,6 @@ void TFormQVR::SpeedButtonRunClick() {
     }
     TheAppState().ResultsValid = true;
     EnableOutputCommands(true);
-}
-
-void TFormQVR::Guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        (void)services_.dialogs.MessageBox(error.what(), ui::MessageKind::Error);
-    }
 }
 
 }  // namespace qvr::win

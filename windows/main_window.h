@@ -20,6 +20,7 @@ class ChildForm;
 class TFormQVR : public ui::Form {
 public:
     explicit TFormQVR(ui::Services services);
+    ~TFormQVR() override;
 
     // The refresh of the window (RefreshGeneralData), followed by a repaint.
     void FormPaint();
@@ -151,8 +152,6 @@ private:
     void HideInputAndOutputWindows();
     // Shows the window when its flag is clear, hides it when set.
     void Toggle(ui::Form* window, bool& shown);
-    // Runs a handler; an exception it throws is reported and the loop goes on.
-    void Guarded(const std::function<void()>& handler);
 
     ui::Services services_;
 };

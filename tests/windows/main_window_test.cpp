@@ -1,5 +1,6 @@
 // The main window: the general-data grid, the showing and hiding of the other
 // windows, placement, Open and Save, and Compute with its pacing.
+#include "windows/anchors_window.h"
 #include "windows/main_window.h"
 #include "windows/profiles_window.h"
 
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace qvr::win {
@@ -264,6 +266,17 @@ TEST_F(MainWindow, ActivationAfterComputeKeepsTheResults) {
     EXPECT_EQ(grid->Row(), 0);
     EXPECT_TRUE(TheAppState().ResultsValid);
     EXPECT_TRUE(OutputCommandsEnabled());
+}
+
+// Every handler of every window runs guarded: an error shows a message and
+// the program goes on.
+TEST_F(MainWindow, AnErrorInAChildWindowsHandlerIsShownAndTheProgramGoesOn) {
+    auto* anchors = static_cast<TFormAnchors*>(TheWindows().Anchors);
+    anchors->SpeedButtonHelp->OnClick = [] { throw std::runtime_error("no help today"); };
+    QTest::mouseClick(anchors->SpeedButtonHelp, Qt::LeftButton);
+    EXPECT_EQ(fake.dialogs.LastMessage(), "no help today");
+    ClickCompute();
+    EXPECT_TRUE(TheAppState().ResultsValid);
 }
 
 TEST_F(MainWindow, EnterMovesDownAndWrapsFromTheProfileRowToTheFirst) {
