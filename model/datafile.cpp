@@ -14,6 +14,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace qvr {
 
 namespace {
@@ -287,6 +289,22 @@ std::size_t LastSeparator(std::string_view path) {
     return std::string_view::npos;
 }
 
+// The temporary files that an earlier save of the same name left behind when
+// it was killed: "." + name + ".tmp" + digits, beside the target.
+void RemoveStaleTemporaries(const std::string& folder, std::string_view prefix) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        std::error_code removeError;
+        if (it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
+    }
+}
+
 }  // namespace
 
 std::string WriteProblemText(const ProblemData& p) {
@@ -382,16 +400,20 @@ WriteResult WriteFileSafely(const std::string& path, std::string_view bytes) {
         return {false, "The file '" + path + "' is read-only."};
 
     const std::string folder = FolderOfPath(path);
+    const std::string tempPrefix = Concat(".", BareFileName(path), ".tmp");
+    RemoveStaleTemporaries(folder, tempPrefix);
     std::random_device entropy;
     std::string temp;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
-        temp = JoinPath(folder, Concat(".", BareFileName(path), ".tmp", Int(entropy() % 1000000)));
+        temp = JoinPath(folder, Concat(tempPrefix, Int(entropy() % 1000000)));
         file = std::fopen(temp.c_str(), "wbx");
     }
     if (file == nullptr) return {false, "The file '" + path + "' cannot be created."};
+    // The bytes reach the disk before the rename makes them the file: after a
+    // crash the name holds either the old file or the whole new one.
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         std::fflush(file) == 0 && std::ferror(file) == 0;
+                         std::fflush(file) == 0 && std::ferror(file) == 0 && fsync(fileno(file)) == 0;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
         fs::remove(temp, ec);
