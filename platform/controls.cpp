@@ -6,6 +6,8 @@
 #include "platform/qt_convert.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -86,11 +88,18 @@ void SetBackground(QWidget* control, Color color) {
     control->setAutoFillBackground(true);
 }
 
+void SetTextColor(QPalette& palette, const QColor& color) {
+    // The disabled group keeps the style's grey, so a disabled menu item or
+    // control looks disabled.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, color);
+}
+
 void SetFont(QWidget* control, const Font& font) {
     control->setFont(ToQt(font));
     QPalette palette = control->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, ToQt(font.color));
+    SetTextColor(palette, ToQt(font.color));
     control->setPalette(palette);
 }
 
@@ -131,6 +140,31 @@ Label::Label(QWidget* parent) : Control<QLabel>(parent) {
 void Label::SetCaption(std::string_view caption) {
     setText(detail::ToQt(caption));
     if (autoSize_) adjustSize();
+}
+
+bool Label::SyntheticBold() const {
+    if (font().weight() < QFont::DemiBold) return false;
+    const QString family = QFontInfo(font()).family();
+    for (const QString& style : QFontDatabase::styles(family))
+        if (QFontDatabase::weight(family, style) >= QFont::DemiBold) return false;
+    return true;
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!SyntheticBold()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const QRect area = contentsRect().adjusted(0, 0, -1, 0);
+    for (int dx : {0, 1}) painter.drawText(area.translated(dx, 0), static_cast<int>(alignment()), text());
+}
+
+QSize Label::sizeHint() const {
+    const QSize size = QLabel::sizeHint();
+    return SyntheticBold() ? QSize(size.width() + 1, size.height()) : size;
 }
 
 std::string Label::Caption() const {

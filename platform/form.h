@@ -122,6 +122,9 @@ private:
     [[nodiscard]] int MenuHeight() const;
     void LayOut();
     void ApplySize(int width, int height);
+    // Moves a window that would stand partly off the screen back onto it
+    // (up and to the left), as far as its size allows.
+    void KeepOnScreen();
 
     Form* owner_;
     Client* client_;

@@ -69,6 +69,7 @@ constexpr int OptionsRowHeight = 19;
 constexpr int OptionsHeight = 30 + 9 * OptionsRowHeight + 6;
 constexpr int ProgressWidth = 280;
 constexpr int ProgressHeight = 100;
+constexpr const char* WritingOutputStartCaption = "Writing Output in Datafile ";
 
 // The leading spaces of a number cell ("%8d" right-aligns) are no part of the number.
 std::string_view SkipSpaces(std::string_view text) {
@@ -317,7 +318,7 @@ void TFormQVR::CreateProgress() {
     Label1 = label("Computations", 8);
     Label2 = label("Loading Step : 0", 30);
     Label3 = label("Number of Plastic springs :  0", 52);
-    Label4 = label("Writing Output in Datafile ", 74);
+    Label4 = label(WritingOutputStartCaption, 74);
     Label4->SetVisible(false);
     PanelProgress->SetVisible(false);
 }
@@ -739,6 +740,9 @@ void TFormQVR::HideInputAndOutputWindows() {
 void TFormQVR::SpeedButtonRunClick() {
     ProgressObserver observer(*this, services_, services_.clock.Seconds());
     HideInputAndOutputWindows();
+    // The panel starts afresh: no output file of an earlier run is named.
+    Label4->SetCaption(WritingOutputStartCaption);
+    Label4->SetVisible(false);
     PanelProgress->SetVisible(true);
     PanelProgress->Repaint();
     const ComputationSummary summary = RunComputation(TheProblem(), TheEngine(), observer);

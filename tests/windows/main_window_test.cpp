@@ -356,6 +356,9 @@ TEST_F(MainWindow, AFloatingPointFaultIsReportedAndLeavesTheResultsAsTheyWere) {
         for (Side side : {Side::Left, Side::Right}) problem.Value(side, step, 1, Dw) = 0.0;
     ClickCompute();
     EXPECT_EQ(fake.dialogs.LastMessage(), "Floating point division by zero");
+    EXPECT_EQ(main->Label4->Caption(), "Writing Output in Datafile ")
+        << "no file of the earlier run is named";
+    EXPECT_FALSE(main->Label4->Visible());
     EXPECT_TRUE(TheAppState().ResultsValid);
     EXPECT_TRUE(OutputCommandsEnabled());
     EXPECT_FALSE(main->PanelProgress->Visible());

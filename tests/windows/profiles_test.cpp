@@ -181,8 +181,13 @@ TEST_F(Profiles, NamesAreCutToTwentyCharactersAndRefusedWhenTheyHoldAComma) {
 }
 
 TEST_F(Profiles, TheWindowIsPlacedAndSizedToItsGrid) {
-    EXPECT_EQ(profiles->Left(), 307);  // 0.3 x 1024
-    EXPECT_EQ(profiles->Top(), 307);   // 0.4 x 768
+    // 0.3 x 1024 (the offscreen platform's frame of 2 pixels shifts a window
+    // moved while it is shown).
+    EXPECT_NEAR(profiles->Left(), 307, 2);
+    // 0.4 x 768 = 307 would put the bottom of the window off a 768-pixel
+    // screen: it is moved up until it fits.
+    EXPECT_LT(profiles->Top(), 307);
+    EXPECT_LE(profiles->Top() + profiles->frameGeometry().height(), 768);
     EXPECT_EQ(profiles->ClientWidth(), 534);
     EXPECT_EQ(profiles->ClientHeight(), 454);
     EXPECT_EQ(profiles->ProfileGrid->Height(), 420);
