@@ -2,12 +2,14 @@
 // hiding of the other windows, the general-data grid and the Compute command.
 #include "windows/main_window.h"
 
+#include "engine/computation_results.h"
 #include "engine/compute.h"
 #include "model/datafile.h"
 #include "model/field_range.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "model/text.h"
+#include "platform/background.h"
 #include "platform/handler_guard.h"
 #include "platform/screen.h"
 #include "print/print_job.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -125,9 +128,43 @@ private:
     std::int64_t t_;
 };
 
+// The computation runs on a thread of its own; this hands each of its events
+// to the window on the user-interface thread and waits until it is handled,
+// so the messages, the files and the waits keep their order. The wait for
+// the next second stays on the computing thread, so the windows repaint
+// meanwhile.
+class UiRelay final : public ComputationObserver {
+public:
+    explicit UiRelay(ComputationObserver& window) : window_(window) {}
+
+    void StepStarted(int step) override {
+        ui::OnUiThread([&] { window_.StepStarted(step); });
+    }
+    void PlasticSpringsCounted(int count) override {
+        ui::OnUiThread([&] { window_.PlasticSpringsCounted(count); });
+    }
+    void WritingOutput(std::string_view name) override {
+        ui::OnUiThread([&] { window_.WritingOutput(name); });
+    }
+    void OutputNotWritten(std::string_view name) override {
+        ui::OnUiThread([&] { window_.OutputNotWritten(name); });
+    }
+    void StepConverged(int step) override { window_.StepConverged(step); }
+    void NoConvergence(int step) override {
+        ui::OnUiThread([&] { window_.NoConvergence(step); });
+    }
+    void ModelNotApplicable() override {
+        ui::OnUiThread([&] { window_.ModelNotApplicable(); });
+    }
+
+private:
+    ComputationObserver& window_;
+};
+
 }  // namespace
 
-TFormQVR::TFormQVR(ui::Services services) : ui::Form(nullptr), services_(services) {
+TFormQVR::TFormQVR(ui::Services services)
+    : ui::Form(nullptr), services_(services), kept_(std::make_unique<ComputationResults>()) {
     QuitProgram = [] { QCoreApplication::exit(0); };
     // Every handler of every window runs guarded: an error is shown and the
     // program goes on.
@@ -387,6 +424,7 @@ void TFormQVR::PlaceRightButtons() {
 }
 
 void TFormQVR::FormActivate() {
+    if (ui::BackgroundWorkRunning()) return;  // the computation reads the problem
     ProblemData& problem = TheProblem();
     UpdateLength(problem);
     ProposeFileName();
@@ -606,11 +644,13 @@ void TFormQVR::SpeedButtonOpenClick() {
 
 void TFormQVR::SpeedButtonSaveClick() {
     SaveDialog1.fileName = TheProblem().General.FileName.str();
+    const std::string previousName = TheProblem().General.FileName.str();
     const std::optional<std::string> chosen = services_.dialogs.SaveFile(SaveDialog1);
     const SaveOutcome outcome = SaveProblem(TheProblem(), chosen, services_.clock.Seconds());
     switch (outcome.kind) {
     case SaveOutcome::Saved:
         SaveDialog1.initialFolder = outcome.folder;
+        WriteResultsUnderNewName(previousName);
         break;
     case SaveOutcome::Cancelled:
     case SaveOutcome::ReservedName:
@@ -637,6 +677,24 @@ void TFormQVR::SpeedButtonPrintClick() {
         TheProblem(), state, options, services_, TheEngine().Results, [this] { SpeedButtonRunClick(); },
         print::PrintFonts{FontDialog1, FontDialog2});
     PanelOptions->SetVisible(state.OptionsShown);
+}
+
+// The output windows and the printout read the results from the output
+// datafiles of the File Name. A save under a new name would leave them
+// looking for files that do not exist, so the valid results, kept in memory
+// since the computation, are written again under the new names. Without
+// valid results nothing is written.
+void TFormQVR::WriteResultsUnderNewName(const std::string& previousName) {
+    const ProblemData& problem = TheProblem();
+    if (!TheAppState().ResultsValid) return;
+    const int nt = std::clamp(problem.General.NT, 0, MaxStep);
+    for (int step = 1; step <= nt; ++step) {
+        const DatafileName name = OutputDatafileName(problem.General.FileName.view(), step);
+        if (name.view() == OutputDatafileName(previousName, step).view() || !kept_->Has(step)) continue;
+        if (!WriteOutputDatafile(name, kept_->Step(step), problem.General.NN))
+            (void)services_.dialogs.MessageBox(Concat(UnableToWriteMessage, name.view()),
+                                               ui::MessageKind::Error);
+    }
 }
 
 void TFormQVR::MinimumLength1Click() {
@@ -738,17 +796,26 @@ void TFormQVR::HideInputAndOutputWindows() {
 
 // The computation of all loading steps; a floating-point fault ends it with
 // its message and leaves the results and the output commands as they were.
+//
+// It runs off the user-interface thread, so the windows repaint while it
+// computes and waits; the user's input waits until it has ended. Meanwhile
+// nothing on this thread changes the problem (the activation handler, which
+// would, stands aside).
 void TFormQVR::SpeedButtonRunClick() {
+    if (ui::BackgroundWorkRunning()) return;  // one computation at a time
     ProgressObserver progress(*this, services_, services_.clock.Seconds());
-    OutputDatafileWriter writer(TheProblem(), progress);
-    ObserverList observer{&writer, &progress};
+    UiRelay relay(progress);
+    OutputDatafileWriter writer(TheProblem(), relay);
+    ObserverList observer{&writer, kept_.get(), &relay};
     HideInputAndOutputWindows();
     // The panel starts afresh: no output file of an earlier run is named.
     Label4->SetCaption(WritingOutputStartCaption);
     Label4->SetVisible(false);
     PanelProgress->SetVisible(true);
     PanelProgress->Repaint();
-    const ComputationSummary summary = RunComputation(TheProblem(), TheEngine(), observer);
+    ComputationSummary summary;
+    ui::RunInBackground([&] { summary = RunComputation(TheProblem(), TheEngine(), observer); });
+    kept_->summary = summary;
     PanelProgress->SetVisible(false);
     if (!summary.Completed()) {
         (void)services_.dialogs.MessageBox(summary.Message(), ui::MessageKind::Error);

@@ -11,7 +11,12 @@
 #include "platform/string_grid.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace qvr {
+class ComputationResults;
+}
 
 namespace qvr::win {
 
@@ -153,7 +158,13 @@ private:
     // Shows the window when its flag is clear, hides it when set.
     void Toggle(ui::Form* window, bool& shown);
 
+    // Writes the results kept from the last computation under the output
+    // names of the File Name when a save changed it from previousName.
+    void WriteResultsUnderNewName(const std::string& previousName);
+
     ui::Services services_;
+    // Every converged step of the last computation, in memory.
+    std::unique_ptr<ComputationResults> kept_;
 };
 
 // The texts of the two help messages.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,25 @@ TEST_F(MainWindow, ComputeOfTheDefaultProblemWritesItsOutputWithoutRealWaitingOn
     EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
 }
 
+// The computation runs off the user-interface thread: the windows go on
+// repainting (timers and posted events are handled) while it computes.
+TEST_F(MainWindow, TheWindowsAreHandledWhileTheComputationRuns) {
+    TheProblem().General.NT = 3;
+    int duringComputation = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (main->PanelProgress->Visible()) ++duringComputation;
+    });
+    timer.start(0);
+    ClickCompute();
+    timer.stop();
+    EXPECT_GT(duringComputation, 0);
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_FALSE(main->PanelProgress->Visible());
+    EXPECT_EQ(main->Label2->Caption(), "Loading Step : 3");
+    EXPECT_TRUE(QFile::exists(folder.path() + "/New.3"));
+}
+
 TEST_F(MainWindow, ComputeHidesEveryWindowButTheManual) {
     main->SpeedButtonSoilsClick();
     main->SpeedButtonScreenOutputClick();
@@ -624,6 +644,33 @@ TEST_F(MainWindow, SaveWritesTheFileAndStartsTheNextDialogInItsFolder) {
     ASSERT_EQ(fake.dialogs.FileRequests().size(), 1u);
     EXPECT_EQ(fake.dialogs.FileRequests()[0].request.filter, "QVR(*.qvr)|*.qvr");
     EXPECT_EQ(fake.dialogs.FileRequests()[0].request.fileName, "New.qvr");
+}
+
+// The output windows and the printout read the files of the File Name: a
+// save under a new name writes the valid results again under the new names.
+TEST_F(MainWindow, SaveAsAfterComputeWritesTheResultsUnderTheNewNames) {
+    TheProblem().General.NT = 2;
+    ClickCompute();
+    ASSERT_TRUE(TheAppState().ResultsValid);
+    fake.dialogs.ClearRecord();
+    fake.dialogs.QueueSaveFile(Path("Wall1.qvr"));
+    main->SpeedButtonSaveClick();
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+    for (const char* step : {"1", "2"}) {
+        QFile old(folder.path() + "/New." + step), renamed(folder.path() + "/Wall1." + step);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly) && renamed.open(QIODevice::ReadOnly)) << step;
+        EXPECT_EQ(renamed.readAll(), old.readAll()) << step;
+    }
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    main->SpeedButtonScreenGraphsClick();
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+
+    // Without valid results nothing is written.
+    Enter(ProblemName, "Changed");
+    fake.dialogs.QueueSaveFile(Path("Wall2.qvr"));
+    main->SpeedButtonSaveClick();
+    EXPECT_TRUE(QFile::exists(folder.path() + "/Wall2.qvr"));
+    EXPECT_FALSE(QFile::exists(folder.path() + "/Wall2.1"));
 }
 
 TEST_F(MainWindow, AFailedOrCancelledSaveIsReportedAndKeepsTheName) {
