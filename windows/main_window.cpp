@@ -663,8 +663,8 @@ void TFormQVR::SpeedButtonSaveClick() {
     RefreshGeneralData();
 }
 
-// The print job belongs to the printing library, which is not part of the
-// program yet.
+// The print job: the options panel shows while it runs; a job that finds the
+// results invalid computes first.
 void TFormQVR::SpeedButtonPrintClick() {
     AppState& state = TheAppState();
     state.OptionsShown = true;
