@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/form.h"
 #include "platform/qt_printer.h"
 #include "platform/services.h"
 #include "windows/create_windows.h"
@@ -14,7 +15,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("QVR2000"));
+    qvr::ui::NameApplication();
     qvr::ui::LoadProgramFonts();
 
     qvr::ui::QtDialogs dialogs;

@@ -1,10 +1,13 @@
 // The controls on Qt widgets, and the alignment of controls in their parent.
 #include "platform/controls.h"
+#include "platform/handler_guard.h"
 
 #include "platform/form.h"
 #include "platform/qt_convert.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -85,11 +88,18 @@ void SetBackground(QWidget* control, Color color) {
     control->setAutoFillBackground(true);
 }
 
+void SetTextColor(QPalette& palette, const QColor& color) {
+    // The disabled group keeps the style's grey, so a disabled menu item or
+    // control looks disabled.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, color);
+}
+
 void SetFont(QWidget* control, const Font& font) {
     control->setFont(ToQt(font));
     QPalette palette = control->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, ToQt(font.color));
+    SetTextColor(palette, ToQt(font.color));
     control->setPalette(palette);
 }
 
@@ -132,6 +142,31 @@ void Label::SetCaption(std::string_view caption) {
     if (autoSize_) adjustSize();
 }
 
+bool Label::SyntheticBold() const {
+    if (font().weight() < QFont::DemiBold) return false;
+    const QString family = QFontInfo(font()).family();
+    for (const QString& style : QFontDatabase::styles(family))
+        if (QFontDatabase::weight(family, style) >= QFont::DemiBold) return false;
+    return true;
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!SyntheticBold()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const QRect area = contentsRect().adjusted(0, 0, -1, 0);
+    for (int dx : {0, 1}) painter.drawText(area.translated(dx, 0), static_cast<int>(alignment()), text());
+}
+
+QSize Label::sizeHint() const {
+    const QSize size = QLabel::sizeHint();
+    return SyntheticBold() ? QSize(size.width() + 1, size.height()) : size;
+}
+
 std::string Label::Caption() const {
     return detail::FromQt(text());
 }
@@ -148,7 +183,7 @@ void Label::SetFont(const Font& font) {
 
 CheckBox::CheckBox(QWidget* parent) : Control<QCheckBox>(parent) {
     connect(this, &QCheckBox::clicked, this, [this] {
-        if (OnClick) OnClick();
+        if (OnClick) RunHandler(OnClick);
     });
     resize(sizeHint());
 }
@@ -165,7 +200,7 @@ std::string CheckBox::Caption() const {
 ComboBox::ComboBox(QWidget* parent) : Control<QComboBox>(parent) {
     SetEditable(true);
     connect(this, &QComboBox::activated, this, [this](int) {
-        if (OnChange) OnChange();
+        if (OnChange) RunHandler(OnChange);
     });
     resize(145, sizeHint().height());
 }
@@ -177,7 +212,7 @@ void ComboBox::SetEditable(bool editable) {
     if (lineEdit() == connectedEdit_) return;
     connectedEdit_ = lineEdit();
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) {
-        if (OnChange) OnChange();
+        if (OnChange) RunHandler(OnChange);
     });
 }
 
@@ -241,7 +276,7 @@ SpeedButton::SpeedButton(QWidget* parent) : Control<QToolButton>(parent) {
     setIconSize(QSize(23, 23));
     resize(25, 25);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (OnClick) OnClick();
+        if (OnClick) RunHandler(OnClick);
     });
 }
 

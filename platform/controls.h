@@ -33,6 +33,8 @@ namespace detail {
 void SetAlign(QWidget* control, Align align);
 void SetBackground(QWidget* control, Color color);
 void SetFont(QWidget* control, const Font& font);
+// The text colour of the active and inactive groups (not the disabled one).
+void SetTextColor(QPalette& palette, const QColor& color);
 void SetHint(QWidget* control, std::string_view hint);
 }  // namespace detail
 
@@ -90,6 +92,14 @@ public:
     [[nodiscard]] std::string Caption() const;
     void SetAutoSize(bool autoSize);
     void SetFont(const Font& font);
+    // Bold asked of a family that has no bold face (the program's MS Sans
+    // Serif): the text is drawn twice, one pixel apart, as Windows does.
+    [[nodiscard]] bool SyntheticBold() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     bool autoSize_ = true;

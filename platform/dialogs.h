@@ -4,10 +4,14 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QDialog;
+class QWidget;
 
 namespace qvr::ui {
 
@@ -58,6 +62,11 @@ struct FileFilter {
 class QtDialogs final : public Dialogs {
 public:
     MessageAnswer MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons) override;
+    // The message box as MessageBox runs it: the program's texts carry their
+    // own line breaks, so the box is as wide as the longest line and never
+    // wraps one (unless it is wider than the screen).
+    [[nodiscard]] static std::unique_ptr<QDialog> MakeMessageBox(std::string_view text, MessageKind kind,
+                                                                 MessageButtons buttons, QWidget* parent);
     [[nodiscard]] std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
     [[nodiscard]] std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
     [[nodiscard]] bool PrintSetup(Printer& printer) override;

@@ -1,15 +1,20 @@
 // Form on a QWidget: a menu bar on top, the client area below it, and the
 // window events turned into the form's events.
 #include "platform/form.h"
+#include "platform/controls.h"
+#include "platform/handler_guard.h"
 
 #include "platform/menu.h"
 #include "platform/qt_convert.h"
+#include "platform/screen.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 
 namespace qvr::ui {
 namespace {
@@ -31,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         canvas_.Begin(&painter);
-        form_->FormDraw(canvas_);
+        RunHandler([this] { form_->FormDraw(canvas_); });
         canvas_.End();
     }
 
@@ -131,8 +136,7 @@ void Form::SetFont(const Font& font) {
     font_ = font;
     setFont(detail::ToQt(font));
     QPalette palette = this->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, detail::ToQt(font.color));
+    detail::SetTextColor(palette, detail::ToQt(font.color));
     setPalette(palette);
     SetColor(color_);  // the new palette must keep the window's colour
     client_->Canvas().font = font;
@@ -141,6 +145,12 @@ void Form::SetFont(const Font& font) {
 void Form::SetBorderStyle(BorderStyle style) {
     border_ = style;
     if (style == BorderStyle::Single) {
+        // A window of fixed size has nothing to minimise or maximise: the
+        // title bar keeps only its close box.
+        const bool shown = isVisible();
+        setWindowFlags((windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        if (shown) show();
         setFixedSize(size());
     } else {
         setMinimumSize(minSize_);
@@ -180,7 +190,7 @@ bool Form::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && lastActive != this) {
         lastActive = this;
         const bool handled = QWidget::event(event);
-        FormActivate();
+        RunHandler([this] { FormActivate(); });
         return handled;
     }
     return QWidget::event(event);
@@ -189,12 +199,25 @@ bool Form::event(QEvent* event) {
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();
-    FormResize();
+    RunHandler([this] { FormResize(); });
+}
+
+void Form::KeepOnScreen() {
+    // The title bar and frame: known once the window manager has framed the
+    // window, estimated from the style before (whichever is larger).
+    const int border = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int frameX = std::max(frameGeometry().width() - width(), border);
+    const int frameY = std::max(frameGeometry().height() - height(),
+                                style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border);
+    const int left = std::max(0, std::min(x(), Screen::Width() - width() - frameX));
+    const int top = std::max(0, std::min(y(), Screen::Height() - height() - frameY));
+    if (left != x() || top != y()) move(left, top);
 }
 
 void Form::showEvent(QShowEvent* event) {
+    KeepOnScreen();
     QWidget::showEvent(event);
-    FormShow();
+    RunHandler([this] { FormShow(); });
 }
 
 void Form::hideEvent(QHideEvent* event) {
@@ -203,9 +226,13 @@ void Form::hideEvent(QHideEvent* event) {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-    FormClose();
-    if (OnClose) OnClose();
+    RunHandler([this] { FormClose(); });
+    if (OnClose) RunHandler(OnClose);
     event->accept();
+}
+
+void NameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("QVR2000"));
 }
 
 }  // namespace qvr::ui

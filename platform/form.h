@@ -122,6 +122,9 @@ private:
     [[nodiscard]] int MenuHeight() const;
     void LayOut();
     void ApplySize(int width, int height);
+    // Moves a window that would stand partly off the screen back onto it
+    // (up and to the left), as far as its size allows.
+    void KeepOnScreen();
 
     Form* owner_;
     Client* client_;
@@ -131,5 +134,10 @@ private:
     BorderStyle border_ = BorderStyle::Sizeable;
     QSize minSize_{0, 0};
 };
+
+// Names the program for Qt (its settings and the session manager) without
+// giving it a display name: Qt appends a display name to every window's
+// title, and each caption must be exactly the window's own.
+void NameApplication();
 
 }  // namespace qvr::ui

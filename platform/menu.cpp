@@ -1,5 +1,6 @@
 // MainMenu on QMenuBar and QAction.
 #include "platform/menu.h"
+#include "platform/handler_guard.h"
 
 #include "platform/form.h"
 #include "platform/qt_convert.h"
@@ -18,7 +19,7 @@ MenuItem* MenuItem::AddItem(std::string_view caption) {
     MenuItem& item = items_->emplace_back(action, nullptr);
     item.items_ = items_;
     QObject::connect(action, &QAction::triggered, action, [&item] {
-        if (item.OnClick) item.OnClick();
+        if (item.OnClick) RunHandler(item.OnClick);
     });
     return &item;
 }
@@ -76,7 +77,7 @@ MenuItem* MainMenu::Keep(QAction* action, QMenu* menu) {
     item.items_ = &items_;
     if (menu == nullptr)
         QObject::connect(action, &QAction::triggered, action, [&item] {
-            if (item.OnClick) item.OnClick();
+            if (item.OnClick) RunHandler(item.OnClick);
         });
     return &item;
 }

@@ -5,26 +5,34 @@
 #include "platform/qt_printer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace qvr::ui {
 namespace {
 
-QMessageBox::Icon ToQt(MessageKind kind) {
+QStyle::StandardPixmap ToQt(MessageKind kind) {
     switch (kind) {
     case MessageKind::Information:
-        return QMessageBox::Information;
+        return QStyle::SP_MessageBoxInformation;
     case MessageKind::Warning:
-        return QMessageBox::Warning;
+        return QStyle::SP_MessageBoxWarning;
     case MessageKind::Error:
-        return QMessageBox::Critical;
+        return QStyle::SP_MessageBoxCritical;
     case MessageKind::Confirmation:
-        return QMessageBox::Question;
+        return QStyle::SP_MessageBoxQuestion;
     }
-    return QMessageBox::Information;
+    return QStyle::SP_MessageBoxInformation;
 }
 
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
@@ -42,14 +50,49 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
 
 }  // namespace
 
+std::unique_ptr<QDialog> QtDialogs::MakeMessageBox(std::string_view text, MessageKind kind,
+                                                   MessageButtons buttons, QWidget* parent) {
+    auto dialog = std::make_unique<QDialog>(parent);
+    dialog->setWindowTitle(QCoreApplication::applicationName());
+    auto* icon = new QLabel(dialog.get());
+    const int iconSize = dialog->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, dialog.get());
+    icon->setPixmap(
+        dialog->style()->standardIcon(ToQt(kind), nullptr, dialog.get()).pixmap(iconSize, iconSize));
+    icon->setAlignment(Qt::AlignTop);
+    auto* label = new QLabel(dialog.get());
+    label->setObjectName(QStringLiteral("qvrMessageText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(detail::ToQt(text));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The texts are laid out by the program, line by line; only a line wider
+    // than the screen is wrapped.
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() - 80 : 1200;
+    label->setWordWrap(label->sizeHint().width() > room);
+    if (label->wordWrap()) label->setMinimumWidth(room);
+    auto* box =
+        new QDialogButtonBox(buttons == MessageButtons::Ok ? QDialogButtonBox::Ok
+                                                           : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                             dialog.get());
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+    box->button(QDialogButtonBox::Ok)->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addSpacing(10);
+    row->addWidget(label, 1);
+    auto* layout = new QVBoxLayout(dialog.get());
+    layout->addLayout(row);
+    layout->addWidget(box);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return dialog;
+}
+
 MessageAnswer QtDialogs::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons) {
-    QMessageBox box(ToQt(kind), QGuiApplication::applicationDisplayName(), detail::ToQt(text),
-                    buttons == MessageButtons::Ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel,
-                    QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::Ok);
-    const int result = box.exec();
+    const std::unique_ptr<QDialog> box = MakeMessageBox(text, kind, buttons, QApplication::activeWindow());
+    const int result = box->exec();
     if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-    return result == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    return result == QDialog::Accepted ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest& request) {

@@ -3,6 +3,7 @@
 // delegate that paints fixed and current cells, and one line edit laid over
 // the current cell as the in-place editor.
 #include "platform/string_grid.h"
+#include "platform/handler_guard.h"
 
 #include "platform/qt_convert.h"
 
@@ -12,9 +13,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace qvr::ui {
 
@@ -185,6 +191,17 @@ StringGrid::StringGrid(QWidget* parent) : Control<QTableView>(parent) {
         if (editorCell_.first >= 0) model_->SetText(editorCell_.first, editorCell_.second, text);
     });
 
+    // Qt's own scrolling would carry the heading rows and columns away; the
+    // grid scrolls by hiding the rows and columns scrolled past, with scroll
+    // bars of its own.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {vbar_, hbar_}) bar->hide();
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int value) { SetTopRow(value); });
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int value) { SetLeftCol(value); });
+
     ApplySectionSizes();
     SyncCurrent();
 }
@@ -206,6 +223,7 @@ void StringGrid::SetColCount(int count) {
     internalMove_ = false;
     ApplySectionSizes();
     ClampCurrent();
+    ApplyScroll();
 }
 
 void StringGrid::SetRowCount(int count) {
@@ -215,17 +233,20 @@ void StringGrid::SetRowCount(int count) {
     model_->SetRows(count);
     internalMove_ = false;
     ClampCurrent();
+    ApplyScroll();
 }
 
 void StringGrid::SetFixedCols(int count) {
     fixedCols_ = std::max(count, 0);
     ClampCurrent();
+    ApplyScroll();
     viewport()->update();
 }
 
 void StringGrid::SetFixedRows(int count) {
     fixedRows_ = std::max(count, 0);
     ClampCurrent();
+    ApplyScroll();
     viewport()->update();
 }
 
@@ -265,10 +286,9 @@ void StringGrid::SetFixedColor(Color color) {
 }
 
 void StringGrid::SetScrollBars(ScrollBars bars) {
-    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
-    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
-    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    horizontalBar_ = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+    verticalBar_ = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+    ApplyScroll();
 }
 
 void StringGrid::SetFont(const Font& font) {
@@ -337,12 +357,15 @@ bool StringGrid::MoveTo(int col, int row, bool ask) {
     if (ask && OnSelectCell) {
         CommitEditor();
         bool canSelect = true;
-        OnSelectCell(col, row, canSelect);
+        // A handler that fails refuses the move: the cell being left keeps
+        // its entry and nothing half-done is taken further.
+        if (!RunHandler([&] { OnSelectCell(col, row, canSelect); })) canSelect = false;
         if (!canSelect || !CanBeCurrent(col, row)) return false;
     }
     col_ = col;
     row_ = row;
     SyncCurrent();
+    scrollTo(model_->index(row_, col_), EnsureVisible);
     return true;
 }
 
@@ -426,7 +449,7 @@ bool StringGrid::HandleKey(QKeyEvent* event, bool inEditor) {
         key = event->text().toUcs4().front();
     if (key == 0) return false;
     const char32_t typed = key;
-    if (OnKeyPress) OnKeyPress(key);
+    if (OnKeyPress && !RunHandler([&] { OnKeyPress(key); })) key = 0;
     if (key == 0) return true;  // swallowed
     if (key != typed) {
         if (inEditor && key >= 32) {
@@ -483,6 +506,7 @@ void StringGrid::ApplySectionSizes() {
     horizontalHeader()->setDefaultSectionSize(defaultColWidth_ + lineWidth_);
     for (int col = 0; col < cols_; ++col) horizontalHeader()->resizeSection(col, ColWidth(col) + lineWidth_);
     verticalHeader()->setDefaultSectionSize(rowHeight_ + lineWidth_);
+    ApplyScroll();
     PlaceEditor(false);
 }
 
@@ -512,12 +536,124 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 
 void StringGrid::updateGeometries() {
     QTableView::updateGeometries();
+    // The view sets the margins for its (hidden) headers; the grid's own
+    // scroll bars need theirs back.
+    ApplyScroll();
     PlaceEditor(false);
 }
 
 void StringGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     PlaceEditor(false);
+}
+
+void StringGrid::SetTopRow(int row) {
+    row = std::clamp(row, fixedRows_, MaxTopRow());
+    if (row == topRow_) return;
+    topRow_ = row;
+    ApplyScroll();
+}
+
+void StringGrid::SetLeftCol(int col) {
+    col = std::clamp(col, fixedCols_, MaxLeftCol());
+    if (col == leftCol_) return;
+    leftCol_ = col;
+    ApplyScroll();
+}
+
+int StringGrid::VisibleRows() const {
+    return std::max(1, (viewport()->height() - fixedRows_ * RowPitch()) / RowPitch());
+}
+
+int StringGrid::MaxTopRow() const {
+    return std::max(fixedRows_, rows_ - VisibleRows());
+}
+
+int StringGrid::MaxLeftCol() const {
+    int room = viewport()->width();
+    for (int col = 0; col < std::min(fixedCols_, cols_); ++col) room -= ColWidth(col) + lineWidth_;
+    int col = cols_;
+    while (col > fixedCols_ && room >= ColWidth(col - 1) + lineWidth_) room -= ColWidth(--col) + lineWidth_;
+    return std::max(fixedCols_, std::min(col, cols_ - 1));
+}
+
+// The view would scroll its contents; the grid instead moves its top row and
+// left column just far enough for the cell to be seen whole.
+void StringGrid::scrollTo(const QModelIndex& index, ScrollHint /*hint*/) {
+    if (!index.isValid()) return;
+    const int row = index.row();
+    const int col = index.column();
+    int top = topRow_;
+    if (row >= fixedRows_) {
+        if (row < top) top = row;
+        if (row >= top + VisibleRows()) top = row - VisibleRows() + 1;
+    }
+    int left = leftCol_;
+    if (col >= fixedCols_) {
+        if (col < left) left = col;
+        int room = viewport()->width();
+        for (int c = 0; c < std::min(fixedCols_, cols_); ++c) room -= ColWidth(c) + lineWidth_;
+        const auto widthFrom = [&](int first) {
+            int width = 0;
+            for (int c = first; c <= col; ++c) width += ColWidth(c) + lineWidth_;
+            return width;
+        };
+        while (left < col && widthFrom(left) > room) ++left;
+    }
+    topRow_ = std::clamp(top, fixedRows_, MaxTopRow());
+    leftCol_ = std::clamp(left, fixedCols_, MaxLeftCol());
+    ApplyScroll();
+}
+
+void StringGrid::ApplyScroll() {
+    if (applyingScroll_ || vbar_ == nullptr) return;
+    applyingScroll_ = true;
+    topRow_ = std::clamp(topRow_, fixedRows_, MaxTopRow());
+    leftCol_ = std::clamp(leftCol_, fixedCols_, MaxLeftCol());
+    for (int row = 0; row < rows_; ++row) {
+        const bool hidden = row >= fixedRows_ && row < topRow_;
+        if (isRowHidden(row) != hidden) setRowHidden(row, hidden);
+    }
+    for (int col = 0; col < cols_; ++col) {
+        const bool hidden = col >= fixedCols_ && col < leftCol_;
+        if (isColumnHidden(col) != hidden) setColumnHidden(col, hidden);
+    }
+    const bool vertical = verticalBar_ && MaxTopRow() > fixedRows_;
+    const bool horizontal = horizontalBar_ && MaxLeftCol() > fixedCols_;
+    const int vw = vertical ? vbar_->sizeHint().width() : 0;
+    const int hh = horizontal ? hbar_->sizeHint().height() : 0;
+    setViewportMargins(0, 0, vw, hh);
+    const QRect area = contentsRect();
+    const std::pair<QScrollBar*, std::tuple<bool, int, int, int>> bars[] = {
+        {vbar_, {vertical, fixedRows_, MaxTopRow(), topRow_}},
+        {hbar_, {horizontal, fixedCols_, MaxLeftCol(), leftCol_}},
+    };
+    for (const auto& [bar, setting] : bars) {
+        const auto [shown, low, high, value] = setting;
+        const QSignalBlocker quiet(bar);
+        bar->setRange(low, high);
+        bar->setPageStep(bar == vbar_ ? VisibleRows() : 1);
+        bar->setValue(value);
+        bar->setVisible(shown);
+    }
+    vbar_->setGeometry(area.right() - vw + 1, area.top(), vw, area.height() - hh);
+    hbar_->setGeometry(area.left(), area.bottom() - hh + 1, area.width() - vw, hh);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    applyingScroll_ = false;
+    PlaceEditor(false);
+    viewport()->update();
+}
+
+void StringGrid::wheelEvent(QWheelEvent* event) {
+    const int notches = event->angleDelta().y() / 120;
+    if (notches != 0) SetTopRow(topRow_ - 3 * notches);
+    event->accept();
+}
+
+void StringGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    ApplyScroll();
 }
 
 }  // namespace qvr::ui

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLineEdit;
+class QScrollBar;
 
 namespace qvr::ui {
 
@@ -94,8 +95,20 @@ public:
     // current cell cannot be edited.
     [[nodiscard]] QLineEdit* InplaceEditor() const;
     [[nodiscard]] bool EditorShown() const;
-    // A cell's rectangle in the viewport (for tests that click on it).
+    // A cell's rectangle in the viewport (for tests that click on it); empty
+    // for a cell scrolled out of view.
     [[nodiscard]] QRect CellRect(int col, int row) const;
+
+    // Scrolling moves only the rows below the fixed rows and the columns
+    // right of the fixed columns: the headings stay in place. TopRow is the
+    // first row shown below the fixed ones, LeftCol the first column shown
+    // right of the fixed ones.
+    [[nodiscard]] int TopRow() const { return topRow_; }
+    [[nodiscard]] int LeftCol() const { return leftCol_; }
+    void SetTopRow(int row);
+    void SetLeftCol(int col);
+    // Rows below the fixed ones that the viewport shows whole (at least 1).
+    [[nodiscard]] int VisibleRows() const;
 
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
     std::function<void(char32_t& key)> OnKeyPress;
@@ -106,6 +119,9 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Model;
@@ -126,6 +142,12 @@ private:
     void CommitEditor();
     void ApplySectionSizes();
     void ClampCurrent();
+    // Hides the rows and columns scrolled away, sets the scroll bars and
+    // places them beside the viewport.
+    void ApplyScroll();
+    [[nodiscard]] int MaxTopRow() const;
+    [[nodiscard]] int MaxLeftCol() const;
+    [[nodiscard]] int RowPitch() const { return rowHeight_ + lineWidth_; }
 
     Model* model_ = nullptr;
     Selection* selection_ = nullptr;
@@ -144,6 +166,13 @@ private:
     bool editing_ = false;
     bool tabs_ = false;
     bool internalMove_ = false;
+    int topRow_ = 1;
+    int leftCol_ = 1;
+    bool verticalBar_ = true;
+    bool horizontalBar_ = true;
+    bool applyingScroll_ = false;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
     std::pair<int, int> editorCell_{-1, -1};
     std::set<std::pair<int, int>> readOnly_;
     Color fixedColor_ = clSilver;

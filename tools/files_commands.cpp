@@ -56,6 +56,8 @@ int RunRoundtrip(Args args) {
         std::cerr << "qvrtool: " << args[0] << ": " << read.message << "\n";
         return ExitRefused;
     }
+    // As Save does: the file's stored name becomes the one it is saved under.
+    problem->General.FileName = Text(BareFileName(args[1]));
     return Write(args[1], *problem);
 }
 

@@ -39,7 +39,7 @@ void Hatch(ui::Canvas& canvas, int x0, int x, int y, bool positive) {
     canvas.pen.color = ui::clBlack;
 }
 
-enum class Diagram { W, M, Q, F };
+enum class Diagram { W, M, Q, F, None };
 
 }  // namespace
 
@@ -86,7 +86,10 @@ void TFormGraphs::FormPaint() {
     step_ = OutputStep(TheAppState().CurrentStep, nt);
     ComboBoxStep->SetItemIndex(step_ - 1);
     ResultsStore& results = TheEngine().Results;
-    if (!ReadStepResults(p, step_, results)) ++failed;
+    // A step whose file cannot be read has no curves: the store still holds
+    // another step (or nothing), which must not pass for this one.
+    curves_ = ReadStepResults(p, step_, results);
+    if (!curves_) ++failed;
     shown_ = results;
     elements_ = std::clamp(p.General.NN, 0, MaxElements);
     // One message for the whole refresh, however many of its reads failed.
@@ -154,8 +157,10 @@ void TFormGraphs::DrawGraphs(ui::Canvas& canvas) const {
         // a. Axis.
         Line(canvas, x0, top, x0, bottom);
 
-        // b. Curve with its hatching.
-        switch (d) {
+        // b. Curve with its hatching (none for a step that could not be read).
+        switch (curves_ ? d : Diagram::None) {
+        case Diagram::None:
+            break;
         case Diagram::W:
         case Diagram::M: {
             const double* v = d == Diagram::W ? r.w : r.M;

@@ -52,6 +52,7 @@ private:
     // The step drawn, kept apart from the shared store, which the other
     // output window and the printout fill with other steps.
     ResultsStore shown_;
+    bool curves_ = false;  // shown_ holds the results of the step shown
     int elements_ = 0;
     int step_ = 1;
 };

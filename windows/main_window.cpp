@@ -2,20 +2,26 @@
 // hiding of the other windows, the general-data grid and the Compute command.
 #include "windows/main_window.h"
 
+#include "engine/computation_results.h"
 #include "engine/compute.h"
 #include "model/datafile.h"
+#include "model/field_range.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "model/text.h"
+#include "platform/background.h"
+#include "platform/handler_guard.h"
 #include "platform/screen.h"
 #include "print/print_job.h"
 #include "results/min_length.h"
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
+#include "windows/input_grid.h"
 #include "windows/window_set.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -67,6 +73,7 @@ constexpr int OptionsRowHeight = 19;
 constexpr int OptionsHeight = 30 + 9 * OptionsRowHeight + 6;
 constexpr int ProgressWidth = 280;
 constexpr int ProgressHeight = 100;
+constexpr const char* WritingOutputStartCaption = "Writing Output in Datafile ";
 
 // The leading spaces of a number cell ("%8d" right-aligns) are no part of the number.
 std::string_view SkipSpaces(std::string_view text) {
@@ -121,10 +128,49 @@ private:
     std::int64_t t_;
 };
 
+// The computation runs on a thread of its own; this hands each of its events
+// to the window on the user-interface thread and waits until it is handled,
+// so the messages, the files and the waits keep their order. The wait for
+// the next second stays on the computing thread, so the windows repaint
+// meanwhile.
+class UiRelay final : public ComputationObserver {
+public:
+    explicit UiRelay(ComputationObserver& window) : window_(window) {}
+
+    void StepStarted(int step) override {
+        ui::OnUiThread([&] { window_.StepStarted(step); });
+    }
+    void PlasticSpringsCounted(int count) override {
+        ui::OnUiThread([&] { window_.PlasticSpringsCounted(count); });
+    }
+    void WritingOutput(std::string_view name) override {
+        ui::OnUiThread([&] { window_.WritingOutput(name); });
+    }
+    void OutputNotWritten(std::string_view name) override {
+        ui::OnUiThread([&] { window_.OutputNotWritten(name); });
+    }
+    void StepConverged(int step) override { window_.StepConverged(step); }
+    void NoConvergence(int step) override {
+        ui::OnUiThread([&] { window_.NoConvergence(step); });
+    }
+    void ModelNotApplicable() override {
+        ui::OnUiThread([&] { window_.ModelNotApplicable(); });
+    }
+
+private:
+    ComputationObserver& window_;
+};
+
 }  // namespace
 
-TFormQVR::TFormQVR(ui::Services services) : ui::Form(nullptr), services_(services) {
+TFormQVR::TFormQVR(ui::Services services)
+    : ui::Form(nullptr), services_(services), kept_(std::make_unique<ComputationResults>()) {
     QuitProgram = [] { QCoreApplication::exit(0); };
+    // Every handler of every window runs guarded: an error is shown and the
+    // program goes on.
+    ui::SetHandlerErrorReport([dialogs = &services_.dialogs](std::string_view text) {
+        (void)dialogs->MessageBox(text, ui::MessageKind::Error);
+    });
     SetCaption("QVR2000 - Sheet Pile Wall");
     SetIcon(ui::Glyph::Application);
     SetColor(ui::clAqua);
@@ -136,6 +182,10 @@ TFormQVR::TFormQVR(ui::Services services) : ui::Form(nullptr), services_(service
         dialog->defaultExtension = "qvr";
     }
     CreateControls();
+}
+
+TFormQVR::~TFormQVR() {
+    ui::SetHandlerErrorReport(nullptr);
 }
 
 // ---------------------------------------------------------------- controls
@@ -186,9 +236,7 @@ void TFormQVR::CreateToolbar() {
         button->SetBounds(entry.left >= 0 ? entry.left : 0, 0, ButtonSize, ButtonSize);
         button->SetGlyph(entry.glyph);
         button->SetHint(entry.hint);
-        button->OnClick = [this, handler = entry.handler] {
-            Guarded([this, handler] { (this->*handler)(); });
-        };
+        button->OnClick = [this, handler = entry.handler] { (this->*handler)(); };
         *entry.button = button;
     }
     SpeedButtonQuit->SetVisible(false);
@@ -199,7 +247,7 @@ void TFormQVR::CreateMenu() {
     ui::MainMenu& menu = Menu();
     auto item = [this](ui::MenuItem* parent, const char* caption, void (TFormQVR::*handler)()) {
         ui::MenuItem* made = parent != nullptr ? parent->AddItem(caption) : Menu().AddItem(caption);
-        made->OnClick = [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+        made->OnClick = [this, handler] { (this->*handler)(); };
         return made;
     };
     File1 = menu.AddMenu("&File");
@@ -237,7 +285,7 @@ void TFormQVR::CreateGeneralData() {
     ButtonGeneralHelp = new ui::SpeedButton(PanelGeneral);
     ButtonGeneralHelp->SetGlyph(ui::Glyph::Help);
     ButtonGeneralHelp->SetHint("Help");
-    ButtonGeneralHelp->OnClick = [this] { Guarded([this] { ButtonGeneralHelpClick(); }); };
+    ButtonGeneralHelp->OnClick = [this] { ButtonGeneralHelpClick(); };
 
     MainGrid = new ui::StringGrid(this);
     MainGrid->SetColCount(2);
@@ -308,7 +356,7 @@ void TFormQVR::CreateProgress() {
     Label1 = label("Computations", 8);
     Label2 = label("Loading Step : 0", 30);
     Label3 = label("Number of Plastic springs :  0", 52);
-    Label4 = label("Writing Output in Datafile ", 74);
+    Label4 = label(WritingOutputStartCaption, 74);
     Label4->SetVisible(false);
     PanelProgress->SetVisible(false);
 }
@@ -376,6 +424,7 @@ void TFormQVR::PlaceRightButtons() {
 }
 
 void TFormQVR::FormActivate() {
+    if (ui::BackgroundWorkRunning()) return;  // the computation reads the problem
     ProblemData& problem = TheProblem();
     UpdateLength(problem);
     ProposeFileName();
@@ -414,13 +463,13 @@ void TFormQVR::WriteGeneralValues() {
     MainGrid->SetCell(1, RowProfile, Int(g.NP, 8));
 }
 
-// CurrentRow is set before the move, so the move takes in the first row
-// (just rewritten from the data), not an entry left in another row.
+// A move made by the program, after every cell was rewritten from the data:
+// nothing is taken in, so it is no edit and leaves the results valid.
 void TFormQVR::MoveToFirstCell() {
     AppState& state = TheAppState();
     state.CurrentCol = 1;
     state.CurrentRow = 0;
-    MainGrid->SetCurrentCell(1, 0);
+    PlaceCursor(*MainGrid, 1, 0);
 }
 
 void TFormQVR::EnableOutputCommands(bool enabled) {
@@ -438,13 +487,16 @@ void TFormQVR::RefreshGeneralData() {
     SpeedButtonPrint->SetEnabled(true);
 }
 
-// Takes in the entry of the row being left (CurrentRow), which the move is
-// refused for while it is invalid.
+// Takes in the entry of the row being left, which the move is refused for
+// while it is invalid. The row is the grid's own current one: the shared
+// current cell may have been set meanwhile by another window's grid or by a
+// toggle command.
 void TFormQVR::MainGridSelectCell(int /*col*/, int row, bool& allowed) {
     ProblemData& problem = TheProblem();
     GeneralData& g = problem.General;
     AppState& state = TheAppState();
-    const int r = state.CurrentRow;
+    const int r = MainGrid->Row();
+    if (r < 0 || r >= GeneralRowCount) return;
     const std::string entry = MainGrid->Cell(1, r);
     auto refuse = [&](std::string_view message) {
         (void)services_.dialogs.MessageBox(message, ui::MessageKind::Warning);
@@ -462,11 +514,14 @@ void TFormQVR::MainGridSelectCell(int /*col*/, int row, bool& allowed) {
         }
         if (r == RowProblemName) g.ProblemName = Text(text);
     } else if (r == RowLength) {
-        // Kept within what a datafile can hold, so the next save reads back.
-        const double v = WithinDatafileRange(ParseRealPrefix(SkipSpaces(entry)));
+        const double v = ParseRealPrefix(SkipSpaces(entry));
         if (!(v > 0)) {
             MainGrid->SetCell(1, r, Fixed(g.Length, 12, 3));
             return refuse("Enter positive number");
+        }
+        if (const std::optional<std::string> range = CheckField(DatafileField::Length, v)) {
+            MainGrid->SetCell(1, r, Fixed(g.Length, 12, 3));
+            return refuse(*range);
         }
         g.Length = v;
         MainGrid->SetCell(1, r, Fixed(v, 12, 3));
@@ -589,11 +644,13 @@ void TFormQVR::SpeedButtonOpenClick() {
 
 void TFormQVR::SpeedButtonSaveClick() {
     SaveDialog1.fileName = TheProblem().General.FileName.str();
+    const std::string previousName = TheProblem().General.FileName.str();
     const std::optional<std::string> chosen = services_.dialogs.SaveFile(SaveDialog1);
     const SaveOutcome outcome = SaveProblem(TheProblem(), chosen, services_.clock.Seconds());
     switch (outcome.kind) {
     case SaveOutcome::Saved:
         SaveDialog1.initialFolder = outcome.folder;
+        WriteResultsUnderNewName(previousName);
         break;
     case SaveOutcome::Cancelled:
     case SaveOutcome::ReservedName:
@@ -606,8 +663,8 @@ void TFormQVR::SpeedButtonSaveClick() {
     RefreshGeneralData();
 }
 
-// The print job belongs to the printing library, which is not part of the
-// program yet.
+// The print job: the options panel shows while it runs; a job that finds the
+// results invalid computes first.
 void TFormQVR::SpeedButtonPrintClick() {
     AppState& state = TheAppState();
     state.OptionsShown = true;
@@ -620,6 +677,27 @@ void TFormQVR::SpeedButtonPrintClick() {
         TheProblem(), state, options, services_, TheEngine().Results, [this] { SpeedButtonRunClick(); },
         print::PrintFonts{FontDialog1, FontDialog2}, &TheStepOutputs());
     PanelOptions->SetVisible(state.OptionsShown);
+}
+
+// The output windows and the printout read the results from the output
+// datafiles of the File Name. A save under a new name would leave them
+// looking for files that do not exist, so the valid results, kept in memory
+// since the computation, are written again under the new names. Without
+// valid results nothing is written.
+void TFormQVR::WriteResultsUnderNewName(const std::string& previousName) {
+    const ProblemData& problem = TheProblem();
+    if (!TheAppState().ResultsValid) return;
+    const int nt = std::clamp(problem.General.NT, 0, MaxStep);
+    for (int step = 1; step <= nt; ++step) {
+        const DatafileName name = OutputDatafileName(problem.General.FileName.view(), step);
+        if (name.view() == OutputDatafileName(previousName, step).view() || !kept_->Has(step)) continue;
+        const bool written = WriteOutputDatafile(name, kept_->Step(step), problem.General.NN);
+        // The printout must know that this step's file under the new name is missing.
+        TheStepOutputs().outcome[step] = written ? StepOutput::Written : StepOutput::NotWritten;
+        if (!written)
+            (void)services_.dialogs.MessageBox(Concat(UnableToWriteMessage, name.view()),
+                                               ui::MessageKind::Error);
+    }
 }
 
 void TFormQVR::MinimumLength1Click() {
@@ -721,14 +799,26 @@ void TFormQVR::HideInputAndOutputWindows() {
 
 // The computation of all loading steps; a floating-point fault ends it with
 // its message and leaves the results and the output commands as they were.
+//
+// It runs off the user-interface thread, so the windows repaint while it
+// computes and waits; the user's input waits until it has ended. Meanwhile
+// nothing on this thread changes the problem (the activation handler, which
+// would, stands aside).
 void TFormQVR::SpeedButtonRunClick() {
+    if (ui::BackgroundWorkRunning()) return;  // one computation at a time
     ProgressObserver progress(*this, services_, services_.clock.Seconds());
-    OutputDatafileWriter writer(TheProblem(), progress);
-    ObserverList observer{&writer, &progress};
+    UiRelay relay(progress);
+    OutputDatafileWriter writer(TheProblem(), relay);
+    ObserverList observer{&writer, kept_.get(), &relay};
     HideInputAndOutputWindows();
+    // The panel starts afresh: no output file of an earlier run is named.
+    Label4->SetCaption(WritingOutputStartCaption);
+    Label4->SetVisible(false);
     PanelProgress->SetVisible(true);
     PanelProgress->Repaint();
-    const ComputationSummary summary = RunComputation(TheProblem(), TheEngine(), observer);
+    ComputationSummary summary;
+    ui::RunInBackground([&] { summary = RunComputation(TheProblem(), TheEngine(), observer); });
+    kept_->summary = summary;
     TheStepOutputs() = writer.Outputs();
     PanelProgress->SetVisible(false);
     if (!summary.Completed()) {
@@ -737,14 +827,6 @@ void TFormQVR::SpeedButtonRunClick() {
     }
     TheAppState().ResultsValid = true;
     EnableOutputCommands(true);
-}
-
-void TFormQVR::Guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        (void)services_.dialogs.MessageBox(error.what(), ui::MessageKind::Error);
-    }
 }
 
 }  // namespace qvr::win

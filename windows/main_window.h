@@ -11,7 +11,12 @@
 #include "platform/string_grid.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace qvr {
+class ComputationResults;
+}
 
 namespace qvr::win {
 
@@ -20,6 +25,7 @@ class ChildForm;
 class TFormQVR : public ui::Form {
 public:
     explicit TFormQVR(ui::Services services);
+    ~TFormQVR() override;
 
     // The refresh of the window (RefreshGeneralData), followed by a repaint.
     void FormPaint();
@@ -151,10 +157,14 @@ private:
     void HideInputAndOutputWindows();
     // Shows the window when its flag is clear, hides it when set.
     void Toggle(ui::Form* window, bool& shown);
-    // Runs a handler; an exception it throws is reported and the loop goes on.
-    void Guarded(const std::function<void()>& handler);
+
+    // Writes the results kept from the last computation under the output
+    // names of the File Name when a save changed it from previousName.
+    void WriteResultsUnderNewName(const std::string& previousName);
 
     ui::Services services_;
+    // Every converged step of the last computation, in memory.
+    std::unique_ptr<ComputationResults> kept_;
 };
 
 // The texts of the two help messages.

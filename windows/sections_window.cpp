@@ -56,7 +56,6 @@ void TFormSections::FormPaint() {
     AppState& state = TheAppState();
     state.CurrentStep = std::clamp(state.CurrentStep, 0, nt);
     ComboBoxStep->SetItemIndex(state.CurrentStep);
-    step_ = state.CurrentStep;
     Repaint();
 }
 
@@ -83,9 +82,16 @@ void TFormSections::SpeedButtonHelpClick() {
     services_.dialogs.MessageBox(SectionsHelpText);
 }
 
+// The step as it stands when the window paints: another window may have
+// changed CurrentStep since the last refresh, and the selector and the
+// picture must agree with it.
+int TFormSections::ShownStep() const {
+    return std::clamp(TheAppState().CurrentStep, 0, std::clamp(TheProblem().General.NT, 0, MaxStep));
+}
+
 void TFormSections::DrawSections(ui::Canvas& canvas) const {
     const ProblemData& p = TheProblem();
-    const int step = std::clamp(step_, 0, MaxStep);
+    const int step = ShownStep();
     const int layers = std::clamp(p.General.NL, 0, MaxLayers);
     const double length = p.General.Length;
 

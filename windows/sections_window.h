@@ -17,10 +17,10 @@ public:
     void FormPaint() override;
     void ComboBoxStepChange();
     void SpeedButtonHelpClick();
-    // The drawing of the step chosen at the last refresh.
+    // The drawing of the step shown: CurrentStep within 0..NT.
     void DrawSections(ui::Canvas& canvas) const;
 
-    [[nodiscard]] int ShownStep() const { return step_; }
+    [[nodiscard]] int ShownStep() const;
 
     ui::Panel* PanelSection = nullptr;
     ui::Label* LabelStep = nullptr;
@@ -38,7 +38,6 @@ private:
     void FillStepItems(int lastStep);
 
     ui::Services services_;
-    int step_ = 0;
 };
 
 inline constexpr const char* SectionsHelpText =

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "model/numbers.h"
+
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -112,6 +117,51 @@ TEST_F(SaveFaults, OntoAFullDiskKeepsTheOldFileAndReportsTheFailure) {
     outcome.message = report.substr(second + 1);
     ExpectFailedSave(outcome, report.substr(first + 1, second - first - 1),
                      "could not be written completely");
+}
+
+// An earlier save killed between writing and renaming left its temporary
+// file; the next save of that name clears it away, and nobody else's.
+TEST_F(SaveFaults, AStaleTemporaryFileOfTheSameNameIsRemovedByTheNextSave) {
+    for (const char* name :
+         {".Wall.qvr.tmp123456", ".Wall.qvr.tmp7", ".Other.qvr.tmp5", ".Wall.qvr.tmpx", "Wall.qvr.bak"})
+        Put(Path(name), "left over");
+    ASSERT_TRUE(WriteFileSafely(target, "new bytes").ok);
+    EXPECT_EQ(Slurp(target), "new bytes");
+    EXPECT_FALSE(fs::exists(Path(".Wall.qvr.tmp123456")));
+    EXPECT_FALSE(fs::exists(Path(".Wall.qvr.tmp7")));
+    for (const char* kept : {".Other.qvr.tmp5", ".Wall.qvr.tmpx", "Wall.qvr.bak"})
+        EXPECT_EQ(Slurp(Path(kept)), "left over") << kept;
+}
+
+// The new bytes are on the disk before the rename makes them the file. The
+// test runs itself under strace (when there is one) to see the system calls.
+TEST(SafeSaveSync, TheTemporaryFileIsSyncedBeforeItIsRenamed) {
+    if (const char* child = std::getenv("QVR_SYNC_TARGET")) {
+        ASSERT_TRUE(WriteFileSafely(child, "synced bytes").ok);
+        return;
+    }
+    if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    const fs::path folder = fs::temp_directory_path() / Concat("qvr-sync-", Int(getpid()));
+    fs::create_directories(folder);
+    const std::string log = (folder / "calls.log").string();
+    const std::string synced = (folder / "Synced.qvr").string();
+    const std::string command =
+        Concat("QVR_SYNC_TARGET='", synced,
+               "' strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o '", log, "' /proc/",
+               Int(getpid()), "/exe --gtest_filter=SafeSaveSync.* > /dev/null 2>&1");
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    const std::string calls{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream written(synced);
+    std::string bytes;
+    std::getline(written, bytes);
+    fs::remove_all(folder);
+    if (status != 0 && calls.empty()) GTEST_SKIP() << "strace cannot trace here";
+    EXPECT_EQ(bytes, "synced bytes");
+    const std::size_t sync = calls.find("sync(");
+    const std::size_t rename = calls.find("Synced.qvr.tmp");
+    ASSERT_NE(rename, std::string::npos) << calls;
+    EXPECT_LT(sync, rename) << calls;
 }
 
 }  // namespace

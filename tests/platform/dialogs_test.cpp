@@ -5,9 +5,11 @@
 #include "tests/platform/gui_test_support.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -119,9 +121,9 @@ template <class Dialog, class Answer> void AnswerWhenShown(Answer answer) {
 TEST(QtDialogs, AMessageBoxReturnsTheButtonClicked) {
     QtDialogs dialogs;
     std::string shown;
-    AnswerWhenShown<QMessageBox>([&shown](QMessageBox* box) {
-        shown = box->text().toStdString();
-        box->button(QMessageBox::Cancel)->click();
+    AnswerWhenShown<QDialog>([&shown](QDialog* box) {
+        shown = box->findChild<QLabel*>(QStringLiteral("qvrMessageText"))->text().toStdString();
+        box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
     EXPECT_EQ(dialogs.MessageBox("Save changes?", MessageKind::Confirmation, MessageButtons::OkCancel),
               MessageAnswer::Cancel);

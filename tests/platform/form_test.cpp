@@ -9,6 +9,7 @@
 #include "platform/string_grid.h"
 #include "tests/platform/gui_test_support.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 
@@ -153,6 +154,20 @@ TEST(Form, AFakeScreenSizeHoldsForItsScope) {
     }
     EXPECT_EQ(Screen::Width(), width);
     EXPECT_GT(width, 0);
+}
+
+// Qt appends a display name, once set, to every window title ("Anchors —
+// QVR2000"); the program is named without one, so each caption stays exact.
+TEST(Form, TheProgramsNameAddsNothingToTheCaptions) {
+    NameApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("QVR2000"));
+    // Without a display name of its own, Qt's falls back to the program name.
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    NameApplication();
+    Form form(nullptr);
+    form.SetCaption("Anchors");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Anchors"));
 }
 
 TEST(Form, ASingleBorderKeepsTheSizeTheProgramSets) {

@@ -6,6 +6,7 @@
 #include "tests/platform/gui_test_support.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -299,6 +300,60 @@ TEST_F(Grid, TheEditorFollowsTheCurrentCellWhenItIsRewritten) {
     EXPECT_EQ(EditorText(), "   1.000");
     grid->SetCell(2, 2, "elsewhere");  // not the current cell: the editor keeps its text
     EXPECT_EQ(EditorText(), "   1.000");
+}
+
+// Scrolling moves the rows below the fixed ones and the columns right of the
+// fixed ones; the headings stay where they are, by keys, scroll bar and wheel.
+TEST(GridScrolling, FixedRowsAndColumnsStayInPlaceWhenTheRestScrolls) {
+    Form form(nullptr);
+    auto* grid = new StringGrid(&form);
+    grid->SetBounds(0, 0, 300, 200);
+    grid->SetColCount(12);
+    grid->SetRowCount(102);
+    grid->SetFixedRows(2);
+    grid->SetFixedCols(1);
+    grid->SetDefaultRowHeight(18);
+    grid->SetDefaultColWidth(60);
+    for (int row = 0; row < 102; ++row)
+        for (int col = 0; col < 12; ++col)
+            grid->SetCell(col, row, std::to_string(col) + "," + std::to_string(row));
+    ASSERT_TRUE(test::ShowAndWait(form));
+    grid->setFocus();
+    const QRect heading0 = grid->CellRect(1, 0), heading1 = grid->CellRect(1, 1),
+                label = grid->CellRect(0, 5);
+    ASSERT_FALSE(heading0.isEmpty());
+
+    const auto headingsInPlace = [&](int col) {
+        EXPECT_EQ(grid->CellRect(col, 0).top(), heading0.top());
+        EXPECT_EQ(grid->CellRect(col, 1).top(), heading1.top());
+        EXPECT_EQ(grid->CellRect(0, grid->Row()).left(), label.left());
+        const QRect current = grid->CellRect(grid->Col(), grid->Row());
+        EXPECT_FALSE(current.isEmpty());
+        EXPECT_GT(current.top(), heading1.top());
+        EXPECT_LE(current.bottom(), grid->viewport()->height());
+        EXPECT_LE(current.right(), grid->viewport()->width());
+    };
+    PressKey(*grid, Qt::Key_PageDown);
+    PressKey(*grid, Qt::Key_PageDown);
+    EXPECT_GT(grid->TopRow(), 2);
+    EXPECT_TRUE(grid->CellRect(1, 2).isEmpty()) << "the first data row scrolled away";
+    headingsInPlace(1);
+    grid->SetCurrentCell(11, 101);  // the far corner
+    EXPECT_GT(grid->LeftCol(), 1);
+    EXPECT_EQ(grid->CellRect(0, 101).left(), label.left());
+    headingsInPlace(11);
+    grid->SetCurrentCell(1, 2);  // back to the start
+    EXPECT_EQ(grid->TopRow(), 2);
+    EXPECT_EQ(grid->LeftCol(), 1);
+
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* b : grid->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical && b->isVisible()) vertical = b;
+    ASSERT_NE(vertical, nullptr);
+    vertical->setValue(50);
+    EXPECT_EQ(grid->TopRow(), 50);
+    EXPECT_EQ(grid->CellRect(1, 0).top(), heading0.top());
+    EXPECT_FALSE(grid->CellRect(1, 50).isEmpty());
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(QvrTool, RoundtripRewritesAnEditedFileInTheProgramsFormat) {
     ASSERT_EQ(Tool("roundtrip edited.qvr B.qvr").status, 0);
     const std::string out = Slurp("B.qvr");
     EXPECT_NE(out.find("     3,       3.250,\r\n"), std::string::npos);
+    EXPECT_NE(out.find("#  File Name\r\nB.qvr,\r\n"), std::string::npos) << "named as saved";
     EXPECT_EQ(Tool("roundtrip missing.qvr C.qvr").status, 1);
     EXPECT_FALSE(fs::exists(folder / "C.qvr"));
 }

@@ -188,6 +188,30 @@ TEST_F(GraphsWindow, OneRefreshReportsFailedReadsOnceAndARepaintReadsNothing) {
     EXPECT_EQ(fake.dialogs.Messages().size(), 1u);
 }
 
+// A step whose output datafile cannot be read is drawn without curves: the
+// store still holds another step, which must not pass for this one.
+TEST_F(GraphsWindow, AStepThatCannotBeReadHasNoCurves) {
+    TheProblem().General.NT = 2;
+    auto r = test::WallResults(10, 5.0);
+    r->w[5] = 0.002;
+    r->M[5] = 30.0;
+    WriteStep(1, *r);
+    // A curve is a chain of lines; the axes and grid lines are single ones.
+    const auto chained = [](const std::vector<CanvasCall>& calls) {
+        for (std::size_t k = 1; k < calls.size(); ++k)
+            if (calls[k].op == CanvasOp::LineTo && calls[k - 1].op == CanvasOp::LineTo) return true;
+        return false;
+    };
+    TheAppState().CurrentStep = 1;
+    graphs->FormPaint();
+    EXPECT_TRUE(chained(Draw()));
+    TheAppState().CurrentStep = 2;  // no file
+    fake.dialogs.ClearRecord();
+    graphs->FormPaint();
+    EXPECT_EQ(fake.dialogs.Messages().size(), 1u);
+    EXPECT_FALSE(chained(Draw()));
+}
+
 TEST_F(GraphsWindow, AllResultsZeroGiveTheSmallestGridAndAStepZeroShowsStepOne) {
     WriteStep(1, *test::WallResults(10, 5.0));
     TheAppState().CurrentStep = 0;

@@ -1,6 +1,8 @@
 // The main window: the general-data grid, the showing and hiding of the other
 // windows, placement, Open and Save, and Compute with its pacing.
+#include "windows/anchors_window.h"
 #include "windows/main_window.h"
+#include "windows/profiles_window.h"
 
 #include "engine/compute.h"
 #include "model/datafile.h"
@@ -14,12 +16,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace qvr::win {
@@ -200,9 +204,15 @@ TEST_F(MainWindow, ATypedLengthHoldsUntilTheWindowIsActivatedAgain) {
     EXPECT_DOUBLE_EQ(TheProblem().General.Length, 4.0);
     EXPECT_EQ(grid->Cell(1, Length), "       4.000");
     EXPECT_EQ(grid->Row(), 0);
-    // A length beyond what a datafile can hold is kept at its limit.
+    // A length beyond what a datafile can hold is refused by name, not clamped.
     Enter(Length, "1e9");
-    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 999999.0);
+    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 1e9);
+    Reactivate();
+    fake.dialogs.ClearRecord();
+    Enter(Length, "1e13");
+    EXPECT_EQ(fake.dialogs.LastMessage(), "Length must lie between -999999999999.999 and 999999999999.999.");
+    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 4.0);
+    EXPECT_EQ(grid->Cell(1, Length), "       4.000");
 }
 
 TEST_F(MainWindow, EveryAcceptedMoveClearsTheResults) {
@@ -212,6 +222,62 @@ TEST_F(MainWindow, EveryAcceptedMoveClearsTheResults) {
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_FALSE(TheAppState().ResultsValid);
     EXPECT_EQ(TheAppState().PageOffset, 0);
+}
+
+// The row being left is the grid's own: another window's grid or a toggle
+// command may have set the shared current row to anything (row 14 after the
+// Area of profile 13 was clicked).
+TEST_F(MainWindow, TheRowBeingLeftIsTheGridsOwnWhateverOtherWindowsSetTheSharedRow) {
+    QTest::mouseClick(main->SpeedButtonProfile, Qt::LeftButton);
+    ui::StringGrid& profiles = *static_cast<TFormProfiles*>(TheWindows().Profiles)->ProfileGrid;
+    profiles.SetCurrentCell(2, 14);
+    ASSERT_EQ(TheAppState().CurrentRow, 14);
+    fake.dialogs.ClearRecord();
+    test::ClickCell(*grid, 1, Elements);
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+    EXPECT_EQ(grid->Row(), Elements);
+
+    // A count typed, then a window hidden by its button (which sets the
+    // shared row to 2), then Enter: the count typed is taken in.
+    grid->ShowEditor();
+    test::TypeText(*grid, "7");
+    QTest::mouseClick(main->SpeedButtonProfile, Qt::LeftButton);
+    ASSERT_EQ(TheAppState().CurrentRow, 2);
+    test::PressKey(*grid, Qt::Key_Return);
+    EXPECT_EQ(TheProblem().General.NN, 10);  // 7 raised to the least number of elements
+    EXPECT_EQ(grid->Cell(1, Elements), "      10");
+    EXPECT_EQ(TheProblem().General.ProblemName, "New Problem");
+    EXPECT_EQ(grid->Row(), Layers);
+    grid->ShowEditor();
+    test::TypeText(*grid, "7");
+    QTest::mouseClick(main->SpeedButtonSoils, Qt::LeftButton);
+    QTest::mouseClick(main->SpeedButtonSoils, Qt::LeftButton);
+    test::PressKey(*grid, Qt::Key_Return);
+    EXPECT_EQ(TheProblem().General.NL, 5);  // at most NN / 2
+    EXPECT_EQ(grid->Cell(1, Layers), "       5");
+}
+
+// Returning to the main window moves its cursor to the first row: a move of
+// the program, which is no edit.
+TEST_F(MainWindow, ActivationAfterComputeKeepsTheResults) {
+    test::ClickCell(*grid, 1, Length);
+    ClickCompute();
+    ASSERT_EQ(grid->Row(), Length);
+    Reactivate();
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_TRUE(OutputCommandsEnabled());
+}
+
+// Every handler of every window runs guarded: an error shows a message and
+// the program goes on.
+TEST_F(MainWindow, AnErrorInAChildWindowsHandlerIsShownAndTheProgramGoesOn) {
+    auto* anchors = static_cast<TFormAnchors*>(TheWindows().Anchors);
+    anchors->SpeedButtonHelp->OnClick = [] { throw std::runtime_error("no help today"); };
+    QTest::mouseClick(anchors->SpeedButtonHelp, Qt::LeftButton);
+    EXPECT_EQ(fake.dialogs.LastMessage(), "no help today");
+    ClickCompute();
+    EXPECT_TRUE(TheAppState().ResultsValid);
 }
 
 TEST_F(MainWindow, EnterMovesDownAndWrapsFromTheProfileRowToTheFirst) {
@@ -266,6 +332,25 @@ TEST_F(MainWindow, ComputeOfTheDefaultProblemWritesItsOutputWithoutRealWaitingOn
     EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
 }
 
+// The computation runs off the user-interface thread: the windows go on
+// repainting (timers and posted events are handled) while it computes.
+TEST_F(MainWindow, TheWindowsAreHandledWhileTheComputationRuns) {
+    TheProblem().General.NT = 3;
+    int duringComputation = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (main->PanelProgress->Visible()) ++duringComputation;
+    });
+    timer.start(0);
+    ClickCompute();
+    timer.stop();
+    EXPECT_GT(duringComputation, 0);
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    EXPECT_FALSE(main->PanelProgress->Visible());
+    EXPECT_EQ(main->Label2->Caption(), "Loading Step : 3");
+    EXPECT_TRUE(QFile::exists(folder.path() + "/New.3"));
+}
+
 TEST_F(MainWindow, ComputeHidesEveryWindowButTheManual) {
     main->SpeedButtonSoilsClick();
     main->SpeedButtonScreenOutputClick();
@@ -291,6 +376,9 @@ TEST_F(MainWindow, AFloatingPointFaultIsReportedAndLeavesTheResultsAsTheyWere) {
         for (Side side : {Side::Left, Side::Right}) problem.Value(side, step, 1, Dw) = 0.0;
     ClickCompute();
     EXPECT_EQ(fake.dialogs.LastMessage(), "Floating point division by zero");
+    EXPECT_EQ(main->Label4->Caption(), "Writing Output in Datafile ")
+        << "no file of the earlier run is named";
+    EXPECT_FALSE(main->Label4->Visible());
     EXPECT_TRUE(TheAppState().ResultsValid);
     EXPECT_TRUE(OutputCommandsEnabled());
     EXPECT_FALSE(main->PanelProgress->Visible());
@@ -556,6 +644,33 @@ TEST_F(MainWindow, SaveWritesTheFileAndStartsTheNextDialogInItsFolder) {
     ASSERT_EQ(fake.dialogs.FileRequests().size(), 1u);
     EXPECT_EQ(fake.dialogs.FileRequests()[0].request.filter, "QVR(*.qvr)|*.qvr");
     EXPECT_EQ(fake.dialogs.FileRequests()[0].request.fileName, "New.qvr");
+}
+
+// The output windows and the printout read the files of the File Name: a
+// save under a new name writes the valid results again under the new names.
+TEST_F(MainWindow, SaveAsAfterComputeWritesTheResultsUnderTheNewNames) {
+    TheProblem().General.NT = 2;
+    ClickCompute();
+    ASSERT_TRUE(TheAppState().ResultsValid);
+    fake.dialogs.ClearRecord();
+    fake.dialogs.QueueSaveFile(Path("Wall1.qvr"));
+    main->SpeedButtonSaveClick();
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+    for (const char* step : {"1", "2"}) {
+        QFile old(folder.path() + "/New." + step), renamed(folder.path() + "/Wall1." + step);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly) && renamed.open(QIODevice::ReadOnly)) << step;
+        EXPECT_EQ(renamed.readAll(), old.readAll()) << step;
+    }
+    EXPECT_TRUE(TheAppState().ResultsValid);
+    main->SpeedButtonScreenGraphsClick();
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+
+    // Without valid results nothing is written.
+    Enter(ProblemName, "Changed");
+    fake.dialogs.QueueSaveFile(Path("Wall2.qvr"));
+    main->SpeedButtonSaveClick();
+    EXPECT_TRUE(QFile::exists(folder.path() + "/Wall2.qvr"));
+    EXPECT_FALSE(QFile::exists(folder.path() + "/Wall2.1"));
 }
 
 TEST_F(MainWindow, AFailedOrCancelledSaveIsReportedAndKeepsTheName) {

@@ -1,6 +1,7 @@
 // The cross sections window: scales, layer colours, forces and anchors as drawn.
 #include "windows/sections_window.h"
 
+#include "model/numbers.h"
 #include "output_files.h"
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
@@ -190,6 +191,35 @@ TEST_F(SectionsWindow, StepChangeIsClampedAndRefreshesTheOtherShownWindows) {
     sections->ComboBoxStepChange();
     EXPECT_EQ(log, "soils step 0; ");  // no results for step 0
     EXPECT_EQ(sections->ShownStep(), 0);
+}
+
+// Another window may change the step without refreshing this one: the
+// picture follows the step as it stands when the window paints.
+TEST_F(SectionsWindow, PaintsTheStepAsItStandsNotAsAtTheLastRefresh) {
+    // The picture as its texts and the corners of its shapes.
+    const auto picture = [](const std::vector<CanvasCall>& calls) {
+        std::vector<std::string> out;
+        for (const CanvasCall& c : calls) {
+            std::string line = c.text;
+            for (const ui::Point& p : c.points) line += Concat(" ", Int(p.x), ",", Int(p.y));
+            out.push_back(line);
+        }
+        return out;
+    };
+    TheProblem().General.NT = 2;
+    TheProblem().Axial[2].NA = 75.0;
+    TheAppState().CurrentStep = 0;
+    const std::vector<std::string> stepZero = picture(Draw());
+    TheAppState().CurrentStep = 2;
+    const std::vector<std::string> stepTwo = picture(Draw());
+    ASSERT_NE(stepZero, stepTwo);
+    TheAppState().CurrentStep = 0;
+    sections->FormPaint();
+    TheAppState().CurrentStep = 2;  // changed elsewhere, no refresh here
+    canvas.Clear();
+    sections->DrawSections(canvas);
+    EXPECT_EQ(picture(canvas.Calls()), stepTwo);
+    EXPECT_EQ(sections->ShownStep(), 2);
 }
 
 TEST_F(SectionsWindow, HelpAndCloseBox) {
