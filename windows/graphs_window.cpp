@@ -88,7 +88,7 @@ void TFormGraphs::FormPaint() {
     ResultsStore& results = TheEngine().Results;
     // A step whose file cannot be read has no curves: the store still holds
     // another step (or nothing), which must not pass for this one.
-    curves_ = ReadStepResults(p, step_, results);
+    curves_ = ReadStepResults(p, step_, results).ok;
     if (!curves_) ++failed;
     shown_ = results;
     elements_ = std::clamp(p.General.NN, 0, MaxElements);
