@@ -3,6 +3,7 @@
 
 #include "model/numbers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -39,13 +40,18 @@ PrintFonts PrintedFaces(PrintFonts fonts) {
     return fonts;
 }
 
+int PrintedPenWidth(int pixels, int dpi) {
+    return std::max(1,
+                    static_cast<int>(std::lround(static_cast<double>(pixels) * dpi / ReferencePrinterDpi)));
+}
+
 int Shifted(int x, double fraction, int w) {
     return static_cast<int>(std::trunc(x + fraction * w));
 }
 
 int PrintPageFrame(PrintContext& context, int y) {
     ui::Canvas& canvas = context.canvas();
-    canvas.pen = ui::Pen{};
+    canvas.pen = context.Pen();
     canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
     const int h = context.LineHeight();
     context.state.PrintUnit = context.PageWidth() / 20;

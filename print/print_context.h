@@ -34,6 +34,13 @@ struct PrintFonts {
 // text itself). Other families are kept.
 [[nodiscard]] PrintFonts PrintedFaces(PrintFonts fonts);
 
+// The pen widths of the reports are pixels of a printer of about 300 dpi,
+// which gives the wall and the anchors (6 px) half a millimetre. Other
+// printers and the PDF (1200 dpi) get the same width on paper: pixels times
+// dpi / 300, rounded, and at least one device pixel.
+inline constexpr int ReferencePrinterDpi = 300;
+[[nodiscard]] int PrintedPenWidth(int pixels, int dpi);
+
 // One print job's view of the program. The reports read the problem as it
 // is when the job runs; the page frame keeps PrintUnit and reads PageOffset.
 struct PrintContext {
@@ -50,6 +57,10 @@ struct PrintContext {
     [[nodiscard]] int PageWidth() const { return printer.PageWidth(); }
     [[nodiscard]] int PageHeight() const { return printer.PageHeight(); }
     void TitleFont() { canvas().font = fonts.title; }
+    // A solid pen of `pixels` at 300 dpi, in device pixels of this printer.
+    [[nodiscard]] ui::Pen Pen(ui::Color color = ui::clBlack, int pixels = 1) const {
+        return ui::Pen{color, PrintedPenWidth(pixels, printer.Resolution())};
+    }
     void TextFont() { canvas().font = fonts.text; }
     // The line height h of the reports: the height of "W" in the title font.
     // Leaves the title font set.

@@ -202,9 +202,9 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     Diagram q{5 * p / 8 + u, scales.pxQ, scales.tickQ, scales.maxQ, 1, 3};
     Diagram fd{7 * p / 8 + u, scales.pxF, scales.tickF, scales.maxF, 1, 3};
 
-    canvas.pen = ui::Pen{ui::clBlack, 6};
+    canvas.pen = context.Pen(ui::clBlack, 6);
     for (const Diagram* dg : {&w, &m, &q, &fd}) Line(canvas, dg->x0, f.y0, dg->x0, f.yb);
-    canvas.pen = ui::Pen{};
+    canvas.pen = context.Pen();
 
     Extreme extremeW, extremeM, extremeQ, extremeF;
     DrawNodeCurve(context, w, f, r.w, r.z, nn, extremeW);

@@ -10,6 +10,7 @@
 #include "print/section_report.h"
 
 #include <algorithm>
+#include <set>
 
 namespace qvr::print::test {
 namespace {
@@ -231,7 +232,7 @@ TEST_F(SectionTest, TheWaterLinesAreBlueOnlyWithColours) {
         });
         ASSERT_NE(line, page.calls.end());
         EXPECT_EQ(line->pen.color, colors ? ui::clBlue : ui::clBlack);
-        EXPECT_EQ(line->pen.width, 3);
+        EXPECT_EQ(line->pen.width, 12);  // 3 px at 300 dpi
     }
 }
 
@@ -254,6 +255,27 @@ TEST_F(SectionTest, ForceArrowsPointTheWayOfTheirForces) {
     EXPECT_TRUE(HasLine(page, {e - q / 2, Y(1)}, {xR - 2 * m, Y(1)}));
 }
 
+// 1, 3 and 6 px of a 300-dpi printer (boundaries and hatching, water and
+// forces, wall and anchors) keep their width on paper on any printer.
+TEST_F(PrintTest, PenWidthsAreThoseOfA300DpiPrinterOnEveryPrinter) {
+    problem->Axial[1].NA = 40;
+    for (const int dpi : {300, 600, 1200, 96}) {
+        SCOPED_TRACE(dpi);
+        ui::RecordingPrinter printer(PW * dpi / 1200, PH * dpi / 1200, dpi);
+        ui::ScriptedDialogs dialogs;
+        dialogs.QueuePrintSetup(true);
+        (void)RunPrintJob(*problem, state, Only(&PrintJobOptions::sections), {dialogs, fake.clock, printer},
+                          *results, {});
+        std::set<int> widths;
+        for (const ui::PrintedPage& page : printer.Pages())
+            for (const ui::CanvasCall& line : Lines(page)) widths.insert(line.pen.width);
+        const std::set<int> expected =
+            dpi == 96 ? std::set<int>{1, 2} : std::set<int>{dpi / 300, 3 * dpi / 300, 6 * dpi / 300};
+        EXPECT_EQ(widths, expected);
+        EXPECT_EQ(PrintedPenWidth(6, dpi), dpi == 96 ? 2 : 6 * dpi / 300);
+    }
+}
+
 TEST(PrintedArrow, IsScaledToTheReferenceAndShortWithoutOne) {
     const struct {
         double force;
@@ -268,11 +290,12 @@ TEST_F(PrintTest, PrintHatchDrawsOnlyTheGridLinesStrictlyInsideInBlackMode) {
     fake.printer.Canvas().pen.color = ui::clRed;
     // 94 and 282 are grid lines of pattern 1 (d = 47): they are the edges and are not drawn.
     PrintHatch(fake.printer, 500, 282, 10, 94, 1);
-    EXPECT_EQ(fake.printer.Canvas().pen, (ui::Pen{ui::clBlack, 1, ui::PenStyle::Solid, ui::PenMode::Copy}));
+    // One pixel of a 300-dpi printer is four at 1200 dpi.
+    EXPECT_EQ(fake.printer.Canvas().pen, (ui::Pen{ui::clBlack, 4, ui::PenStyle::Solid, ui::PenMode::Copy}));
     EndJob();
     std::vector<int> ys;
     for (const ui::CanvasCall& call : Lines(LastJob()[0])) {
-        EXPECT_EQ(call.pen, (ui::Pen{ui::clBlack, 1, ui::PenStyle::Solid, ui::PenMode::Black}));
+        EXPECT_EQ(call.pen, (ui::Pen{ui::clBlack, 4, ui::PenStyle::Solid, ui::PenMode::Black}));
         EXPECT_EQ(call.points[0].x, 10);
         EXPECT_EQ(call.points[1].x, 500);
         ys.push_back(call.points[0].y);

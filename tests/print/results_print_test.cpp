@@ -123,7 +123,7 @@ TEST_F(ResultsPrintTest, TheDiagramsOfAStepShowTheirExtremesAndAxes) {
                    c.points[1] == ui::Point{x, yb};
         });
         ASSERT_NE(axis, page.calls.end()) << x;
-        EXPECT_EQ(axis->pen.width, 6);
+        EXPECT_EQ(axis->pen.width, 24);  // 6 px at 300 dpi
     }
     EXPECT_EQ(FindText(page, "Maxima :")->points[0].y, yb + th);
     EXPECT_EQ(returned, yb + 3 * th);
