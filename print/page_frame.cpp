@@ -36,7 +36,7 @@ std::string NoticeLine(std::int64_t secondsSinceEpoch) {
 
 PrintFonts PrintedFaces(PrintFonts fonts) {
     for (ui::Font* font : {&fonts.title, &fonts.text})
-        if (font->name == "MS Sans Serif") font->name = "Tahoma";
+        if (font->name == "MS Sans Serif") font->name = font->bold ? "Liberation Sans" : "Tahoma";
     return fonts;
 }
 

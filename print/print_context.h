@@ -30,8 +30,9 @@ struct PrintFonts {
 // The fonts as they reach paper. "MS Sans Serif" is a screen bitmap font, so
 // a printer draws it in Tahoma, the scalable face of the same design; naming
 // Tahoma at once prints the very same glyphs and spares the toolkit a font
-// substitution on every measured or printed text (ten times the cost of the
-// text itself). Other families are kept.
+// substitution. The bold face of the free Tahoma look-alike is hardly
+// heavier than its regular one, so bold text prints in Liberation Sans Bold,
+// a true bold of the same width class. Other families are kept.
 [[nodiscard]] PrintFonts PrintedFaces(PrintFonts fonts);
 
 // The pen widths of the reports are pixels of a printer of about 300 dpi,

@@ -108,15 +108,15 @@ protected:
 
     // The line height h of the reports and the text font's "W" height.
     int TitleHeight() {
-        fake.printer.Canvas().font = PrintFonts{}.title;
+        fake.printer.Canvas().font = PrintedFaces(PrintFonts{}).title;
         return fake.printer.Canvas().TextHeight("W");
     }
     int TextWidth(std::string_view s) {
-        fake.printer.Canvas().font = PrintFonts{}.text;
+        fake.printer.Canvas().font = PrintedFaces(PrintFonts{}).text;
         return fake.printer.Canvas().TextWidth(s);
     }
     int TextHeightOfW() {
-        fake.printer.Canvas().font = PrintFonts{}.text;
+        fake.printer.Canvas().font = PrintedFaces(PrintFonts{}).text;
         return fake.printer.Canvas().TextHeight("W");
     }
 
