@@ -65,10 +65,11 @@ int PrintResultsTable(PrintContext& context, int y, int step) {
     y += th;
     canvas.TextOut(xz + d, y, "(m)");
     canvas.TextOut(xw + d, y, " (m)");
-    canvas.TextOut(xM + e, y, " (kNm)");
-    canvas.TextOut(xQm + e, y, "   (kN)");
-    canvas.TextOut(xQp + e, y, "   (kN)");
-    canvas.TextOut(xF + e, y, "   (kN)");
+    // Per metre of wall, as everywhere else (the Maxima line, the input data).
+    canvas.TextOut(xM + e, y, " (kNm/m)");
+    canvas.TextOut(xQm + e, y, "   (kN/m)");
+    canvas.TextOut(xQp + e, y, "   (kN/m)");
+    canvas.TextOut(xF + e, y, "   (kN/m)");
     canvas.TextOut(xf + e, y, " (kN/m²)");
 
     const ResultsStore& r = context.results;

@@ -40,6 +40,11 @@ protected:
 TEST_F(ReportTest, TheLayersReportHasALeftAndARightBlockForEveryStep) {
     problem->General.NT = 2;
     problem->General.NL = 3;
+    problem->SoilName[3] = Text("Clay, stiff, with sand lenses");
+    const auto NameOf = [this](int layer) {
+        std::string name(problem->SoilName[layer].view().substr(0, 20));
+        return name.append(20 - name.size(), ' ');
+    };
     problem->Layers[1][2][3][Kp] = 4.25;
     const std::vector<ui::PrintedPage> pages = PrintReport(PrintLayersData);
     ASSERT_EQ(pages.size(), 1u);
@@ -64,6 +69,14 @@ TEST_F(ReportTest, TheLayersReportHasALeftAndARightBlockForEveryStep) {
     const int xKp = NumberColumn() + TextWidth("999") + 9 * TextWidth("1234.123");
     EXPECT_EQ(TextsAt(pages, xKp).back(), "   4.250");
     EXPECT_EQ(returned, FindText(pages[0], "   4.250")->points[0].y + 2 * h);
+    // Each row ends with the soil's name, cut to 20 characters, inside the page.
+    const int xName = xKp + 3 * TextWidth("1234.123") + TextWidth("9999") / 2;
+    const std::vector<std::string> names = TextsAt(pages, xName);
+    ASSERT_EQ(names.size(), 6u * 4u);  // six blocks of a heading and three rows
+    EXPECT_EQ(names[0], "Name");
+    EXPECT_EQ(names[1], NameOf(1));
+    EXPECT_EQ(names[3], NameOf(3));
+    EXPECT_LE(xName + TextWidth(NameOf(3)), PW);
 }
 
 TEST_F(ReportTest, TheAnchorsAxialAndCatalogueTablesListEveryPointStepAndProfile) {
@@ -74,10 +87,10 @@ TEST_F(ReportTest, TheAnchorsAxialAndCatalogueTablesListEveryPointStepAndProfile
     for (int step = 0; step <= 2; ++step)
         for (const char* p : {"  0", "  1", "  2", "  3"}) points.push_back(p);
     EXPECT_EQ(TextsAt(PrintReport(PrintAnchorsData), NumberColumn()), points);
-    // The column headed "Fw" holds Dw.
-    const int xFw = NumberColumn() + TextWidth("9999") + 2 * TextWidth("1234567.123");
-    EXPECT_EQ(TextsAt(LastJob(), xFw).back(), "      -0.125");
-    EXPECT_EQ(TextsAt(LastJob(), xFw + TextWidth("9999"))[0], "Fw");
+    // The anchors' Dw, under its own name.
+    const int xDw = NumberColumn() + TextWidth("9999") + 2 * TextWidth("1234567.123");
+    EXPECT_EQ(TextsAt(LastJob(), xDw).back(), "      -0.125");
+    EXPECT_EQ(TextsAt(LastJob(), xDw + TextWidth("9999"))[0], "Dw");
 
     EXPECT_EQ(TextsAt(PrintReport(PrintAxialData), NumberColumn()),
               (std::vector<std::string>{"  0", "  1", "  2"}));

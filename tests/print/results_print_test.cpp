@@ -52,6 +52,13 @@ TEST_F(ResultsPrintTest, ALongTableContinuesItsNodeLinesBelowTheNextFrameWithout
             if (call.op == ui::CanvasOp::TextOut && call.points[0].x == xi) nodes[p].push_back(&call);
     ASSERT_FALSE(nodes[1].empty());
     EXPECT_EQ(nodes[0][0]->text, "i");  // the heading, on the first page only
+    // The units are per metre of wall, as on the Maxima line.
+    const std::vector<std::string> texts = Texts(pages[0]);
+    const auto units = std::find(texts.begin(), texts.end(), "(m)");
+    ASSERT_NE(units, texts.end());
+    EXPECT_EQ(std::vector<std::string>(units, units + 7),
+              (std::vector<std::string>{"(m)", " (m)", " (kNm/m)", "   (kN/m)", "   (kN/m)", "   (kN/m)",
+                                        " (kN/m²)"}));
     EXPECT_EQ(nodes[0].size() - 1 + nodes[1].size(), 101u);
     EXPECT_EQ(nodes[1][0]->text, Int(static_cast<int>(nodes[0].size()) - 1, 3));
     EXPECT_EQ(nodes[1][0]->points[0].y, 5 * th);
