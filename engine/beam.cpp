@@ -1,7 +1,13 @@
 // The block-tridiagonal finite-difference system of the wall and its elimination.
 #include "engine/beam.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+// LAPACK: solves a banded system by LU factorisation with partial pivoting.
+extern "C" void dgbsv_(const int* n, const int* kl, const int* ku, const int* nrhs, double* ab,
+                       const int* ldab, int* ipiv, double* b, const int* ldb, int* info);
 
 namespace qvr {
 
@@ -224,6 +230,53 @@ FloatingPointFault SolveSystem(BlockSystem& system, int elements) {
         row.b[1] = w = wr;
     }
     return RaisedFault();
+}
+
+FloatingPointFault SolveSystemWithPivoting(BlockSystem& system, int elements, BandSystem& band) {
+    constexpr int kl = BandSystem::SubDiagonals, ku = BandSystem::SuperDiagonals;
+    constexpr int ldab = BandSystem::LeadingDimension;
+    const int n = 2 * (elements + 1);
+    std::fill_n(band.Band, static_cast<std::size_t>(ldab) * n, 0.0);
+    // Column-major band storage: entry (i, j) of the matrix at row kl + ku + i - j of column j.
+    const auto set = [&](int i, int j, double value) { band.Band[j * ldab + kl + ku + i - j] = value; };
+    for (int r = 0; r <= elements; ++r) {
+        const BlockRow& row = system.Rows[r];
+        for (int a = 0; a < 2; ++a) {
+            for (int c = 0; c < 2; ++c) {
+                if (r > 0) set(2 * r + a, 2 * (r - 1) + c, row.L[a][c]);
+                set(2 * r + a, 2 * r + c, row.D[a][c]);
+                if (r < elements) set(2 * r + a, 2 * (r + 1) + c, row.U[a][c]);
+            }
+            band.RightHandSide[2 * r + a] = row.b[a];
+        }
+    }
+    const int nrhs = 1;
+    int info = 0;
+    dgbsv_(&n, &kl, &ku, &nrhs, band.Band, &ldab, band.Pivots, band.RightHandSide, &n, &info);
+    // info > 0: an exactly zero pivot of U, the system is singular.
+    if (info != 0) return DivisionFault(1.0);
+    const FloatingPointFault fault = RaisedFault();
+    if (fault != FloatingPointFault::None) return fault;
+    for (int r = 0; r <= elements; ++r) {
+        system.Rows[r].b[0] = band.RightHandSide[2 * r];
+        system.Rows[r].b[1] = band.RightHandSide[2 * r + 1];
+    }
+    return FloatingPointFault::None;
+}
+
+FloatingPointFault SolveBeamSystem(const ProblemData& problem, EngineState& engine, int step) {
+    const int elements = problem.General.NN;
+    const FloatingPointFault fault = SolveSystem(engine.System, elements);
+    if (fault == FloatingPointFault::None) return fault;
+    // The assembly raised no flag (it is checked before the solution), so
+    // every flag up now is the elimination's own.
+    ClearFaultFlags();
+    if (AssembleSystem(problem, engine, step) != FloatingPointFault::None ||
+        SolveSystemWithPivoting(engine.System, elements, engine.Band) != FloatingPointFault::None) {
+        ClearFaultFlags();
+        return fault;
+    }
+    return FloatingPointFault::None;
 }
 
 ModelCheckResult CheckModel(const ProblemData& problem, const EngineState& engine) {

@@ -27,6 +27,21 @@ namespace qvr {
 // diagonal entry is a division by zero.
 [[nodiscard]] FloatingPointFault SolveSystem(BlockSystem& system, int elements);
 
+// The same block rows solved by banded LU with partial pivoting (LAPACK's
+// dgbsv, kl = ku = 3); the right-hand side of row r becomes (M_r, w_r) as
+// above, the rest of the rows is left as assembled. A system that is singular
+// even with row interchanges (the wall is a mechanism) is a division by zero.
+[[nodiscard]] FloatingPointFault SolveSystemWithPivoting(BlockSystem& system, int elements, BandSystem& band);
+
+// The solution of a pass: the elimination above, whose arithmetic the results
+// of every regular wall keep. Where it meets a zero or non-finite pivot the
+// system need not be singular: with both springs of the toe element plastic
+// the bottom row's diagonal entry is exactly zero while the rows above still
+// fix the solution. The elimination has then overwritten part of the rows,
+// so the system is assembled again and solved with pivoting; only when that
+// fails too does the elimination's fault end the step.
+[[nodiscard]] FloatingPointFault SolveBeamSystem(const ProblemData& problem, EngineState& engine, int step);
+
 struct ModelCheckResult {
     bool applicable = true;  // some element is short against the characteristic length of the beam
     FloatingPointFault fault = FloatingPointFault::None;

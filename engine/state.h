@@ -85,6 +85,21 @@ struct BlockSystem {
     int ConstantsStep = -1;  // step the constants belong to; -1 none
 };
 
+// The beam system in LAPACK's band storage, for the solution with partial
+// pivoting: unknowns (M0, w0, M1, w1, ...), equations (balance, curvature) of
+// each node. An unknown of node r meets only the unknowns of nodes r-1..r+1,
+// so three sub- and three super-diagonals hold every entry; row interchanges
+// widen the upper band by three more.
+struct BandSystem {
+    static constexpr int SubDiagonals = 3;
+    static constexpr int SuperDiagonals = 3;
+    static constexpr int LeadingDimension = 2 * SubDiagonals + SuperDiagonals + 1;
+    static constexpr int MaxUnknowns = 2 * MaxNodes;
+    double Band[LeadingDimension * MaxUnknowns];
+    double RightHandSide[MaxUnknowns];
+    int Pivots[MaxUnknowns];
+};
+
 struct EngineState {
     ResultsStore Results;              // z, w, M of the mesh and the present solution; Q and F
     int PointNode[MaxPoint + 1] = {};  // node of boundary point j
@@ -93,13 +108,11 @@ struct EngineState {
     PointSprings Points;
     AnchorStates Anchors;
     BlockSystem System;
+    BandSystem Band;         // scratch of the pivoting solution; holds nothing between solutions
     int StateChanges = 0;    // springs and anchors whose branch changed at this evaluation
     int PlasticSprings = 0;  // springs found active or passive at this evaluation
+    StepResults Step;        // the results of the last converged step, as handed to the observer
 };
-
-// The one engine state of the program; its Results are the ResultsStore that
-// the output windows read the output datafiles into.
-[[nodiscard]] EngineState& TheEngine();
 
 // Zeroes everything a computation starts from and forgets the cached limits
 // and constants.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -56,15 +57,55 @@ TEST(Mesh, PointThatFindsNoNodeLeftIsADivisionByZero) {
     EXPECT_EQ(BuildMesh(*p, *engine), FloatingPointFault::DivisionByZero);
 }
 
-// Random diagonally dominant block rows, and the same system solved densely
-// with partial pivoting in long double.
+// The block rows of nodes 0..N as one dense matrix with the right-hand side
+// as its last column, solved with partial pivoting in long double.
+using DenseMatrix = std::vector<std::vector<long double>>;
+
+DenseMatrix Dense(const BlockSystem& system, int N) {
+    DenseMatrix dense(2 * (N + 1), std::vector<long double>(2 * (N + 1) + 1, 0.0L));
+    for (int r = 0; r <= N; ++r) {
+        const BlockRow& row = system.Rows[r];
+        for (int a = 0; a < 2; ++a) {
+            for (int c = 0; c < 2; ++c) {
+                dense[2 * r + a][2 * r + c] = row.D[a][c];
+                if (r > 0) dense[2 * r + a][2 * (r - 1) + c] = row.L[a][c];
+                if (r < N) dense[2 * r + a][2 * (r + 1) + c] = row.U[a][c];
+            }
+            dense[2 * r + a][2 * (N + 1)] = row.b[a];
+        }
+    }
+    return dense;
+}
+
+std::vector<long double> DenseSolution(DenseMatrix a) {
+    const int n = static_cast<int>(a.size());
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::fabs(a[i][k]) > std::fabs(a[pivot][k])) pivot = i;
+        std::swap(a[k], a[pivot]);
+        for (int i = k + 1; i < n; ++i) {
+            if (a[i][k] == 0.0L) continue;  // outside the band
+            const long double f = a[i][k] / a[k][k];
+            for (int j = k; j <= n; ++j) a[i][j] -= f * a[k][j];
+        }
+    }
+    std::vector<long double> x(n);
+    for (int i = n - 1; i >= 0; --i) {
+        long double s = a[i][n];
+        for (int j = i + 1; j < n; ++j) s -= a[i][j] * x[j];
+        x[i] = s / a[i][i];
+    }
+    return x;
+}
+
+// Random diagonally dominant block rows.
 class Solver : public ::testing::Test {
 protected:
     static constexpr int N = 40;
     void SetUp() override {
         std::mt19937 rng(7);
         std::uniform_real_distribution<double> u(-1.0, 1.0);
-        dense.assign(2 * (N + 1), std::vector<long double>(2 * (N + 1) + 1, 0.0L));
         for (int r = 0; r <= N; ++r) {
             BlockRow& row = system.Rows[r];
             for (int a = 0; a < 2; ++a) {
@@ -72,38 +113,15 @@ protected:
                     row.D[a][c] = u(rng) + (a == c ? 6.0 : 0.0);
                     if (r > 0) row.L[a][c] = u(rng);
                     if (r < N) row.U[a][c] = u(rng);
-                    dense[2 * r + a][2 * r + c] = row.D[a][c];
-                    if (r > 0) dense[2 * r + a][2 * (r - 1) + c] = row.L[a][c];
-                    if (r < N) dense[2 * r + a][2 * (r + 1) + c] = row.U[a][c];
                 }
                 row.b[a] = u(rng) * 10.0;
-                dense[2 * r + a][2 * (N + 1)] = row.b[a];
             }
         }
     }
-    std::vector<long double> DenseSolution() {
-        const int n = 2 * (N + 1);
-        auto a = dense;
-        for (int k = 0; k < n; ++k) {
-            int pivot = k;
-            for (int i = k + 1; i < n; ++i)
-                if (std::fabs(a[i][k]) > std::fabs(a[pivot][k])) pivot = i;
-            std::swap(a[k], a[pivot]);
-            for (int i = k + 1; i < n; ++i) {
-                const long double f = a[i][k] / a[k][k];
-                for (int j = k; j <= n; ++j) a[i][j] -= f * a[k][j];
-            }
-        }
-        std::vector<long double> x(n);
-        for (int i = n - 1; i >= 0; --i) {
-            long double s = a[i][n];
-            for (int j = i + 1; j < n; ++j) s -= a[i][j] * x[j];
-            x[i] = s / a[i][i];
-        }
-        return x;
+    [[nodiscard]] std::vector<long double> DenseSolution() const {
+        return qvr::DenseSolution(Dense(system, N));
     }
     BlockSystem system;
-    std::vector<std::vector<long double>> dense;
 };
 
 TEST_F(Solver, BlockEliminationAgreesWithADenseSolution) {
@@ -119,6 +137,114 @@ TEST_F(Solver, BlockEliminationAgreesWithADenseSolution) {
 TEST_F(Solver, ZeroDiagonalEntryIsADivisionByZero) {
     system.Rows[N].D[0][0] = 0.0;
     EXPECT_EQ(SolveSystem(system, N), FloatingPointFault::DivisionByZero);
+}
+
+TEST_F(Solver, ZeroDiagonalEntryOfARegularSystemIsSolvedWithPivoting) {
+    // The bottom row of a wall whose toe element has both springs plastic:
+    // its first diagonal entry is exactly zero, the system stays regular.
+    system.Rows[N].D[0][0] = 0.0;
+    const BlockSystem assembled = system;
+    const std::vector<long double> x = DenseSolution();
+    auto band = std::make_unique<BandSystem>();
+    ASSERT_EQ(SolveSystemWithPivoting(system, N, *band), FloatingPointFault::None);
+    constexpr double Tolerance = 1e-12;  // 82 unknowns, one pivot taken from a row below
+    for (int r = 0; r <= N; ++r) {
+        EXPECT_NEAR(system.Rows[r].b[0], static_cast<double>(x[2 * r]), Tolerance) << r;
+        EXPECT_NEAR(system.Rows[r].b[1], static_cast<double>(x[2 * r + 1]), Tolerance) << r;
+        // Only the right-hand side takes the solution.
+        EXPECT_EQ(system.Rows[r].D[0][1], assembled.Rows[r].D[0][1]);
+        EXPECT_EQ(system.Rows[r].L[1][0], assembled.Rows[r].L[1][0]);
+    }
+}
+
+TEST_F(Solver, ASystemSingularWithPivotingIsADivisionByZero) {
+    // Two equal rows: the wall is a mechanism whatever the order of elimination.
+    system.Rows[N].D[1][0] = system.Rows[N].D[0][0];
+    system.Rows[N].D[1][1] = system.Rows[N].D[0][1];
+    system.Rows[N].L[1][0] = system.Rows[N].L[0][0];
+    system.Rows[N].L[1][1] = system.Rows[N].L[0][1];
+    auto band = std::make_unique<BandSystem>();
+    EXPECT_EQ(SolveSystemWithPivoting(system, N, *band), FloatingPointFault::DivisionByZero);
+}
+
+// Ex4 (two anchor levels, dug to 8 m) is shortened until little embedment is
+// left: its toe springs go plastic on both sides, so the bottom rows lose
+// their diagonal and the elimination alone would fail walls that stand.
+class ShortWall : public InTemporaryFolder, public ::testing::WithParamInterface<double> {};
+
+// Before each solution of the last step, the system that pass assembles, kept
+// with what the elimination alone and a dense solve make of it.
+class LastStepSystems : public ComputationObserver {
+public:
+    LastStepSystems(const ProblemData& problem, const EngineState& engine)
+        : problem_(problem), engine_(engine) {}
+    void StepStarted(int step) override { step_ = step; }
+    void PlasticSpringsCounted(int) override {
+        if (step_ != problem_.General.NT) return;
+        const int NN = problem_.General.NN;
+        auto copy = std::make_unique<EngineState>(engine_);
+        ASSERT_EQ(AssembleSystem(problem_, *copy, step_), FloatingPointFault::None);
+        toePlastic = copy->Springs.StateLeft[NN - 1] != SpringElastic &&
+                     copy->Springs.StateRight[NN - 1] != SpringElastic;
+        dense = DenseSolution(Dense(copy->System, NN));
+        eliminationFailed = SolveSystem(copy->System, NN) != FloatingPointFault::None;
+        ClearFaultFlags();
+    }
+    bool toePlastic = false, eliminationFailed = false;
+    std::vector<long double> dense;  // (M0, w0, M1, w1, ...) of the last pass
+
+private:
+    const ProblemData& problem_;
+    const EngineState& engine_;
+    int step_ = -1;
+};
+
+TEST_P(ShortWall, WithBothToeSpringsPlasticStandsAndAgreesWithADenseSolve) {
+    auto p = ExampleFile("Ex4.qvr");
+    p->Geometry.Z[p->General.NL] = GetParam();
+    UpdateThickness(*p);
+    UpdateLength(*p);
+    auto engine = FreshEngine();
+    LastStepSystems systems(*p, *engine);
+    const ComputationSummary summary = RunComputation(*p, *engine, systems);
+    ASSERT_TRUE(summary.AllConverged(p->General.NT)) << summary.Message();
+    EXPECT_TRUE(systems.toePlastic);
+    EXPECT_TRUE(systems.eliminationFailed);
+    // The dense solve in long double and the banded LU agree to the rounding
+    // of a system of 562 unknowns whose entries span ten orders of magnitude.
+    constexpr double RelativeTolerance = 1e-9;
+    double largestW = 0.0, largestM = 0.0;
+    for (int r = 0; r <= p->General.NN; ++r) {
+        largestM = std::max(largestM, std::fabs(engine->Results.M[r]));
+        largestW = std::max(largestW, std::fabs(engine->Results.w[r]));
+    }
+    for (int r = 0; r <= p->General.NN; ++r) {
+        EXPECT_NEAR(engine->Results.M[r], static_cast<double>(systems.dense[2 * r]),
+                    RelativeTolerance * largestM);
+        EXPECT_NEAR(engine->Results.w[r], static_cast<double>(systems.dense[2 * r + 1]),
+                    RelativeTolerance * largestW);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Ex4, ShortWall, ::testing::Values(8.05, 9.0, 10.0, 10.5));
+
+class Mechanism : public InTemporaryFolder {};
+
+TEST_F(Mechanism, AWallWithoutSoilFaultsWithPivotingToo) {
+    // No soil on either side, no anchor: nothing holds the wall, the system
+    // is singular with pivoting too.
+    auto p = ExampleFile("Test1.qvr");
+    for (int side = 0; side < SideCount; ++side)
+        for (int s = 0; s <= MaxStep; ++s)
+            for (int j = 1; j <= MaxLayers; ++j) {
+                p->Layers[side][s][j][Wd] = 0.0;
+                ApplyExcavationRule(p->Layers[side][s][j]);
+            }
+    auto engine = FreshEngine();
+    ComputationObserver quiet;
+    const ComputationSummary summary = RunComputation(*p, *engine, quiet);
+    EXPECT_FALSE(summary.Completed());
+    EXPECT_EQ(summary.fault, FloatingPointFault::DivisionByZero);
+    EXPECT_EQ(summary.faultStep, 1);
 }
 
 // Test 1 and Test 2 of the manual: a semi-infinite beam (EI = 25 kNm2/m) on a
