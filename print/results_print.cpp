@@ -5,10 +5,13 @@
 
 #include "model/numbers.h"
 #include "platform/dialogs.h"
+#include "print/label_row.h"
 #include "print/page_frame.h"
 #include "results/output_datafile.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace qvr::print {
 
@@ -128,7 +131,9 @@ void SegmentAndHatch(ui::Canvas& canvas, ui::Color color, int x0, ui::Point to) 
     canvas.pen.color = ui::clBlack;
 }
 
-void DrawGrid(ui::Canvas& canvas, Diagram& dg, const GraphFrame& f) {
+// Draws the grid and adds the labels of its outer lines to the row above
+// the diagrams.
+void DrawGrid(ui::Canvas& canvas, Diagram& dg, const GraphFrame& f, std::vector<RowLabel>& labels) {
     const int count = GridLineCount(dg.tick, dg.maximum);
     for (int k = 1; k <= count; ++k) {
         Line(canvas, Trunc(dg.x0 + k * dg.scale * dg.tick), f.y0, Trunc(dg.x0 + k * dg.scale * dg.tick),
@@ -154,14 +159,16 @@ void DrawGrid(ui::Canvas& canvas, Diagram& dg, const GraphFrame& f) {
     const double value = count * dg.tick;
     const std::string right = Fixed(value, dg.width, dg.decimals);
     const std::string left = Fixed(-value, dg.width + 1, dg.decimals);
-    canvas.TextOut(dg.xRight - canvas.TextWidth(right) / 2, f.y0 - f.th, right);
-    canvas.TextOut(dg.xLeft - canvas.TextWidth(left) / 2, f.y0 - f.th, left);
+    labels.push_back(
+        RowLabel{right, dg.xRight, dg.xRight - canvas.TextWidth(right) / 2, f.y0 - f.th, canvas.font});
+    labels.push_back(
+        RowLabel{left, dg.xLeft, dg.xLeft - canvas.TextWidth(left) / 2, f.y0 - f.th, canvas.font});
 }
 
 // w or M: from node 0 (the line to node 0 has no length) through every node,
 // then the grid.
 void DrawNodeCurve(PrintContext& context, Diagram& dg, const GraphFrame& f, const double* values,
-                   const double* z, int nn, Extreme& extreme) {
+                   const double* z, int nn, Extreme& extreme, std::vector<RowLabel>& labels) {
     ui::Canvas& canvas = context.canvas();
     canvas.MoveTo(Trunc(dg.x0 + dg.scale * values[0]), f.y0);
     for (int i = 0; i <= nn; ++i) {
@@ -169,7 +176,7 @@ void DrawNodeCurve(PrintContext& context, Diagram& dg, const GraphFrame& f, cons
         SegmentAndHatch(canvas, CurveColor(context, values[i] < 0), dg.x0,
                         {Trunc(dg.x0 + dg.scale * values[i]), f.Y(z[i])});
     }
-    DrawGrid(canvas, dg, f);
+    DrawGrid(canvas, dg, f, labels);
 }
 
 }  // namespace
@@ -208,8 +215,9 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     canvas.pen = context.Pen();
 
     Extreme extremeW, extremeM, extremeQ, extremeF;
-    DrawNodeCurve(context, w, f, r.w, r.z, nn, extremeW);
-    DrawNodeCurve(context, m, f, r.M, r.z, nn, extremeM);
+    std::vector<RowLabel> labels;  // drawn last, spread clear of each other
+    DrawNodeCurve(context, w, f, r.w, r.z, nn, extremeW, labels);
+    DrawNodeCurve(context, m, f, r.M, r.z, nn, extremeM, labels);
     // Q as steps: from Q+ above to Q- at the node, then on to Q+ below it.
     for (int i = 1; i <= nn; ++i) {
         extremeQ.Add(r.QMinus[i]);
@@ -224,11 +232,11 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
         Line(canvas, q.x0, yi, xMinus, yi);
         canvas.pen.color = ui::clBlack;
     }
-    DrawGrid(canvas, q, f);
+    DrawGrid(canvas, q, f, labels);
 
     // The depth axis between the diagrams of M and Q.
     const int xm = (m.xRight + q.xLeft) / 2;
-    canvas.TextOut(xm - canvas.TextWidth("0") / 2, f.y0 - th / 3, "0");
+    labels.push_back(RowLabel{"0", xm, xm - canvas.TextWidth("0") / 2, f.y0 - th / 3, canvas.font});
     const std::string depth = Concat(Fixed(r.z[nn], 5, 3), " m");
     canvas.TextOut(xm - canvas.TextWidth(depth) / 2, f.yb - th / 3, depth);
     const int tip = f.yb - 2 * th / 3;
@@ -244,10 +252,14 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
         SegmentAndHatch(canvas, CurveColor(context, fi > 0), fd.x0,
                         {Trunc(fd.x0 - fd.scale * fi), f.Y(r.z[i])});
     }
-    DrawGrid(canvas, fd, f);
+    DrawGrid(canvas, fd, f, labels);
 
     for (auto [dg, name] : {std::pair{&w, "w"}, std::pair{&m, "M"}, std::pair{&q, "Q"}, std::pair{&fd, "f"}})
-        canvas.TextOut(dg->x0 - a, f.y0 - th, name);
+        labels.push_back(RowLabel{name, dg->x0, dg->x0 - a, f.y0 - th, canvas.font});
+    // The labels stand where they are asked to unless they would run into
+    // each other: then they move apart along the row, each still touching
+    // its line, and get smaller where even that is not enough.
+    (void)DrawLabelRow(canvas, std::move(labels), a, context.fonts.text.height - 3);
 
     const int yMax = f.yb + th;
     canvas.TextOut(u, yMax, "Maxima :");
