@@ -11,7 +11,8 @@
 
 namespace qvr {
 struct ResultsStore;
-}
+class ComputationResults;
+}  // namespace qvr
 namespace qvr::ui {
 class Dialogs;
 }
@@ -53,6 +54,9 @@ struct PrintContext {
     PrintFonts fonts{};
     bool colors = false;  // "Print Colors": coloured layers, water lines and curves
     std::string notice;   // the line under the frame of the first page of a series
+    // Every step's results of the last computation, in memory, for the
+    // summary and the earth pressures (and to tell which steps have none).
+    const ComputationResults* kept = nullptr;
 
     [[nodiscard]] ui::Canvas& canvas() { return printer.Canvas(); }
     [[nodiscard]] int PageWidth() const { return printer.PageWidth(); }

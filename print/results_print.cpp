@@ -3,6 +3,7 @@
 // and pz pixels per metre of depth.
 #include "print/results_print.h"
 
+#include "engine/computation_results.h"
 #include "model/numbers.h"
 #include "platform/dialogs.h"
 #include "print/label_row.h"
@@ -36,6 +37,27 @@ void Line(ui::Canvas& canvas, int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace
+
+std::string NoResultsLine(const ComputationSummary& summary, int step) {
+    const StepSummary& s = summary.steps[step];
+    std::string_view why = "the step was not computed";
+    if (!summary.Completed() && summary.faultStep == step)
+        why = "the computation stopped at a floating-point fault";
+    else if (s.computed && !s.converged)
+        why = "no convergence in 25 iterations";
+    return Concat("No results of step ", Int(step), ": ", why);
+}
+
+int PrintNoResults(PrintContext& context, int y, int step) {
+    const int th = context.LineHeight();
+    if (y > context.PageHeight() - 11 * th || y == 0) y = PrintPageFrame(context, y);
+    context.TitleFont();
+    const ComputationSummary none;
+    context.canvas().TextOut(context.state.PrintUnit, y,
+                             NoResultsLine(context.kept ? context.kept->summary : none, step));
+    context.TextFont();
+    return y + 2 * th;
+}
 
 int PrintResultsTable(PrintContext& context, int y, int step) {
     ReadStep(context, step);
@@ -183,6 +205,12 @@ void DrawNodeCurve(PrintContext& context, Diagram& dg, const GraphFrame& f, cons
 
 int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, int step) {
     ReadStep(context, step);
+    return PrintDiagrams(context, scales, context.results, y, Concat("Results after Step ", Int(step), " :"),
+                         true);
+}
+
+int PrintDiagrams(PrintContext& context, const GraphScales& scales, const ResultsStore& r, int y,
+                  std::string_view title, bool withPressure) {
     ui::Canvas& canvas = context.canvas();
     const int pw = context.PageWidth(), ph = context.PageHeight();
     const int p = Trunc(0.9 * pw);
@@ -194,10 +222,9 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     if (y > ph - gh - 4 * th || y == 0) y = PrintPageFrame(context, y);
     context.TitleFont();
     const int u = context.state.PrintUnit;
-    canvas.TextOut(u, y, Concat("Results after Step ", Int(step), " :"));
+    canvas.TextOut(u, y, title);
     context.TextFont();
 
-    const ResultsStore& r = context.results;
     const int nn = context.problem.General.NN;
     GraphFrame f;
     f.y0 = y + 3 * th;
@@ -211,7 +238,8 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     Diagram fd{7 * p / 8 + u, scales.pxF, scales.tickF, scales.maxF, 1, 3};
 
     canvas.pen = context.Pen(ui::clBlack, 6);
-    for (const Diagram* dg : {&w, &m, &q, &fd}) Line(canvas, dg->x0, f.y0, dg->x0, f.yb);
+    for (const Diagram* dg : {&w, &m, &q, &fd})
+        if (dg != &fd || withPressure) Line(canvas, dg->x0, f.y0, dg->x0, f.yb);
     canvas.pen = context.Pen();
 
     Extreme extremeW, extremeM, extremeQ, extremeF;
@@ -245,17 +273,20 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     Line(canvas, xm, tip, xm + th / 8, tip - th / 2);
 
     // f mirrored: the diagram shows -f, so a load towards the right lies left of the axis.
-    canvas.MoveTo(fd.x0, f.y0);
-    for (int i = 1; i <= nn; ++i) {
-        const double fi = ResultantSoilPressure(r, i);
-        extremeF.Add(fi);
-        SegmentAndHatch(canvas, CurveColor(context, fi > 0), fd.x0,
-                        {Trunc(fd.x0 - fd.scale * fi), f.Y(r.z[i])});
+    if (withPressure) {
+        canvas.MoveTo(fd.x0, f.y0);
+        for (int i = 1; i <= nn; ++i) {
+            const double fi = ResultantSoilPressure(r, i);
+            extremeF.Add(fi);
+            SegmentAndHatch(canvas, CurveColor(context, fi > 0), fd.x0,
+                            {Trunc(fd.x0 - fd.scale * fi), f.Y(r.z[i])});
+        }
+        DrawGrid(canvas, fd, f, labels);
     }
-    DrawGrid(canvas, fd, f, labels);
 
     for (auto [dg, name] : {std::pair{&w, "w"}, std::pair{&m, "M"}, std::pair{&q, "Q"}, std::pair{&fd, "f"}})
-        labels.push_back(RowLabel{name, dg->x0, dg->x0 - a, f.y0 - th, canvas.font});
+        if (dg != &fd || withPressure)
+            labels.push_back(RowLabel{name, dg->x0, dg->x0 - a, f.y0 - th, canvas.font});
     // The labels stand where they are asked to unless they would run into
     // each other: then they move apart along the row, each still touching
     // its line, and get smaller where even that is not enough.
@@ -266,7 +297,7 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     canvas.TextOut(w.x0 - 10 * a, yMax, Concat(Fixed(extremeW.Value(), 12, 6), " m"));
     canvas.TextOut(m.x0 - 10 * a, yMax, Concat(Fixed(extremeM.Value(), 12, 6), " kNm/m"));
     canvas.TextOut(q.x0 - 10 * a, yMax, Concat(Fixed(extremeQ.Value(), 12, 6), " kN/m"));
-    canvas.TextOut(fd.x0 - 10 * a, yMax, Concat(Fixed(-extremeF.Value(), 12, 6), " kN/m²"));
+    if (withPressure) canvas.TextOut(fd.x0 - 10 * a, yMax, Concat(Fixed(-extremeF.Value(), 12, 6), " kN/m²"));
     return f.yb + 3 * th;
 }
 

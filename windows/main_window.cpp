@@ -2,6 +2,7 @@
 // hiding of the other windows, the general-data grid and the Compute command.
 #include "windows/main_window.h"
 
+#include "engine/computation_results.h"
 #include "engine/compute.h"
 #include "model/datafile.h"
 #include "model/numbers.h"
@@ -9,12 +10,15 @@
 #include "model/text.h"
 #include "platform/screen.h"
 #include "print/print_job.h"
+#include "results/kept_results.h"
 #include "results/min_length.h"
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
 #include "windows/window_set.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <exception>
@@ -64,7 +68,7 @@ constexpr int MinWindowWidth = 600;
 constexpr int MinWindowHeight = 550;
 constexpr int OptionsWidth = 190;
 constexpr int OptionsRowHeight = 19;
-constexpr int OptionsHeight = 30 + 9 * OptionsRowHeight + 6;
+constexpr int OptionsHeight = 30 + 12 * OptionsRowHeight + 6;
 constexpr int ProgressWidth = 280;
 constexpr int ProgressHeight = 100;
 
@@ -222,8 +226,10 @@ void TFormQVR::CreateMenu() {
     Results1 = item(nullptr, "&Tables", &TFormQVR::SpeedButtonScreenOutputClick);
     Graphs1 = item(nullptr, "&Graphs", &TFormQVR::SpeedButtonScreenGraphsClick);
     MinimumLength1 = item(nullptr, "&Minimum Length", &TFormQVR::MinimumLength1Click);
+    Pressures1 = item(nullptr, "Earth Pressures", &TFormQVR::Pressures1Click);
     Results1->SetEnabled(false);
     Graphs1->SetEnabled(false);
+    Pressures1->SetEnabled(false);
 }
 
 void TFormQVR::CreateGeneralData() {
@@ -273,11 +279,18 @@ void TFormQVR::CreateOptions() {
         bool checked;
     };
     const BoxSpec boxes[] = {
-        {&CheckBoxGeneral, "Print General Data", true}, {&CheckBoxLayers, "Print Layers Data", true},
-        {&CheckBoxAnchors, "Print Anchors Data", true}, {&CheckBoxAxial, "Print Axial Forces Data", true},
-        {&CheckBoxCatalogue, "Print Catalogue", true},  {&CheckBoxSections, "Print Sections", true},
-        {&CheckBoxTables, "Print Output Tables", true}, {&CheckBoxGraphs, "Print Output Graphs", true},
+        {&CheckBoxGeneral, "Print General Data", true},
+        {&CheckBoxLayers, "Print Layers Data", true},
+        {&CheckBoxAnchors, "Print Anchors Data", true},
+        {&CheckBoxAxial, "Print Axial Forces Data", true},
+        {&CheckBoxCatalogue, "Print Catalogue", true},
+        {&CheckBoxSections, "Print Sections", true},
+        {&CheckBoxTables, "Print Output Tables", true},
+        {&CheckBoxGraphs, "Print Output Graphs", true},
         {&CheckBoxColors, "Print Colors", false},
+        {&CheckBoxSummary, "Print Summary", true},
+        {&CheckBoxMinLength, "Print Minimum Length", false},
+        {&CheckBoxPressures, "Print Earth Pressures", true},
     };
     int top = 28;
     for (const BoxSpec& entry : boxes) {
@@ -428,6 +441,7 @@ void TFormQVR::EnableOutputCommands(bool enabled) {
     SpeedButtonScreenGraphs->SetEnabled(enabled);
     Results1->SetEnabled(enabled);
     Graphs1->SetEnabled(enabled);
+    Pressures1->SetEnabled(enabled);
 }
 
 void TFormQVR::RefreshGeneralData() {
@@ -615,10 +629,11 @@ void TFormQVR::SpeedButtonPrintClick() {
     const print::PrintJobOptions options{
         CheckBoxGeneral->Checked(), CheckBoxLayers->Checked(),    CheckBoxAnchors->Checked(),
         CheckBoxAxial->Checked(),   CheckBoxCatalogue->Checked(), CheckBoxSections->Checked(),
-        CheckBoxTables->Checked(),  CheckBoxGraphs->Checked(),    CheckBoxColors->Checked()};
+        CheckBoxTables->Checked(),  CheckBoxGraphs->Checked(),    CheckBoxColors->Checked(),
+        CheckBoxSummary->Checked(), CheckBoxMinLength->Checked(), CheckBoxPressures->Checked()};
     (void)print::RunPrintJob(
         TheProblem(), state, options, services_, TheEngine().Results, [this] { SpeedButtonRunClick(); },
-        print::PrintFonts{FontDialog1, FontDialog2});
+        print::PrintFonts{FontDialog1, FontDialog2}, &TheKeptResults());
     PanelOptions->SetVisible(state.OptionsShown);
 }
 
@@ -694,6 +709,18 @@ void TFormQVR::SpeedButtonScreenGraphsClick() {
     Toggle(TheWindows().Graphs, state.GraphsShown);
 }
 
+void TFormQVR::Pressures1Click() {
+    ChildForm* window = TheWindows().Pressures;
+    if (window == nullptr) return;
+    if (window->Visible()) {
+        window->Hide();
+        return;
+    }
+    TheAppState().CurrentStep = std::max(1, TheAppState().CurrentStep);
+    window->BringToFront();
+    window->FormPaint();
+}
+
 void TFormQVR::SpeedButtonManualClick() {
     Toggle(TheWindows().Manual, TheAppState().ManualShown);
 }
@@ -715,6 +742,7 @@ void TFormQVR::HideInputAndOutputWindows() {
         *shown = false;
         if (window != nullptr) window->Hide();
     }
+    if (w.Pressures != nullptr) w.Pressures->Hide();
     state.OptionsShown = false;
     PanelOptions->SetVisible(false);
 }
@@ -724,11 +752,13 @@ void TFormQVR::HideInputAndOutputWindows() {
 void TFormQVR::SpeedButtonRunClick() {
     ProgressObserver progress(*this, services_, services_.clock.Seconds());
     OutputDatafileWriter writer(TheProblem(), progress);
-    ObserverList observer{&writer, &progress};
+    ComputationResults& kept = TheKeptResults();  // every step in memory, for the summary and the pressures
+    ObserverList observer{&writer, &kept, &progress};
     HideInputAndOutputWindows();
     PanelProgress->SetVisible(true);
     PanelProgress->Repaint();
     const ComputationSummary summary = RunComputation(TheProblem(), TheEngine(), observer);
+    kept.summary = summary;
     PanelProgress->SetVisible(false);
     if (!summary.Completed()) {
         (void)services_.dialogs.MessageBox(summary.Message(), ui::MessageKind::Error);

@@ -26,7 +26,9 @@ inline constexpr int PH = 13699;
 
 // Every report on, or only the one given.
 inline PrintJobOptions NoReports() {
-    return PrintJobOptions{false, false, false, false, false, false, false, false, false};
+    PrintJobOptions none{false, false, false, false, false, false, false, false, false};
+    none.summary = none.pressures = false;
+    return none;
 }
 inline PrintJobOptions Only(bool PrintJobOptions::*report) {
     PrintJobOptions options = NoReports();
