@@ -62,9 +62,13 @@ void PrintJob(benchmark::State& bench, qvr::ProblemData& problem) {
             qvr::ComputationObserver quiet;
             if (qvr::RunComputation(problem, qvr::TheEngine(), quiet).Completed()) state.ResultsValid = true;
         };
-        const qvr::print::PrintJobResult job = qvr::print::RunPrintJob(
-            problem, state, qvr::print::PrintJobOptions{}, qvr::ui::Services{dialogs, clock, printer},
-            qvr::TheEngine().Results, compute);
+        // The reports of the printout before the summary and the earth
+        // pressures joined it, so the figures compare with earlier ones.
+        qvr::print::PrintJobOptions options;
+        options.summary = options.pressures = false;
+        const qvr::print::PrintJobResult job =
+            qvr::print::RunPrintJob(problem, state, options, qvr::ui::Services{dialogs, clock, printer},
+                                    qvr::TheEngine().Results, compute);
         if (job.outcome != qvr::print::PrintJobOutcome::Printed || !job.resultsPrinted)
             bench.SkipWithError("the print job failed");
         pages = job.pages;
