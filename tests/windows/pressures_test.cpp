@@ -8,8 +8,15 @@
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
 
+#include "model/datafile.h"
+
+#include <QPixmap>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace qvr::win {
@@ -93,6 +100,29 @@ TEST_F(PressuresWindow, FollowsTheStepOfTheOtherWindowsAndSaysWhenAStepHasNoResu
     window->ComboBoxStep->SetText(" 1");
     window->ComboBoxStepChange();
     EXPECT_EQ(TheAppState().CurrentStep, 1);
+}
+
+// The picture of the window for the documentation: the second example after
+// Compute, step 4. Runs only when QVR_VIEWS_SCREENSHOTS names a folder, on a
+// real display (xvfb-run with QT_QPA_PLATFORM=xcb); otherwise it is skipped.
+TEST_F(PressuresWindow, PicturedOnTheSecondExampleAfterCompute) {
+    const char* out = std::getenv("QVR_VIEWS_SCREENSHOTS");
+    if (out == nullptr) GTEST_SKIP() << "set QVR_VIEWS_SCREENSHOTS to a folder to take the picture";
+    const std::filesystem::path folder(out);  // absolute: the test runs in a folder of its own
+    ProblemData& p = TheProblem();
+    ASSERT_TRUE(ReadProblemFile(std::string(QVR_SOURCE_DIR) + "/examples/Ex2.qvr", p).ok);
+    ComputationObserver quiet;
+    ObserverList observers{kept.get(), &quiet};
+    kept->summary = RunComputation(p, TheEngine(), observers);
+    ASSERT_TRUE(kept->summary.Completed());
+    TheAppState().ResultsValid = true;
+    TheAppState().CurrentStep = 4;
+    window->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->FormPaint();
+    QTest::qWait(300);
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString((folder / "pressures.png").string())));
 }
 
 }  // namespace
