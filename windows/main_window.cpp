@@ -346,6 +346,7 @@ void TFormQVR::StartUp() {
     SpeedButtonPrint->SetEnabled(true);
     Results1->SetEnabled(false);
     Graphs1->SetEnabled(false);
+    Pressures1->SetEnabled(false);
     ProposeFileName();
 
     MainGrid->SetColWidth(0, LabelColWidth);
