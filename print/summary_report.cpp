@@ -118,7 +118,7 @@ int PrintSummary(PrintContext& context, int y, bool minimumLength) {
     y += 2 * h;
     if (context.kept == nullptr) {
         canvas.TextOut(u, y, "No results in memory: compute the problem first.");
-        return y + 2 * h;
+        return context.PageHeight();
     }
     int x[ColumnCount];
     x[0] = u;
@@ -139,7 +139,9 @@ int PrintSummary(PrintContext& context, int y, bool minimumLength) {
     y += 2 * h;
     y = PrintEnvelope(context, y);
     if (minimumLength) y = PrintMinimumLength(context, y, h);
-    return y;
+    // The summary keeps its sheet to itself, so it can be filed on its own:
+    // whatever follows starts a new page.
+    return context.PageHeight();
 }
 
 }  // namespace qvr::print

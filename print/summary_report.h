@@ -9,8 +9,9 @@ namespace qvr::print {
 
 inline constexpr std::string_view SummaryTitle = "Summary of Results";
 
-// Starts a page (the summary always has one of its own) and returns the y
-// below it. Reads context.kept; without it, says there are no results.
+// Starts a page of its own and returns a y that makes the next report start
+// the page after it. Reads context.kept; without it, says there are no
+// results.
 int PrintSummary(PrintContext& context, int y, bool minimumLength);
 
 }  // namespace qvr::print
