@@ -19,12 +19,20 @@ namespace qvr::print {
 namespace {
 
 // Reads the step's output datafile; when it cannot be read the message is
-// shown and the step is printed from what the store holds.
-void ReadStep(PrintContext& context, int step) {
+// shown and false returned: the store then holds another step's figures, or
+// those of another computation, which must not be printed under this step.
+bool ReadStep(PrintContext& context, int step) {
     const DatafileName name = OutputDatafileName(context.problem.General.FileName.view(), step);
     const OutputReadResult read =
         ReadOutputDatafile(std::string(name.view()), context.problem.General.NN, context.results);
     if (!read.ok) context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
+    return read.ok;
+}
+
+std::string UnreadableLine(const PrintContext& context, int step) {
+    return Concat("No results of step ", Int(step), ": its output datafile ",
+                  OutputDatafileName(context.problem.General.FileName.view(), step).view(),
+                  " could not be read");
 }
 
 int Trunc(double v) {
@@ -48,19 +56,22 @@ std::string NoResultsLine(const ComputationSummary& summary, int step) {
     return Concat("No results of step ", Int(step), ": ", why);
 }
 
-int PrintNoResults(PrintContext& context, int y, int step) {
+int PrintNoResults(PrintContext& context, int y, std::string_view line) {
     const int th = context.LineHeight();
     if (y > context.PageHeight() - 11 * th || y == 0) y = PrintPageFrame(context, y);
     context.TitleFont();
-    const ComputationSummary none;
-    context.canvas().TextOut(context.state.PrintUnit, y,
-                             NoResultsLine(context.kept ? context.kept->summary : none, step));
+    context.canvas().TextOut(context.state.PrintUnit, y, line);
     context.TextFont();
     return y + 2 * th;
 }
 
+int PrintNoResults(PrintContext& context, int y, int step) {
+    const ComputationSummary none;
+    return PrintNoResults(context, y, NoResultsLine(context.kept ? context.kept->summary : none, step));
+}
+
 int PrintResultsTable(PrintContext& context, int y, int step) {
-    ReadStep(context, step);
+    if (!ReadStep(context, step)) return PrintNoResults(context, y, UnreadableLine(context, step));
     ui::Canvas& canvas = context.canvas();
     const int ph = context.PageHeight();
     const int th = context.LineHeight();
@@ -204,7 +215,7 @@ void DrawNodeCurve(PrintContext& context, Diagram& dg, const GraphFrame& f, cons
 }  // namespace
 
 int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, int step) {
-    ReadStep(context, step);
+    if (!ReadStep(context, step)) return PrintNoResults(context, y, UnreadableLine(context, step));
     return PrintDiagrams(context, scales, context.results, y, Concat("Results after Step ", Int(step), " :"),
                          true);
 }

@@ -1,6 +1,8 @@
 // The printed results of one loading step: the table with a line per node
 // and the row of four diagrams (w, M, Q, f) with their extremes. Both read
-// the step's output datafile, continue at y and return the y below them.
+// the step's output datafile, continue at y and return the y below them; a
+// file that cannot be read is reported and its step printed as
+// "No results of step N: its output datafile NAME could not be read".
 #pragma once
 
 #include "engine/compute.h"
@@ -27,6 +29,8 @@ int PrintDiagrams(PrintContext& context, const GraphScales& scales, const Result
 // "No results of step N: <why>" in place of a step's figures, when the last
 // computation kept none for it; returns the y below it.
 int PrintNoResults(PrintContext& context, int y, int step);
+// The same with the line given.
+int PrintNoResults(PrintContext& context, int y, std::string_view line);
 
 // Why a step has no results, from the summary of the computation.
 [[nodiscard]] std::string NoResultsLine(const ComputationSummary& summary, int step);

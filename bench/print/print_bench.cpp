@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/qt_printer.h"
 #include "print/print_job.h"
+#include "results/output_datafile.h"
 #include "results/shared_engine.h"
 
 #include <QApplication>
@@ -64,8 +65,11 @@ void PrintJob(benchmark::State& bench, qvr::ProblemData& problem, bool whole = f
         qvr::ui::QtPrinter printer((folder.path / "bench.pdf").string());
         dialogs.QueuePrintSetup(true);
         const auto compute = [&] {
+            // As the Compute command: the output datafiles, which the tables
+            // and diagrams read, and every step in memory.
             qvr::ComputationObserver quiet;
-            qvr::ObserverList observers{kept.get(), &quiet};
+            qvr::OutputDatafileWriter writer(problem, quiet);
+            qvr::ObserverList observers{&writer, kept.get(), &quiet};
             kept->summary = qvr::RunComputation(problem, qvr::TheEngine(), observers);
             if (kept->summary.Completed()) state.ResultsValid = true;
         };

@@ -79,14 +79,24 @@ TEST_F(ResultsPrintTest, ALongTableContinuesItsNodeLinesBelowTheNextFrameWithout
     EXPECT_TRUE(fake.dialogs.Messages().empty());
 }
 
-TEST_F(ResultsPrintTest, AMissingOutputDatafileIsReportedAndTheStoreIsPrinted) {
+// The store still holds figures of another step or computation: they must
+// not appear under this step's heading.
+TEST_F(ResultsPrintTest, AMissingOutputDatafileIsReportedAndItsStepPrintedWithoutFigures) {
     results->w[3] = 0.125;
     PrintContext context = Context();
     BeginJob();
-    PrintResultsTable(context, 0, 1);
+    (void)PrintResultsTable(context, 0, 1);
+    (void)PrintResultsGraphs(context, GraphScales{}, 0, 1);
     EndJob();
     EXPECT_EQ(fake.dialogs.LastMessage(), UnableToReadMessage);
-    EXPECT_NE(FindText(LastJob()[0], "    0.125000"), nullptr);
+    const std::string line = "No results of step 1: its output datafile New.1 could not be read";
+    int told = 0;
+    for (const ui::PrintedPage& page : LastJob()) {
+        told += CountText(page, line);
+        EXPECT_EQ(FindText(page, "    0.125000"), nullptr);
+        EXPECT_EQ(FindText(page, "Results after Step 1 :"), nullptr);
+    }
+    EXPECT_EQ(told, 2);
 }
 
 TEST(PrintedExtreme, IsTheValueOfTheGreaterMagnitudeWithItsSign) {
