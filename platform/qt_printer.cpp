@@ -69,6 +69,7 @@ bool QtPrinter::BeginDoc() {
 
 void QtPrinter::NewPage() {
     if (!printing_) return;
+    canvas_->Flush();  // the texts held back belong to this page
     if (printer_->newPage()) ++page_;
 }
 

@@ -29,10 +29,20 @@ std::string Number3(int n) {
     return Int(n, 3);
 }
 
+// A profile's or a soil's name as "%20s" of the name padded with blanks and
+// cut to 20 characters: always exactly 20 characters.
+std::string NameField(std::string_view name) {
+    constexpr std::size_t Width = 20;
+    std::string field(Utf8Prefix(name, Width));
+    field.append(Width - Utf8Length(field), ' ');
+    return field;
+}
+
 // One side of one step of the layers table: heading, units and a row a layer.
 struct LayerColumns {
     int xNo = 0;
     int x[12] = {};  // Top, Bottom, then the ten properties
+    int xName = 0;   // the soil's name, after the last value
     int w9 = 0;
 };
 
@@ -59,6 +69,7 @@ int PrintLayerBlock(PrintContext& context, const LayerColumns& col, int y, int h
     canvas.TextOut(u, y, " Layer");
     for (int k = 0; k < 12; ++k)
         canvas.TextOut(Shifted(col.x[k], LayerHeadings[k].headingShift, col.w9), y, LayerHeadings[k].heading);
+    canvas.TextOut(col.xName, y, "Name");
     y += h;
     for (int k = 0; k < 12; ++k)
         canvas.TextOut(Shifted(col.x[k], LayerHeadings[k].unitShift, col.w9), y, LayerHeadings[k].unit);
@@ -70,6 +81,7 @@ int PrintLayerBlock(PrintContext& context, const LayerColumns& col, int y, int h
         for (int k = 0; k < PropertyCount; ++k)
             canvas.TextOut(col.x[k + 2], y,
                            Fixed(p.Value(side, step, j + 1, static_cast<Property>(k)), 8, 3));
+        canvas.TextOut(col.xName, y, NameField(p.SoilName[j + 1].view()));
     }
     return y;
 }
@@ -114,6 +126,7 @@ int PrintLayersData(PrintContext& context, int y) {
     const int w = canvas.TextWidth("1234.123");
     col.x[0] = col.xNo + canvas.TextWidth("999");
     for (int k = 1; k < 12; ++k) col.x[k] = col.x[k - 1] + w;
+    col.xName = col.x[11] + w + col.w9 / 2;
     const int limit = context.PageHeight() - h;
     for (int step = 0; step <= context.problem.General.NT; ++step) {
         y += 2 * h;
@@ -179,9 +192,8 @@ int PrintAnchorsData(PrintContext& context, int y) {
     const int h = context.LineHeight();
     y = StartTable(context, y, h, "Data of Anchors and Lateral Forces");
     const ForceColumns col = MakeForceColumns(context);
-    // The column headed "Fw" holds the anchor's Dw.
     static constexpr ForceHeading Headings[3] = {
-        {"Fx", "(kN/m)", 0.7}, {"Fa", "(kN/m)", 0.7}, {"Fw", "(m)", 1.0}};
+        {"Fx", "(kN/m)", 0.7}, {"Fa", "(kN/m)", 0.7}, {"Dw", "(m)", 1.0}};
     const ProblemData& p = context.problem;
     for (int step = 0; step <= p.General.NT; ++step) {
         y = PageTest(context, y + 2 * h, h);
@@ -213,18 +225,7 @@ int PrintAxialData(PrintContext& context, int y) {
     return y + 2 * h;
 }
 
-namespace {
-
-// The profile name as "%20s" of the name padded with blanks and cut to 20
-// characters: always exactly 20 characters.
-std::string ProfileNameField(std::string_view name) {
-    constexpr std::size_t Width = 20;
-    std::string field(Utf8Prefix(name, Width));
-    field.append(Width - Utf8Length(field), ' ');
-    return field;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int PrintCatalogue(PrintContext& context, int y) {
     const int h = context.LineHeight();
@@ -258,7 +259,7 @@ int PrintCatalogue(PrintContext& context, int y) {
         y = NextLine(context, y, h);
         const Profile& profile = context.problem.Profiles[n];
         canvas.TextOut(xNo, y, Number3(n));
-        canvas.TextOut(xNo + w9, y, ProfileNameField(profile.ProfileName.view()));
+        canvas.TextOut(xNo + w9, y, NameField(profile.ProfileName.view()));
         canvas.TextOut(xArea, y, Fixed(profile.Area, 10, 6));
         canvas.TextOut(xWeight, y, Fixed(profile.Weight, 10, 3));
         canvas.TextOut(xE, y, Fixed(profile.E, 10, 3));

@@ -3,6 +3,7 @@
 
 #include "model/numbers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -35,8 +36,13 @@ std::string NoticeLine(std::int64_t secondsSinceEpoch) {
 
 PrintFonts PrintedFaces(PrintFonts fonts) {
     for (ui::Font* font : {&fonts.title, &fonts.text})
-        if (font->name == "MS Sans Serif") font->name = "Tahoma";
+        if (font->name == "MS Sans Serif") font->name = font->bold ? "Liberation Sans" : "Tahoma";
     return fonts;
+}
+
+int PrintedPenWidth(int pixels, int dpi) {
+    return std::max(1,
+                    static_cast<int>(std::lround(static_cast<double>(pixels) * dpi / ReferencePrinterDpi)));
 }
 
 int Shifted(int x, double fraction, int w) {
@@ -45,7 +51,7 @@ int Shifted(int x, double fraction, int w) {
 
 int PrintPageFrame(PrintContext& context, int y) {
     ui::Canvas& canvas = context.canvas();
-    canvas.pen = ui::Pen{};
+    canvas.pen = context.Pen();
     canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
     const int h = context.LineHeight();
     context.state.PrintUnit = context.PageWidth() / 20;

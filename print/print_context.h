@@ -12,6 +12,7 @@
 namespace qvr {
 struct ResultsStore;
 struct StepOutputs;
+class ComputationResults;
 }  // namespace qvr
 namespace qvr::ui {
 class Dialogs;
@@ -31,9 +32,17 @@ struct PrintFonts {
 // The fonts as they reach paper. "MS Sans Serif" is a screen bitmap font, so
 // a printer draws it in Tahoma, the scalable face of the same design; naming
 // Tahoma at once prints the very same glyphs and spares the toolkit a font
-// substitution on every measured or printed text (ten times the cost of the
-// text itself). Other families are kept.
+// substitution. The bold face of the free Tahoma look-alike is hardly
+// heavier than its regular one, so bold text prints in Liberation Sans Bold,
+// a true bold of the same width class. Other families are kept.
 [[nodiscard]] PrintFonts PrintedFaces(PrintFonts fonts);
+
+// The pen widths of the reports are pixels of a printer of about 300 dpi,
+// which gives the wall and the anchors (6 px) half a millimetre. Other
+// printers and the PDF (1200 dpi) get the same width on paper: pixels times
+// dpi / 300, rounded, and at least one device pixel.
+inline constexpr int ReferencePrinterDpi = 300;
+[[nodiscard]] int PrintedPenWidth(int pixels, int dpi);
 
 // One print job's view of the program. The reports read the problem as it
 // is when the job runs; the page frame keeps PrintUnit and reads PageOffset.
@@ -49,11 +58,18 @@ struct PrintContext {
     // What the last computation made of the output datafile of each step;
     // null when the caller does not know.
     const StepOutputs* outputs = nullptr;
+    // Every step's results of the last computation, in memory, for the
+    // summary and the earth pressures (and to tell which steps have none).
+    const ComputationResults* kept = nullptr;
 
     [[nodiscard]] ui::Canvas& canvas() { return printer.Canvas(); }
     [[nodiscard]] int PageWidth() const { return printer.PageWidth(); }
     [[nodiscard]] int PageHeight() const { return printer.PageHeight(); }
     void TitleFont() { canvas().font = fonts.title; }
+    // A solid pen of `pixels` at 300 dpi, in device pixels of this printer.
+    [[nodiscard]] ui::Pen Pen(ui::Color color = ui::clBlack, int pixels = 1) const {
+        return ui::Pen{color, PrintedPenWidth(pixels, printer.Resolution())};
+    }
     void TextFont() { canvas().font = fonts.text; }
     // The line height h of the reports: the height of "W" in the title font.
     // Leaves the title font set.

@@ -2,10 +2,13 @@
 // the y where the one before it ended.
 #include "print/print_job.h"
 
+#include "engine/computation_results.h"
 #include "platform/dialogs.h"
 #include "print/data_reports.h"
+#include "print/pressures_report.h"
 #include "print/results_print.h"
 #include "print/section_report.h"
+#include "print/summary_report.h"
 #include "results/graph_scales.h"
 #include "results/output_datafile.h"
 
@@ -17,16 +20,30 @@ namespace {
 // scales, which the printout does not use.
 constexpr GraphArea GraphsWindowArea{700, 420, 30};
 
+// A step the last computation kept no results of prints why in place of
+// figures that would belong to another computation.
+bool Missing(const PrintContext& context, int step) {
+    return context.kept != nullptr && !context.kept->Has(step);
+}
+
 int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
     const int steps = context.problem.General.NT;
+    if (options.summary) y = PrintSummary(context, y, options.minLength);
     if (options.tables) {
-        for (int step = 1; step <= steps; ++step) y = PrintResultsTable(context, y, step);
+        for (int step = 1; step <= steps; ++step)
+            y = Missing(context, step) ? PrintNoResults(context, y, step)
+                                       : PrintResultsTable(context, y, step);
     }
     if (options.graphs) {
         const GraphScalesResult scaled = ComputeGraphScales(
             context.problem, context.results, GraphsWindowArea, context.PageWidth(), context.PageHeight());
         if (scaled.failedReads > 0) context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
-        for (int step = 1; step <= steps; ++step) y = PrintResultsGraphs(context, scaled.scales, y, step);
+        for (int step = 1; step <= steps; ++step)
+            y = Missing(context, step) ? PrintNoResults(context, y, step)
+                                       : PrintResultsGraphs(context, scaled.scales, y, step);
+    }
+    if (options.pressures) {
+        for (int step = 1; step <= steps; ++step) y = PrintEarthPressures(context, y, step);
     }
     return y;
 }
@@ -35,7 +52,8 @@ int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
 
 PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
                            ui::Services services, ResultsStore& results, const ComputeCallback& compute,
-                           const PrintFonts& fonts, const StepOutputs* outputs) {
+                           const PrintFonts& fonts, const ComputationResults* kept,
+                           const StepOutputs* outputs) {
     PrintJobResult outcome;
     ui::Printer& printer = services.printer;
     state.OptionsShown = true;
@@ -59,7 +77,8 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
                          PrintedFaces(fonts),
                          options.colors,
                          NoticeLine(services.clock.Seconds()),
-                         outputs};
+                         outputs,
+                         kept};
     int y = 0;
     if (options.general) y = PrintGeneralData(context, y);
     if (options.layers) y = PrintLayersData(context, y);
@@ -69,7 +88,7 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
     if (options.sections) {
         for (int step = 0; step <= problem.General.NT; ++step) y = PrintSection(context, step, y);
     }
-    if (options.tables || options.graphs) {
+    if (options.tables || options.graphs || options.summary || options.pressures) {
         // One computation serves both; one that does not complete (a
         // floating-point fault, already reported) leaves nothing valid to print.
         if (!state.ResultsValid && compute) {

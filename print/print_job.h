@@ -12,15 +12,18 @@ namespace qvr::print {
 
 // The nine check boxes of the options panel, with their defaults.
 struct PrintJobOptions {
-    bool general = true;    // "Print General Data"
-    bool layers = true;     // "Print Layers Data"
-    bool anchors = true;    // "Print Anchors Data"
-    bool axial = true;      // "Print Axial Forces Data"
-    bool catalogue = true;  // "Print Catalogue"
-    bool sections = true;   // "Print Sections"
-    bool tables = true;     // "Print Output Tables"
-    bool graphs = true;     // "Print Output Graphs"
-    bool colors = false;    // "Print Colors"
+    bool general = true;     // "Print General Data"
+    bool layers = true;      // "Print Layers Data"
+    bool anchors = true;     // "Print Anchors Data"
+    bool axial = true;       // "Print Axial Forces Data"
+    bool catalogue = true;   // "Print Catalogue"
+    bool sections = true;    // "Print Sections"
+    bool tables = true;      // "Print Output Tables"
+    bool graphs = true;      // "Print Output Graphs"
+    bool colors = false;     // "Print Colors"
+    bool summary = true;     // "Print Summary": a page of every step's figures, after the input data
+    bool minLength = false;  // "Print Minimum Length": the shortest wall on the summary page
+    bool pressures = true;   // "Print Earth Pressures": a diagram a step, after the results
 };
 
 // Runs the computation exactly as the Compute command does; it sets
@@ -50,11 +53,15 @@ inline constexpr std::string_view PrintoutIncompleteMessage = "The printout coul
 // computing first (through `compute`) when results are wanted and not valid,
 // adds the job's pages to PageOffset and clears OptionsShown. When the
 // computation does not end with valid results, no results are printed.
-// `results` is the store the output datafiles are read into; `outputs`, when
-// given, says which steps the last computation (the job's own, if it
-// computes) left without results, and those print why instead.
+// `results` is the store the output datafiles are read into. `kept` holds
+// every step's results of the last computation (the compute callback
+// refreshes it); the summary and the earth pressures read it, and a step it
+// holds no results of prints "No results of step N: ..." instead of its
+// figures. `outputs`, when given, says what became of each step's output
+// datafile, so a step whose file could not be written prints why as well.
 PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
                            ui::Services services, ResultsStore& results, const ComputeCallback& compute,
-                           const PrintFonts& fonts = {}, const StepOutputs* outputs = nullptr);
+                           const PrintFonts& fonts = {}, const ComputationResults* kept = nullptr,
+                           const StepOutputs* outputs = nullptr);
 
 }  // namespace qvr::print

@@ -3,12 +3,16 @@
 // and pz pixels per metre of depth.
 #include "print/results_print.h"
 
+#include "engine/computation_results.h"
 #include "model/numbers.h"
 #include "platform/dialogs.h"
+#include "print/label_row.h"
 #include "print/page_frame.h"
 #include "results/output_datafile.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace qvr::print {
 
@@ -32,15 +36,6 @@ std::string ReadStep(PrintContext& context, int step) {
     return std::string(why);
 }
 
-// "No results of step N: " and the reason, in place of a table or diagrams.
-int PrintNoResults(PrintContext& context, int y, int step, const std::string& why) {
-    const int th = context.LineHeight();
-    if (y > context.PageHeight() - 4 * th || y == 0) y = PrintPageFrame(context, y);
-    context.TitleFont();
-    context.canvas().TextOut(context.state.PrintUnit, y, Concat(NoResultsCaption, Int(step), ": ", why));
-    return y + 2 * th;
-}
-
 int Trunc(double v) {
     return static_cast<int>(std::trunc(v));
 }
@@ -52,9 +47,33 @@ void Line(ui::Canvas& canvas, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+std::string NoResultsLine(const ComputationSummary& summary, int step) {
+    const StepSummary& s = summary.steps[step];
+    std::string_view why = "the step was not computed";
+    if (!summary.Completed() && summary.faultStep == step)
+        why = "the computation stopped at a floating-point fault";
+    else if (s.computed && !s.converged)
+        why = "no convergence in 25 iterations";
+    return Concat("No results of step ", Int(step), ": ", why);
+}
+
+int PrintNoResults(PrintContext& context, int y, std::string_view line) {
+    const int th = context.LineHeight();
+    if (y > context.PageHeight() - 11 * th || y == 0) y = PrintPageFrame(context, y);
+    context.TitleFont();
+    context.canvas().TextOut(context.state.PrintUnit, y, line);
+    context.TextFont();
+    return y + 2 * th;
+}
+
+int PrintNoResults(PrintContext& context, int y, int step) {
+    const ComputationSummary none;
+    return PrintNoResults(context, y, NoResultsLine(context.kept ? context.kept->summary : none, step));
+}
+
 int PrintResultsTable(PrintContext& context, int y, int step) {
     if (const std::string why = ReadStep(context, step); !why.empty())
-        return PrintNoResults(context, y, step, why);
+        return PrintNoResults(context, y, Concat(NoResultsCaption, Int(step), ": ", why));
     ui::Canvas& canvas = context.canvas();
     const int ph = context.PageHeight();
     const int th = context.LineHeight();
@@ -84,10 +103,11 @@ int PrintResultsTable(PrintContext& context, int y, int step) {
     y += th;
     canvas.TextOut(xz + d, y, "(m)");
     canvas.TextOut(xw + d, y, " (m)");
-    canvas.TextOut(xM + e, y, " (kNm)");
-    canvas.TextOut(xQm + e, y, "   (kN)");
-    canvas.TextOut(xQp + e, y, "   (kN)");
-    canvas.TextOut(xF + e, y, "   (kN)");
+    // Per metre of wall, as everywhere else (the Maxima line, the input data).
+    canvas.TextOut(xM + e, y, " (kNm/m)");
+    canvas.TextOut(xQm + e, y, "   (kN/m)");
+    canvas.TextOut(xQp + e, y, "   (kN/m)");
+    canvas.TextOut(xF + e, y, "   (kN/m)");
     canvas.TextOut(xf + e, y, " (kN/m²)");
 
     const ResultsStore& r = context.results;
@@ -146,7 +166,9 @@ void SegmentAndHatch(ui::Canvas& canvas, ui::Color color, int x0, ui::Point to) 
     canvas.pen.color = ui::clBlack;
 }
 
-void DrawGrid(ui::Canvas& canvas, Diagram& dg, const GraphFrame& f) {
+// Draws the grid and adds the labels of its outer lines to the row above
+// the diagrams.
+void DrawGrid(ui::Canvas& canvas, Diagram& dg, const GraphFrame& f, std::vector<RowLabel>& labels) {
     const int count = GridLineCount(dg.tick, dg.maximum);
     for (int k = 1; k <= count; ++k) {
         Line(canvas, Trunc(dg.x0 + k * dg.scale * dg.tick), f.y0, Trunc(dg.x0 + k * dg.scale * dg.tick),
@@ -172,14 +194,16 @@ void DrawGrid(ui::Canvas& canvas, Diagram& dg, const GraphFrame& f) {
     const double value = count * dg.tick;
     const std::string right = Fixed(value, dg.width, dg.decimals);
     const std::string left = Fixed(-value, dg.width + 1, dg.decimals);
-    canvas.TextOut(dg.xRight - canvas.TextWidth(right) / 2, f.y0 - f.th, right);
-    canvas.TextOut(dg.xLeft - canvas.TextWidth(left) / 2, f.y0 - f.th, left);
+    labels.push_back(
+        RowLabel{right, dg.xRight, dg.xRight - canvas.TextWidth(right) / 2, f.y0 - f.th, canvas.font});
+    labels.push_back(
+        RowLabel{left, dg.xLeft, dg.xLeft - canvas.TextWidth(left) / 2, f.y0 - f.th, canvas.font});
 }
 
 // w or M: from node 0 (the line to node 0 has no length) through every node,
 // then the grid.
 void DrawNodeCurve(PrintContext& context, Diagram& dg, const GraphFrame& f, const double* values,
-                   const double* z, int nn, Extreme& extreme) {
+                   const double* z, int nn, Extreme& extreme, std::vector<RowLabel>& labels) {
     ui::Canvas& canvas = context.canvas();
     canvas.MoveTo(Trunc(dg.x0 + dg.scale * values[0]), f.y0);
     for (int i = 0; i <= nn; ++i) {
@@ -187,14 +211,20 @@ void DrawNodeCurve(PrintContext& context, Diagram& dg, const GraphFrame& f, cons
         SegmentAndHatch(canvas, CurveColor(context, values[i] < 0), dg.x0,
                         {Trunc(dg.x0 + dg.scale * values[i]), f.Y(z[i])});
     }
-    DrawGrid(canvas, dg, f);
+    DrawGrid(canvas, dg, f, labels);
 }
 
 }  // namespace
 
 int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, int step) {
     if (const std::string why = ReadStep(context, step); !why.empty())
-        return PrintNoResults(context, y, step, why);
+        return PrintNoResults(context, y, Concat(NoResultsCaption, Int(step), ": ", why));
+    return PrintDiagrams(context, scales, context.results, y, Concat("Results after Step ", Int(step), " :"),
+                         true);
+}
+
+int PrintDiagrams(PrintContext& context, const GraphScales& scales, const ResultsStore& r, int y,
+                  std::string_view title, bool withPressure) {
     ui::Canvas& canvas = context.canvas();
     const int pw = context.PageWidth(), ph = context.PageHeight();
     const int p = Trunc(0.9 * pw);
@@ -206,10 +236,9 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     if (y > ph - gh - 4 * th || y == 0) y = PrintPageFrame(context, y);
     context.TitleFont();
     const int u = context.state.PrintUnit;
-    canvas.TextOut(u, y, Concat("Results after Step ", Int(step), " :"));
+    canvas.TextOut(u, y, title);
     context.TextFont();
 
-    const ResultsStore& r = context.results;
     const int nn = context.problem.General.NN;
     GraphFrame f;
     f.y0 = y + 3 * th;
@@ -222,13 +251,15 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     Diagram q{5 * p / 8 + u, scales.pxQ, scales.tickQ, scales.maxQ, 1, 3};
     Diagram fd{7 * p / 8 + u, scales.pxF, scales.tickF, scales.maxF, 1, 3};
 
-    canvas.pen = ui::Pen{ui::clBlack, 6};
-    for (const Diagram* dg : {&w, &m, &q, &fd}) Line(canvas, dg->x0, f.y0, dg->x0, f.yb);
-    canvas.pen = ui::Pen{};
+    canvas.pen = context.Pen(ui::clBlack, 6);
+    for (const Diagram* dg : {&w, &m, &q, &fd})
+        if (dg != &fd || withPressure) Line(canvas, dg->x0, f.y0, dg->x0, f.yb);
+    canvas.pen = context.Pen();
 
     Extreme extremeW, extremeM, extremeQ, extremeF;
-    DrawNodeCurve(context, w, f, r.w, r.z, nn, extremeW);
-    DrawNodeCurve(context, m, f, r.M, r.z, nn, extremeM);
+    std::vector<RowLabel> labels;  // drawn last, spread clear of each other
+    DrawNodeCurve(context, w, f, r.w, r.z, nn, extremeW, labels);
+    DrawNodeCurve(context, m, f, r.M, r.z, nn, extremeM, labels);
     // Q as steps: from Q+ above to Q- at the node, then on to Q+ below it.
     for (int i = 1; i <= nn; ++i) {
         extremeQ.Add(r.QMinus[i]);
@@ -243,11 +274,11 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
         Line(canvas, q.x0, yi, xMinus, yi);
         canvas.pen.color = ui::clBlack;
     }
-    DrawGrid(canvas, q, f);
+    DrawGrid(canvas, q, f, labels);
 
     // The depth axis between the diagrams of M and Q.
     const int xm = (m.xRight + q.xLeft) / 2;
-    canvas.TextOut(xm - canvas.TextWidth("0") / 2, f.y0 - th / 3, "0");
+    labels.push_back(RowLabel{"0", xm, xm - canvas.TextWidth("0") / 2, f.y0 - th / 3, canvas.font});
     const std::string depth = Concat(Fixed(r.z[nn], 5, 3), " m");
     canvas.TextOut(xm - canvas.TextWidth(depth) / 2, f.yb - th / 3, depth);
     const int tip = f.yb - 2 * th / 3;
@@ -256,24 +287,31 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     Line(canvas, xm, tip, xm + th / 8, tip - th / 2);
 
     // f mirrored: the diagram shows -f, so a load towards the right lies left of the axis.
-    canvas.MoveTo(fd.x0, f.y0);
-    for (int i = 1; i <= nn; ++i) {
-        const double fi = ResultantSoilPressure(r, i);
-        extremeF.Add(fi);
-        SegmentAndHatch(canvas, CurveColor(context, fi > 0), fd.x0,
-                        {Trunc(fd.x0 - fd.scale * fi), f.Y(r.z[i])});
+    if (withPressure) {
+        canvas.MoveTo(fd.x0, f.y0);
+        for (int i = 1; i <= nn; ++i) {
+            const double fi = ResultantSoilPressure(r, i);
+            extremeF.Add(fi);
+            SegmentAndHatch(canvas, CurveColor(context, fi > 0), fd.x0,
+                            {Trunc(fd.x0 - fd.scale * fi), f.Y(r.z[i])});
+        }
+        DrawGrid(canvas, fd, f, labels);
     }
-    DrawGrid(canvas, fd, f);
 
     for (auto [dg, name] : {std::pair{&w, "w"}, std::pair{&m, "M"}, std::pair{&q, "Q"}, std::pair{&fd, "f"}})
-        canvas.TextOut(dg->x0 - a, f.y0 - th, name);
+        if (dg != &fd || withPressure)
+            labels.push_back(RowLabel{name, dg->x0, dg->x0 - a, f.y0 - th, canvas.font});
+    // The labels stand where they are asked to unless they would run into
+    // each other: then they move apart along the row, each still touching
+    // its line, and get smaller where even that is not enough.
+    (void)DrawLabelRow(canvas, std::move(labels), a, context.fonts.text.height - 3);
 
     const int yMax = f.yb + th;
     canvas.TextOut(u, yMax, "Maxima :");
     canvas.TextOut(w.x0 - 10 * a, yMax, Concat(Fixed(extremeW.Value(), 12, 6), " m"));
     canvas.TextOut(m.x0 - 10 * a, yMax, Concat(Fixed(extremeM.Value(), 12, 6), " kNm/m"));
     canvas.TextOut(q.x0 - 10 * a, yMax, Concat(Fixed(extremeQ.Value(), 12, 6), " kN/m"));
-    canvas.TextOut(fd.x0 - 10 * a, yMax, Concat(Fixed(-extremeF.Value(), 12, 6), " kN/m²"));
+    if (withPressure) canvas.TextOut(fd.x0 - 10 * a, yMax, Concat(Fixed(-extremeF.Value(), 12, 6), " kN/m²"));
     return f.yb + 3 * th;
 }
 

@@ -59,7 +59,7 @@ void DepthScales(PrintContext& context, const SectionGeometry& g) {
 
 void WaterLevels(PrintContext& context, const SectionGeometry& g, int step) {
     ui::Canvas& canvas = context.canvas();
-    canvas.pen = ui::Pen{context.colors ? ui::clBlue : ui::clBlack, 3};
+    canvas.pen = context.Pen(context.colors ? ui::clBlue : ui::clBlack, 3);
     const ProblemData& p = context.problem;
     int y = g.Y(p.Value(Side::Left, step, 1, Zw));
     Line(canvas, g.e, y, g.xL + g.m, y);
@@ -80,7 +80,7 @@ void Layers(PrintContext& context, const SectionGeometry& g, int step) {
             const int y1 = g.Y(p.Geometry.Z[j]), y2 = g.Y(p.Geometry.Z[j + 1]);
             if (context.colors) {
                 const LayerColor c = LayerColors[j];
-                canvas.pen = ui::Pen{};
+                canvas.pen = context.Pen();
                 canvas.brush = ui::Brush{ui::Color{c.r, c.g, c.b}, ui::BrushStyle::Solid};
                 canvas.Rectangle(x1, y1, x2, y2);
             } else {
@@ -93,7 +93,7 @@ void Layers(PrintContext& context, const SectionGeometry& g, int step) {
 
 void BoundaryLines(PrintContext& context, const SectionGeometry& g, int step) {
     ui::Canvas& canvas = context.canvas();
-    canvas.pen = ui::Pen{};
+    canvas.pen = context.Pen();
     const ProblemData& p = context.problem;
     for (int j = 0; j < p.General.NL; ++j) {
         const int y = g.Y(p.Geometry.Z[j]);
@@ -107,7 +107,7 @@ void BoundaryLines(PrintContext& context, const SectionGeometry& g, int step) {
 
 void Forces(PrintContext& context, const SectionGeometry& g, int step, int reference) {
     ui::Canvas& canvas = context.canvas();
-    canvas.pen = ui::Pen{ui::clBlack, 3};
+    canvas.pen = context.Pen(ui::clBlack, 3);
     const int X = g.a / 20, L = 4 * X;  // arrow head half-width and length
     const int e = g.e;
     const AxialEntry& axial = context.problem.Axial[step];
@@ -148,7 +148,7 @@ void Forces(PrintContext& context, const SectionGeometry& g, int step, int refer
 
 void Anchors(PrintContext& context, const SectionGeometry& g, int step) {
     ui::Canvas& canvas = context.canvas();
-    canvas.pen = ui::Pen{ui::clBlack, 6};
+    canvas.pen = context.Pen(ui::clBlack, 6);
     const ProblemData& p = context.problem;
     for (int j = 0; j <= p.General.NL; ++j) {
         const AnchorEntry& anchor = p.Anchors[step][j];
@@ -201,18 +201,18 @@ int PrintSection(PrintContext& context, int step, int y) {
     g.xR = 2 * g.e - pw / 3;
     g.m = pw / 80;
 
-    canvas.pen = ui::Pen{};
+    canvas.pen = context.Pen();
     canvas.TextOut(u, g.yT - g.a, Concat("Step ", Int(step, 2), " :"));
     DepthScales(context, g);
     // The water levels go over the layers, so a coloured fill cannot hide them.
     Layers(context, g, step);
     WaterLevels(context, g, step);
     BoundaryLines(context, g, step);
-    canvas.pen = ui::Pen{ui::clBlack, 6};
+    canvas.pen = context.Pen(ui::clBlack, 6);
     Line(canvas, g.e, g.yT, g.e, g.yB);  // the wall
     Forces(context, g, step, reference);
     Anchors(context, g, step);
-    canvas.pen = ui::Pen{};
+    canvas.pen = context.Pen();
     return g.yB + 2 * g.q + g.a;
 }
 

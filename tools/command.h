@@ -44,7 +44,8 @@ int RunManual(Args args);  // only with the Qt libraries (QVR_GUI)
 int RunCompute(Args args);
 int RunPrint(Args args);  // only with the Qt libraries (QVR_GUI)
 inline constexpr const char* PrintUsage =
-    "FILE.qvr OUT.pdf [--colors] [--only general,layers,anchors,axial,catalogue,sections,tables,graphs] "
+    "FILE.qvr OUT.pdf [--colors] [--only "
+    "general,layers,anchors,axial,catalogue,sections,tables,graphs,summary,pressures] "
     "[--page a4|letter]";
 int RunMinLength(Args args);
 

@@ -1,5 +1,6 @@
 // qvrtool print: the whole print job of a datafile, every report selected
 // (or those given with --only), computed first, into a PDF file.
+#include "engine/computation_results.h"
 #include "engine/compute.h"
 #include "engine/state.h"
 #include "model/datafile.h"
@@ -58,6 +59,7 @@ struct PrintArguments {
 bool SelectReports(std::string_view list, print::PrintJobOptions& options, std::string& why) {
     const bool colors = options.colors;
     options = print::PrintJobOptions{false, false, false, false, false, false, false, false, colors};
+    options.summary = options.pressures = false;
     const struct {
         std::string_view name;
         bool print::PrintJobOptions::*flag;
@@ -65,7 +67,8 @@ bool SelectReports(std::string_view list, print::PrintJobOptions& options, std::
         {"general", &print::PrintJobOptions::general},     {"layers", &print::PrintJobOptions::layers},
         {"anchors", &print::PrintJobOptions::anchors},     {"axial", &print::PrintJobOptions::axial},
         {"catalogue", &print::PrintJobOptions::catalogue}, {"sections", &print::PrintJobOptions::sections},
-        {"tables", &print::PrintJobOptions::tables},       {"graphs", &print::PrintJobOptions::graphs}};
+        {"tables", &print::PrintJobOptions::tables},       {"graphs", &print::PrintJobOptions::graphs},
+        {"summary", &print::PrintJobOptions::summary},     {"pressures", &print::PrintJobOptions::pressures}};
     while (!list.empty()) {
         const std::size_t comma = list.find(',');
         const std::string_view name = list.substr(0, comma);
@@ -79,7 +82,8 @@ bool SelectReports(std::string_view list, print::PrintJobOptions& options, std::
         }
         if (!known) {
             why = Concat("unknown report '", name,
-                         "' (general, layers, anchors, axial, catalogue, sections, tables, graphs)");
+                         "' (general, layers, anchors, axial, catalogue, sections, tables, graphs, summary, "
+                         "pressures)");
             return false;
         }
     }
@@ -157,14 +161,16 @@ int RunPrint(Args args) {
     // The tool's own engine state; the print job reads the output datafiles
     // into its store.
     const auto engine = std::make_unique<EngineState>();
+    const auto kept = std::make_unique<ComputationResults>();  // for the summary and the earth pressures
     bool unwritten = false;
     StepOutputs outputs;
     const auto compute = [&] {
         PrintObserver observer(dialogs);
         OutputDatafileWriter writer(*problem, observer);
-        ObserverList observers{&writer, &observer};
+        ObserverList observers{&writer, kept.get(), &observer};
         const ComputationSummary summary = RunComputation(*problem, *engine, observers);
         outputs = writer.Outputs();
+        kept->summary = summary;
         if (!writer.AllWritten()) unwritten = true;
         if (summary.Completed()) {
             state.ResultsValid = true;
@@ -175,7 +181,7 @@ int RunPrint(Args args) {
     };
     const print::PrintJobResult job =
         print::RunPrintJob(*problem, state, parsed->options, ui::Services{dialogs, clock, printer},
-                           engine->Results, compute, {}, &outputs);
+                           engine->Results, compute, {}, kept.get(), &outputs);
     if (job.outcome != print::PrintJobOutcome::Printed) {
         std::cerr << "qvrtool: cannot write " << parsed->pdf << "\n";
         return ExitRefused;

@@ -3,10 +3,12 @@
 
 #include "manual/manual_window.h"
 #include "model/problem.h"
+#include "results/kept_results.h"
 #include "windows/anchors_window.h"
 #include "windows/axis_window.h"
 #include "windows/graphs_window.h"
 #include "windows/main_window.h"
+#include "windows/pressures_window.h"
 #include "windows/profiles_window.h"
 #include "windows/sections_window.h"
 #include "windows/soils_window.h"
@@ -27,6 +29,7 @@ WindowSet& CreateWindows(ui::Services services) {
     w.Axis = ui::Form::Create<TFormAxis>(w.Main, services);
     w.Tables = ui::Form::Create<TFormTables>(w.Main, services);
     w.Graphs = ui::Form::Create<TFormGraphs>(w.Main, services);
+    w.Pressures = ui::Form::Create<TFormPressures>(w.Main, services, TheKeptResults());
     w.Manual =
         ui::Form::Create<manual::TFormManual>(w.Main, TheAppState(), services.dialogs, services.printer);
     return w;

@@ -13,6 +13,7 @@
 #include "platform/handler_guard.h"
 #include "platform/screen.h"
 #include "print/print_job.h"
+#include "results/kept_results.h"
 #include "results/min_length.h"
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
@@ -70,7 +71,7 @@ constexpr int MinWindowWidth = 600;
 constexpr int MinWindowHeight = 550;
 constexpr int OptionsWidth = 190;
 constexpr int OptionsRowHeight = 19;
-constexpr int OptionsHeight = 30 + 9 * OptionsRowHeight + 6;
+constexpr int OptionsHeight = 30 + 12 * OptionsRowHeight + 6;
 constexpr int ProgressWidth = 280;
 constexpr int ProgressHeight = 100;
 constexpr const char* WritingOutputStartCaption = "Writing Output in Datafile ";
@@ -163,8 +164,7 @@ private:
 
 }  // namespace
 
-TFormQVR::TFormQVR(ui::Services services)
-    : ui::Form(nullptr), services_(services), kept_(std::make_unique<ComputationResults>()) {
+TFormQVR::TFormQVR(ui::Services services) : ui::Form(nullptr), services_(services) {
     QuitProgram = [] { QCoreApplication::exit(0); };
     // Every handler of every window runs guarded: an error is shown and the
     // program goes on.
@@ -270,8 +270,10 @@ void TFormQVR::CreateMenu() {
     Results1 = item(nullptr, "&Tables", &TFormQVR::SpeedButtonScreenOutputClick);
     Graphs1 = item(nullptr, "&Graphs", &TFormQVR::SpeedButtonScreenGraphsClick);
     MinimumLength1 = item(nullptr, "&Minimum Length", &TFormQVR::MinimumLength1Click);
+    Pressures1 = item(nullptr, "Earth Pressures", &TFormQVR::Pressures1Click);
     Results1->SetEnabled(false);
     Graphs1->SetEnabled(false);
+    Pressures1->SetEnabled(false);
 }
 
 void TFormQVR::CreateGeneralData() {
@@ -321,11 +323,18 @@ void TFormQVR::CreateOptions() {
         bool checked;
     };
     const BoxSpec boxes[] = {
-        {&CheckBoxGeneral, "Print General Data", true}, {&CheckBoxLayers, "Print Layers Data", true},
-        {&CheckBoxAnchors, "Print Anchors Data", true}, {&CheckBoxAxial, "Print Axial Forces Data", true},
-        {&CheckBoxCatalogue, "Print Catalogue", true},  {&CheckBoxSections, "Print Sections", true},
-        {&CheckBoxTables, "Print Output Tables", true}, {&CheckBoxGraphs, "Print Output Graphs", true},
+        {&CheckBoxGeneral, "Print General Data", true},
+        {&CheckBoxLayers, "Print Layers Data", true},
+        {&CheckBoxAnchors, "Print Anchors Data", true},
+        {&CheckBoxAxial, "Print Axial Forces Data", true},
+        {&CheckBoxCatalogue, "Print Catalogue", true},
+        {&CheckBoxSections, "Print Sections", true},
+        {&CheckBoxTables, "Print Output Tables", true},
+        {&CheckBoxGraphs, "Print Output Graphs", true},
         {&CheckBoxColors, "Print Colors", false},
+        {&CheckBoxSummary, "Print Summary", true},
+        {&CheckBoxMinLength, "Print Minimum Length", false},
+        {&CheckBoxPressures, "Print Earth Pressures", true},
     };
     int top = 28;
     for (const BoxSpec& entry : boxes) {
@@ -381,6 +390,7 @@ void TFormQVR::StartUp() {
     SpeedButtonPrint->SetEnabled(true);
     Results1->SetEnabled(false);
     Graphs1->SetEnabled(false);
+    Pressures1->SetEnabled(false);
     ProposeFileName();
 
     MainGrid->SetColWidth(0, LabelColWidth);
@@ -477,6 +487,7 @@ void TFormQVR::EnableOutputCommands(bool enabled) {
     SpeedButtonScreenGraphs->SetEnabled(enabled);
     Results1->SetEnabled(enabled);
     Graphs1->SetEnabled(enabled);
+    Pressures1->SetEnabled(enabled);
 }
 
 void TFormQVR::RefreshGeneralData() {
@@ -672,10 +683,11 @@ void TFormQVR::SpeedButtonPrintClick() {
     const print::PrintJobOptions options{
         CheckBoxGeneral->Checked(), CheckBoxLayers->Checked(),    CheckBoxAnchors->Checked(),
         CheckBoxAxial->Checked(),   CheckBoxCatalogue->Checked(), CheckBoxSections->Checked(),
-        CheckBoxTables->Checked(),  CheckBoxGraphs->Checked(),    CheckBoxColors->Checked()};
+        CheckBoxTables->Checked(),  CheckBoxGraphs->Checked(),    CheckBoxColors->Checked(),
+        CheckBoxSummary->Checked(), CheckBoxMinLength->Checked(), CheckBoxPressures->Checked()};
     (void)print::RunPrintJob(
         TheProblem(), state, options, services_, TheEngine().Results, [this] { SpeedButtonRunClick(); },
-        print::PrintFonts{FontDialog1, FontDialog2}, &TheStepOutputs());
+        print::PrintFonts{FontDialog1, FontDialog2}, &TheKeptResults(), &TheStepOutputs());
     PanelOptions->SetVisible(state.OptionsShown);
 }
 
@@ -690,8 +702,9 @@ void TFormQVR::WriteResultsUnderNewName(const std::string& previousName) {
     const int nt = std::clamp(problem.General.NT, 0, MaxStep);
     for (int step = 1; step <= nt; ++step) {
         const DatafileName name = OutputDatafileName(problem.General.FileName.view(), step);
-        if (name.view() == OutputDatafileName(previousName, step).view() || !kept_->Has(step)) continue;
-        const bool written = WriteOutputDatafile(name, kept_->Step(step), problem.General.NN);
+        if (name.view() == OutputDatafileName(previousName, step).view() || !TheKeptResults().Has(step))
+            continue;
+        const bool written = WriteOutputDatafile(name, TheKeptResults().Step(step), problem.General.NN);
         // The printout must know that this step's file under the new name is missing.
         TheStepOutputs().outcome[step] = written ? StepOutput::Written : StepOutput::NotWritten;
         if (!written)
@@ -772,6 +785,18 @@ void TFormQVR::SpeedButtonScreenGraphsClick() {
     Toggle(TheWindows().Graphs, state.GraphsShown);
 }
 
+void TFormQVR::Pressures1Click() {
+    ChildForm* window = TheWindows().Pressures;
+    if (window == nullptr) return;
+    if (window->Visible()) {
+        window->Hide();
+        return;
+    }
+    TheAppState().CurrentStep = std::max(1, TheAppState().CurrentStep);
+    window->BringToFront();
+    window->FormPaint();
+}
+
 void TFormQVR::SpeedButtonManualClick() {
     Toggle(TheWindows().Manual, TheAppState().ManualShown);
 }
@@ -793,6 +818,7 @@ void TFormQVR::HideInputAndOutputWindows() {
         *shown = false;
         if (window != nullptr) window->Hide();
     }
+    if (w.Pressures != nullptr) w.Pressures->Hide();
     state.OptionsShown = false;
     PanelOptions->SetVisible(false);
 }
@@ -809,7 +835,8 @@ void TFormQVR::SpeedButtonRunClick() {
     ProgressObserver progress(*this, services_, services_.clock.Seconds());
     UiRelay relay(progress);
     OutputDatafileWriter writer(TheProblem(), relay);
-    ObserverList observer{&writer, kept_.get(), &relay};
+    ComputationResults& kept = TheKeptResults();  // every step in memory: summary, pressures, Save As
+    ObserverList observer{&writer, &kept, &relay};
     HideInputAndOutputWindows();
     // The panel starts afresh: no output file of an earlier run is named.
     Label4->SetCaption(WritingOutputStartCaption);
@@ -818,7 +845,7 @@ void TFormQVR::SpeedButtonRunClick() {
     PanelProgress->Repaint();
     ComputationSummary summary;
     ui::RunInBackground([&] { summary = RunComputation(TheProblem(), TheEngine(), observer); });
-    kept_->summary = summary;
+    kept.summary = summary;
     TheStepOutputs() = writer.Outputs();
     PanelProgress->SetVisible(false);
     if (!summary.Completed()) {

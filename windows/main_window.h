@@ -69,6 +69,7 @@ public:
     ui::MenuItem* Results1 = nullptr;
     ui::MenuItem* Graphs1 = nullptr;
     ui::MenuItem* MinimumLength1 = nullptr;
+    ui::MenuItem* Pressures1 = nullptr;  // "Earth Pressures"
 
     // General data.
     ui::Panel* PanelGeneral = nullptr;
@@ -87,6 +88,9 @@ public:
     ui::CheckBox* CheckBoxSections = nullptr;
     ui::CheckBox* CheckBoxTables = nullptr;
     ui::CheckBox* CheckBoxGraphs = nullptr;
+    ui::CheckBox* CheckBoxSummary = nullptr;
+    ui::CheckBox* CheckBoxMinLength = nullptr;
+    ui::CheckBox* CheckBoxPressures = nullptr;
     ui::CheckBox* CheckBoxColors = nullptr;
 
     // Progress of a computation.
@@ -117,6 +121,7 @@ public:
     void SpeedButtonRunClick();
     void SpeedButtonScreenOutputClick();
     void SpeedButtonScreenGraphsClick();
+    void Pressures1Click();  // shows or hides the earth pressures window
     // The shortest wall that stands for the present data, shown in a message.
     void MinimumLength1Click();
     void SpeedButtonManualClick();
@@ -163,8 +168,6 @@ private:
     void WriteResultsUnderNewName(const std::string& previousName);
 
     ui::Services services_;
-    // Every converged step of the last computation, in memory.
-    std::unique_ptr<ComputationResults> kept_;
 };
 
 // The texts of the two help messages.

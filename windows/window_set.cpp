@@ -80,7 +80,18 @@ void RedrawOtherStepWindows(StepSource source) {
         RedrawIfShown(Target::Tables);
         RedrawIfShown(Target::Sections);
         break;
+    case StepSource::Pressures:
+        RedrawIfShown(Target::Soils);
+        RedrawIfShown(Target::Anchors);
+        RedrawIfShown(Target::Tables);
+        RedrawIfShown(Target::Sections);
+        RedrawIfShown(Target::Graphs);
+        break;
     }
+    // The earth pressures window, an output window, follows the others while it is open.
+    ChildForm* pressures = TheWindows().Pressures;
+    if (source != StepSource::Pressures && results && pressures != nullptr && pressures->Visible())
+        pressures->FormPaint();
 }
 
 }  // namespace qvr::win

@@ -27,14 +27,15 @@ struct WindowSet {
     ChildForm* Axis = nullptr;
     ChildForm* Tables = nullptr;
     ChildForm* Graphs = nullptr;
-    ui::Form* Manual = nullptr;  // no step of its own: a plain form
+    ChildForm* Pressures = nullptr;  // the earth pressures: follows the step while it is open
+    ui::Form* Manual = nullptr;      // no step of its own: a plain form
 };
 
 // The one set of the running program (all null until the windows are created).
 [[nodiscard]] WindowSet& TheWindows();
 
 // The windows that select a loading step.
-enum class StepSource { Soils, Sections, Anchors, Tables, Graphs };
+enum class StepSource { Soils, Sections, Anchors, Tables, Graphs, Pressures };
 
 // After the step was changed (and clamped) in `source`, refreshes the other
 // step windows that are shown, in the fixed order for that source. The output

@@ -1,6 +1,7 @@
 // The whole print job into a PDF file, computation first, as `qvrtool print`
 // runs it: the largest example (Ex4: 280 elements, 5 layers, 4 loading steps,
 // 21 pages) and a problem at every limit (1000 elements, 20 layers, 20 steps).
+#include "engine/computation_results.h"
 #include "engine/compute.h"
 #include "model/datafile.h"
 #include "platform/clock.h"
@@ -8,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/qt_printer.h"
 #include "print/print_job.h"
+#include "results/output_datafile.h"
 #include "results/shared_engine.h"
 
 #include <QApplication>
@@ -47,24 +49,35 @@ struct Folder {
     fs::path path, kept;
 };
 
-void PrintJob(benchmark::State& bench, qvr::ProblemData& problem) {
+// whole: every report, the summary and the earth pressures included, read
+// from the results kept in memory; otherwise the reports of the printout
+// before those two joined it, so the figures compare with earlier ones.
+void PrintJob(benchmark::State& bench, qvr::ProblemData& problem, bool whole = false) {
     App();
     Folder folder;
     qvr::ui::ScriptedDialogs dialogs;
     qvr::ui::SystemClock clock;
     qvr::AppState state;
+    const auto kept = std::make_unique<qvr::ComputationResults>();
     int pages = 0;
     for (auto _ : bench) {
         state.ResultsValid = false;  // the job computes first, as after an edit
         qvr::ui::QtPrinter printer((folder.path / "bench.pdf").string());
         dialogs.QueuePrintSetup(true);
         const auto compute = [&] {
+            // As the Compute command: the output datafiles, which the tables
+            // and diagrams read, and every step in memory.
             qvr::ComputationObserver quiet;
-            if (qvr::RunComputation(problem, qvr::TheEngine(), quiet).Completed()) state.ResultsValid = true;
+            qvr::OutputDatafileWriter writer(problem, quiet);
+            qvr::ObserverList observers{&writer, kept.get(), &quiet};
+            kept->summary = qvr::RunComputation(problem, qvr::TheEngine(), observers);
+            if (kept->summary.Completed()) state.ResultsValid = true;
         };
-        const qvr::print::PrintJobResult job = qvr::print::RunPrintJob(
-            problem, state, qvr::print::PrintJobOptions{}, qvr::ui::Services{dialogs, clock, printer},
-            qvr::TheEngine().Results, compute);
+        qvr::print::PrintJobOptions options;
+        if (!whole) options.summary = options.pressures = false;
+        const qvr::print::PrintJobResult job =
+            qvr::print::RunPrintJob(problem, state, options, qvr::ui::Services{dialogs, clock, printer},
+                                    qvr::TheEngine().Results, compute, {}, kept.get());
         if (job.outcome != qvr::print::PrintJobOutcome::Printed || !job.resultsPrinted)
             bench.SkipWithError("the print job failed");
         pages = job.pages;
@@ -81,7 +94,7 @@ void LargestExample(benchmark::State& bench) {
         bench.SkipWithError("examples/Ex4.qvr cannot be read");
         return;
     }
-    PrintJob(bench, *problem);
+    PrintJob(bench, *problem, bench.range(0) != 0);
 }
 
 // The default problem grown to every limit: 20 layers of 1 m, 1000 elements, 20 steps.
@@ -97,7 +110,13 @@ void EveryLimit(benchmark::State& bench) {
     PrintJob(bench, *problem);
 }
 
-BENCHMARK(LargestExample)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Argument 1: with the summary and the earth pressures.
+BENCHMARK(LargestExample)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(EveryLimit)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -144,5 +144,55 @@ TEST(PainterCanvasOutsidePainting, MeasuresButDrawsNothing) {
     EXPECT_FALSE(canvas.Active());
 }
 
+// Texts are held back and drawn together; what overlaps must still show in
+// the order it was drawn.
+TEST(PainterCanvasText, OverlapsKeepTheirDrawingOrder) {
+    QImage image(300, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainterCanvas canvas(&image, 96);
+    QPainter painter(&image);
+    canvas.Begin(&painter);
+    canvas.pen.color = clRed;
+    canvas.TextOut(0, 0, "WWWW");
+    canvas.MoveTo(0, 5);
+    canvas.LineTo(60, 5);  // over the text: stays visible
+    canvas.MoveTo(0, 30);
+    canvas.LineTo(60, 30);              // under the blank text's white cell: hidden
+    canvas.TextOut(0, 25, "        ");  // nothing but an opaque background
+    canvas.TextOut(100, 0, "WWWW");
+    canvas.TextOut(100, 0, "        ");  // covers the text drawn just before it
+    canvas.End();
+    EXPECT_EQ(image.pixelColor(10, 5), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(10, 30), QColor(Qt::white));
+    for (int x = 100; x < 100 + canvas.TextWidth("        "); ++x)
+        for (int y = 0; y < canvas.TextHeight("W"); ++y)
+            ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+}
+
+// Leading blanks are skipped, not drawn: the glyphs land where they would
+// after the blanks.
+TEST(PainterCanvasText, LeadingBlanksMoveTheTextAsTheyWould) {
+    const auto darkColumns = [](std::string_view text, int x0) {
+        QImage image(200, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainterCanvas canvas(&image, 96);
+        QPainter painter(&image);
+        canvas.Begin(&painter);
+        canvas.TextOut(x0, 0, text);
+        canvas.End();
+        std::vector<int> columns;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y).lightness() < 128) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const QPainterCanvas measure(&probe, 96);
+    EXPECT_EQ(darkColumns("   12.5", 10), darkColumns("12.5", 10 + measure.TextWidth("   ")));
+}
+
 }  // namespace
 }  // namespace qvr::ui

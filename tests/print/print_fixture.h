@@ -26,7 +26,9 @@ inline constexpr int PH = 13699;
 
 // Every report on, or only the one given.
 inline PrintJobOptions NoReports() {
-    return PrintJobOptions{false, false, false, false, false, false, false, false, false};
+    PrintJobOptions none{false, false, false, false, false, false, false, false, false};
+    none.summary = none.pressures = false;
+    return none;
 }
 inline PrintJobOptions Only(bool PrintJobOptions::*report) {
     PrintJobOptions options = NoReports();
@@ -108,15 +110,15 @@ protected:
 
     // The line height h of the reports and the text font's "W" height.
     int TitleHeight() {
-        fake.printer.Canvas().font = PrintFonts{}.title;
+        fake.printer.Canvas().font = PrintedFaces(PrintFonts{}).title;
         return fake.printer.Canvas().TextHeight("W");
     }
     int TextWidth(std::string_view s) {
-        fake.printer.Canvas().font = PrintFonts{}.text;
+        fake.printer.Canvas().font = PrintedFaces(PrintFonts{}).text;
         return fake.printer.Canvas().TextWidth(s);
     }
     int TextHeightOfW() {
-        fake.printer.Canvas().font = PrintFonts{}.text;
+        fake.printer.Canvas().font = PrintedFaces(PrintFonts{}).text;
         return fake.printer.Canvas().TextHeight("W");
     }
 

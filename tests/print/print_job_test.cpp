@@ -7,6 +7,9 @@
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
 
+#include <QFont>
+#include <QFontInfo>
+
 namespace qvr::print::test {
 namespace {
 
@@ -38,8 +41,14 @@ TEST_F(PrintTest, OnlyGeneralDataGivesOnePageWithFrameNoticeAndBlock) {
         ASSERT_NE(call, nullptr) << e.text;
         EXPECT_EQ(call->points[0], (ui::Point{e.x, e.y})) << e.text;
     }
-    // The window's "MS Sans Serif" fonts print in their scalable face.
-    EXPECT_EQ(FindText(page, "General Data")->font, (ui::Font{"Tahoma", 13, true, false, ui::clBlack}));
+    // The window's "MS Sans Serif" fonts print in their scalable face, the
+    // bold ones in a face that really is bold.
+    EXPECT_EQ(FindText(page, "General Data")->font,
+              (ui::Font{"Liberation Sans", 13, true, false, ui::clBlack}));
+    QFont bold(QStringLiteral("Liberation Sans"));
+    bold.setBold(true);
+    EXPECT_EQ(QFontInfo(bold).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(bold).styleName(), QStringLiteral("Bold"));
     EXPECT_EQ(FindText(page, "Licensed User")->font, (ui::Font{"Tahoma", 11, false, false, ui::clBlack}));
     EXPECT_EQ(Texts(page).size(), 4u + 1u + 16u);
     EXPECT_EQ(state.PageOffset, 1);

@@ -73,6 +73,17 @@ TEST_F(QvrToolPrint, OnlyTheChosenReportsOnTheChosenPaper) {
     EXPECT_NE(PdfInfo().find("(letter)"), std::string::npos) << PdfInfo();
 }
 
+TEST_F(QvrToolPrint, PrintsTheSummaryAndTheEarthPressuresAlone) {
+    const ShellRun run = Tool(Ex2 + " out.pdf --only summary,pressures");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string text = PdfText();
+    for (const char* expected :
+         {"Summary of Results", "Envelope of all Steps :", "Earth Pressures after Step 1 :",
+          "Earth Pressures after Step 4 :", "mobilised stress"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(text.find("Results after Step 1 :"), std::string::npos);
+}
+
 TEST_F(QvrToolPrint, RefusesBadArgumentsAndUnreadableProblemsWithAMessage) {
     const struct {
         std::string args;

@@ -10,6 +10,7 @@
 #include "results/cross_sections.h"
 
 #include <algorithm>
+#include <set>
 
 namespace qvr::print::test {
 namespace {
@@ -39,6 +40,11 @@ protected:
 TEST_F(ReportTest, TheLayersReportHasALeftAndARightBlockForEveryStep) {
     problem->General.NT = 2;
     problem->General.NL = 3;
+    problem->SoilName[3] = Text("Clay, stiff, with sand lenses");
+    const auto NameOf = [this](int layer) {
+        std::string name(problem->SoilName[layer].view().substr(0, 20));
+        return name.append(20 - name.size(), ' ');
+    };
     problem->Layers[1][2][3][Kp] = 4.25;
     const std::vector<ui::PrintedPage> pages = PrintReport(PrintLayersData);
     ASSERT_EQ(pages.size(), 1u);
@@ -63,6 +69,14 @@ TEST_F(ReportTest, TheLayersReportHasALeftAndARightBlockForEveryStep) {
     const int xKp = NumberColumn() + TextWidth("999") + 9 * TextWidth("1234.123");
     EXPECT_EQ(TextsAt(pages, xKp).back(), "   4.250");
     EXPECT_EQ(returned, FindText(pages[0], "   4.250")->points[0].y + 2 * h);
+    // Each row ends with the soil's name, cut to 20 characters, inside the page.
+    const int xName = xKp + 3 * TextWidth("1234.123") + TextWidth("9999") / 2;
+    const std::vector<std::string> names = TextsAt(pages, xName);
+    ASSERT_EQ(names.size(), 6u * 4u);  // six blocks of a heading and three rows
+    EXPECT_EQ(names[0], "Name");
+    EXPECT_EQ(names[1], NameOf(1));
+    EXPECT_EQ(names[3], NameOf(3));
+    EXPECT_LE(xName + TextWidth(NameOf(3)), PW);
 }
 
 TEST_F(ReportTest, TheAnchorsAxialAndCatalogueTablesListEveryPointStepAndProfile) {
@@ -73,10 +87,10 @@ TEST_F(ReportTest, TheAnchorsAxialAndCatalogueTablesListEveryPointStepAndProfile
     for (int step = 0; step <= 2; ++step)
         for (const char* p : {"  0", "  1", "  2", "  3"}) points.push_back(p);
     EXPECT_EQ(TextsAt(PrintReport(PrintAnchorsData), NumberColumn()), points);
-    // The column headed "Fw" holds Dw.
-    const int xFw = NumberColumn() + TextWidth("9999") + 2 * TextWidth("1234567.123");
-    EXPECT_EQ(TextsAt(LastJob(), xFw).back(), "      -0.125");
-    EXPECT_EQ(TextsAt(LastJob(), xFw + TextWidth("9999"))[0], "Fw");
+    // The anchors' Dw, under its own name.
+    const int xDw = NumberColumn() + TextWidth("9999") + 2 * TextWidth("1234567.123");
+    EXPECT_EQ(TextsAt(LastJob(), xDw).back(), "      -0.125");
+    EXPECT_EQ(TextsAt(LastJob(), xDw + TextWidth("9999"))[0], "Dw");
 
     EXPECT_EQ(TextsAt(PrintReport(PrintAxialData), NumberColumn()),
               (std::vector<std::string>{"  0", "  1", "  2"}));
@@ -231,7 +245,7 @@ TEST_F(SectionTest, TheWaterLinesAreBlueOnlyWithColours) {
         });
         ASSERT_NE(line, page.calls.end());
         EXPECT_EQ(line->pen.color, colors ? ui::clBlue : ui::clBlack);
-        EXPECT_EQ(line->pen.width, 3);
+        EXPECT_EQ(line->pen.width, 12);  // 3 px at 300 dpi
     }
 }
 
@@ -254,6 +268,27 @@ TEST_F(SectionTest, ForceArrowsPointTheWayOfTheirForces) {
     EXPECT_TRUE(HasLine(page, {e - q / 2, Y(1)}, {xR - 2 * m, Y(1)}));
 }
 
+// 1, 3 and 6 px of a 300-dpi printer (boundaries and hatching, water and
+// forces, wall and anchors) keep their width on paper on any printer.
+TEST_F(PrintTest, PenWidthsAreThoseOfA300DpiPrinterOnEveryPrinter) {
+    problem->Axial[1].NA = 40;
+    for (const int dpi : {300, 600, 1200, 96}) {
+        SCOPED_TRACE(dpi);
+        ui::RecordingPrinter printer(PW * dpi / 1200, PH * dpi / 1200, dpi);
+        ui::ScriptedDialogs dialogs;
+        dialogs.QueuePrintSetup(true);
+        (void)RunPrintJob(*problem, state, Only(&PrintJobOptions::sections), {dialogs, fake.clock, printer},
+                          *results, {});
+        std::set<int> widths;
+        for (const ui::PrintedPage& page : printer.Pages())
+            for (const ui::CanvasCall& line : Lines(page)) widths.insert(line.pen.width);
+        const std::set<int> expected =
+            dpi == 96 ? std::set<int>{1, 2} : std::set<int>{dpi / 300, 3 * dpi / 300, 6 * dpi / 300};
+        EXPECT_EQ(widths, expected);
+        EXPECT_EQ(PrintedPenWidth(6, dpi), dpi == 96 ? 2 : 6 * dpi / 300);
+    }
+}
+
 TEST(PrintedArrow, IsScaledToTheReferenceAndShortWithoutOne) {
     const struct {
         double force;
@@ -268,11 +303,12 @@ TEST_F(PrintTest, PrintHatchDrawsOnlyTheGridLinesStrictlyInsideInBlackMode) {
     fake.printer.Canvas().pen.color = ui::clRed;
     // 94 and 282 are grid lines of pattern 1 (d = 47): they are the edges and are not drawn.
     PrintHatch(fake.printer, 500, 282, 10, 94, 1);
-    EXPECT_EQ(fake.printer.Canvas().pen, (ui::Pen{ui::clBlack, 1, ui::PenStyle::Solid, ui::PenMode::Copy}));
+    // One pixel of a 300-dpi printer is four at 1200 dpi.
+    EXPECT_EQ(fake.printer.Canvas().pen, (ui::Pen{ui::clBlack, 4, ui::PenStyle::Solid, ui::PenMode::Copy}));
     EndJob();
     std::vector<int> ys;
     for (const ui::CanvasCall& call : Lines(LastJob()[0])) {
-        EXPECT_EQ(call.pen, (ui::Pen{ui::clBlack, 1, ui::PenStyle::Solid, ui::PenMode::Black}));
+        EXPECT_EQ(call.pen, (ui::Pen{ui::clBlack, 4, ui::PenStyle::Solid, ui::PenMode::Black}));
         EXPECT_EQ(call.points[0].x, 10);
         EXPECT_EQ(call.points[1].x, 500);
         ys.push_back(call.points[0].y);

@@ -3,6 +3,7 @@
 #include "print_fixture.h"
 
 #include "model/numbers.h"
+#include "print/label_row.h"
 #include "print/results_print.h"
 #include "results/graph_scales.h"
 
@@ -52,6 +53,13 @@ TEST_F(ResultsPrintTest, ALongTableContinuesItsNodeLinesBelowTheNextFrameWithout
             if (call.op == ui::CanvasOp::TextOut && call.points[0].x == xi) nodes[p].push_back(&call);
     ASSERT_FALSE(nodes[1].empty());
     EXPECT_EQ(nodes[0][0]->text, "i");  // the heading, on the first page only
+    // The units are per metre of wall, as on the Maxima line.
+    const std::vector<std::string> texts = Texts(pages[0]);
+    const auto units = std::find(texts.begin(), texts.end(), "(m)");
+    ASSERT_NE(units, texts.end());
+    EXPECT_EQ(std::vector<std::string>(units, units + 7),
+              (std::vector<std::string>{"(m)", " (m)", " (kNm/m)", "   (kN/m)", "   (kN/m)", "   (kN/m)",
+                                        " (kN/m²)"}));
     EXPECT_EQ(nodes[0].size() - 1 + nodes[1].size(), 101u);
     EXPECT_EQ(nodes[1][0]->text, Int(static_cast<int>(nodes[0].size()) - 1, 3));
     EXPECT_EQ(nodes[1][0]->points[0].y, 5 * th);
@@ -75,7 +83,8 @@ TEST_F(ResultsPrintTest, AMissingOutputDatafileIsReportedAndNothingOfTheStoreIsP
     results->w[3] = 0.125;  // what an earlier read left: no result of this step
     PrintContext context = Context();
     BeginJob();
-    PrintResultsTable(context, 0, 1);
+    (void)PrintResultsTable(context, 0, 1);
+    (void)PrintResultsGraphs(context, GraphScales{}, 0, 1);
     EndJob();
     EXPECT_EQ(fake.dialogs.LastMessage(), UnableToReadMessage);
     EXPECT_NE(FindText(LastJob()[0], "No results of step 1: Unable to read datafile."), nullptr);
@@ -154,7 +163,7 @@ TEST_F(ResultsPrintTest, TheDiagramsOfAStepShowTheirExtremesAndAxes) {
                    c.points[1] == ui::Point{x, yb};
         });
         ASSERT_NE(axis, page.calls.end()) << x;
-        EXPECT_EQ(axis->pen.width, 6);
+        EXPECT_EQ(axis->pen.width, 24);  // 6 px at 300 dpi
     }
     EXPECT_EQ(FindText(page, "Maxima :")->points[0].y, yb + th);
     EXPECT_EQ(returned, yb + 3 * th);
@@ -205,6 +214,82 @@ TEST_F(ResultsPrintTest, AJobPrintsAllTablesThenAllDiagramsToTheSameScales) {
     EXPECT_EQ(wLabels, (std::vector<std::string>{"0.010", "-0.010", "0.010", "-0.010"}));
     EXPECT_EQ(unexpectedComputations, 0);
     EXPECT_TRUE(fake.dialogs.Messages().empty());
+}
+
+// Scales as a wall with |w| up to 18.5 mm and |M| and |Q| up to 92 gives
+// them: the outer grid lines of neighbouring diagrams come within 80 px of
+// each other, so "0.020" meets "-100.0" and "100.0" the depth axis's "0".
+TEST_F(ResultsPrintTest, TheLabelsAboveTheDiagramsStandClearOfEachOtherAndTouchTheirLines) {
+    WriteStep(Step([](int i) { return -0.0001 * i; }), 1);
+    PrintContext context = Context();
+    GraphScales scales;
+    const double tenth = PW / 10;
+    scales.pxW = tenth / 0.0185, scales.maxW = 1.1 * 0.0185, scales.tickW = 0.01;
+    scales.pxM = tenth / 92, scales.maxM = 1.1 * 92, scales.tickM = 100;
+    scales.pxQ = tenth / 92, scales.maxQ = 1.1 * 92, scales.tickQ = 100;
+    scales.pxF = tenth / 9.2, scales.maxF = 1.1 * 9.2, scales.tickF = 10;
+    scales.pz = 2739 / 4.0;
+    BeginJob();
+    (void)PrintResultsGraphs(context, scales, 0, 1);
+    EndJob();
+    const ui::PrintedPage page = LastJob()[0];
+    const int th = TitleHeight();
+    const int y0 = FindText(page, "Results after Step 1 :")->points[0].y + 3 * th;
+    struct Box {
+        std::string text;
+        int left, top, right, bottom;
+    };
+    std::vector<Box> boxes;
+    for (const ui::CanvasCall& call : page.calls) {
+        const int y = call.points.empty() ? 0 : call.points[0].y;
+        if (call.op != ui::CanvasOp::TextOut || y >= y0 || y <= y0 - 2 * th - th / 2) continue;
+        fake.printer.Canvas().font = call.font;
+        boxes.push_back(Box{call.text, call.points[0].x, y,
+                            call.points[0].x + fake.printer.Canvas().TextWidth(call.text),
+                            y + fake.printer.Canvas().TextHeight(call.text)});
+    }
+    ASSERT_EQ(boxes.size(), 8u + 1u + 4u);  // two grid labels a diagram, the "0", the names
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << '"' << a.text << "\" and \"" << b.text << '"';
+        }
+    // Each grid label still touches its outer grid line.
+    const int p = static_cast<int>(0.9 * PW), u = PW / 20;
+    const auto touches = [&](std::string_view text, int x) {
+        for (const Box& b : boxes)
+            if (b.text == text && b.left <= x && x <= b.right) return true;
+        return false;
+    };
+    EXPECT_TRUE(touches("0.020", static_cast<int>(p / 8 + u + 2 * 0.01 * scales.pxW)));
+    EXPECT_TRUE(touches("-100.0", static_cast<int>(3 * p / 8 + u - 100 * scales.pxM)));
+    EXPECT_TRUE(touches("100.0", static_cast<int>(3 * p / 8 + u + 100 * scales.pxM)));
+}
+
+TEST(LabelSpread, PushesNeighboursApartWithinTheirAnchors) {
+    const struct {
+        const char* name;
+        std::vector<RowSpan> spans;
+        std::vector<int> left;
+        bool clear;
+    } cases[] = {
+        {"apart already", {{10, 5, 10}, {40, 35, 10}}, {5, 35}, true},
+        {"overlap shared", {{10, 5, 10}, {20, 15, 10}}, {3, 17}, true},
+        {"one side at its limit", {{10, 0, 10}, {14, 9, 10}}, {0, 14}, true},
+        {"three in a row", {{10, 5, 10}, {20, 15, 10}, {30, 25, 10}}, {2, 16, 30}, true},
+        {"no room between the anchors", {{10, 5, 10}, {11, 6, 10}}, {0, 11}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SpreadRow row = SpreadSpans(c.spans, 4);
+        EXPECT_EQ(row.left, c.left);
+        EXPECT_EQ(row.clear, c.clear);
+        for (std::size_t i = 0; i < c.spans.size(); ++i) {
+            EXPECT_LE(row.left[i], c.spans[i].anchor);
+            EXPECT_GE(row.left[i] + c.spans[i].width, c.spans[i].anchor);
+        }
+    }
 }
 
 }  // namespace

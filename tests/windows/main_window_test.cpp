@@ -532,6 +532,41 @@ TEST_F(MainWindow, PrintComputesFirstWhenTheResultsAreNotValidAndNumbersThePages
     EXPECT_EQ(TheAppState().PageOffset, pages);
 }
 
+// On paper, a step without convergence says so wherever its figures would
+// stand, even with a file of that step left by an earlier computation; the
+// Earth Pressures command shows its window once there are results.
+TEST_F(MainWindow, PrintedResultsOfAStepWithoutConvergenceSayWhyAndTheEarthPressuresFollow) {
+    EXPECT_TRUE(main->CheckBoxSummary->Checked());
+    EXPECT_FALSE(main->CheckBoxMinLength->Checked());
+    EXPECT_TRUE(main->CheckBoxPressures->Checked());
+    EXPECT_FALSE(main->Pressures1->Enabled());
+    fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/tests/engine/data/NoConvergence.qvr"));
+    main->Open1->Click();
+    {
+        QFile stale(folder.path() + "/NoConvergence.1");
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
+    }
+    for (ui::CheckBox* box : {main->CheckBoxGeneral, main->CheckBoxLayers, main->CheckBoxAnchors,
+                              main->CheckBoxAxial, main->CheckBoxCatalogue, main->CheckBoxSections})
+        box->SetChecked(false);
+    fake.dialogs.QueuePrintSetup(true);
+    main->Print1->Click();
+    int told = 0, stepTwo = 0;
+    for (const ui::PrintedPage& page : fake.printer.Pages())
+        for (const ui::CanvasCall& call : page.calls) {
+            told += call.text == "No results of step 1: no convergence in 25 iterations";
+            stepTwo += call.text == "Results after Step 2 :" || call.text == "Earth Pressures after Step 2 :";
+        }
+    EXPECT_EQ(told, 4);     // the summary's row, the table, the diagrams and the earth pressures
+    EXPECT_EQ(stepTwo, 3);  // table, diagrams, earth pressures of the step that converged
+    ASSERT_TRUE(main->Pressures1->Enabled());
+    main->Pressures1->Click();
+    EXPECT_TRUE(TheWindows().Pressures->Visible());
+    main->Pressures1->Click();
+    EXPECT_FALSE(TheWindows().Pressures->Visible());
+}
+
 TEST_F(MainWindow, PrintOptionsTwiceShowsAndHidesThePanel) {
     main->Options1->Click();
     EXPECT_TRUE(TheAppState().OptionsShown);

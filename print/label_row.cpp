@@ -1,0 +1,99 @@
+// Spreading the labels of a row: repeated passes push overlapping
+// neighbours apart, each by half the overlap where its anchor allows it.
+#include "print/label_row.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace qvr::print {
+
+SpreadRow SpreadSpans(const std::vector<RowSpan>& spans, int gap) {
+    const std::size_t n = spans.size();
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return spans[a].anchor < spans[b].anchor; });
+    std::vector<int> left(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const RowSpan& s = spans[i];
+        left[i] = std::clamp(s.left, s.anchor - s.width, s.anchor);
+    }
+    // A box may start no further left than anchor - width and no further
+    // right than its anchor.
+    const auto lowest = [&](std::size_t i) { return spans[i].anchor - spans[i].width; };
+    const auto highest = [&](std::size_t i) { return spans[i].anchor; };
+    bool moved = true;
+    for (int pass = 0; pass < 200 && moved; ++pass) {
+        moved = false;
+        for (std::size_t k = 1; k < n; ++k) {
+            const std::size_t a = order[k - 1], b = order[k];
+            const int overlap = left[a] + spans[a].width + gap - left[b];
+            if (overlap <= 0) continue;
+            const int right = std::min((overlap + 1) / 2, highest(b) - left[b]);
+            const int back = std::min(overlap - right, left[a] - lowest(a));
+            // What one side cannot take the other takes, as far as it can.
+            const int rest = overlap - right - back;
+            const int moreRight = std::min(rest, highest(b) - left[b] - right);
+            left[b] += right + moreRight;
+            left[a] -= back;
+            if (right + moreRight + back > 0) moved = true;
+        }
+    }
+    SpreadRow row{left, true, std::vector<bool>(n, false)};
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::size_t a = order[k - 1], b = order[k];
+        if (left[a] + spans[a].width + gap > left[b]) {
+            row.clear = false;
+            row.crowded[a] = row.crowded[b] = true;
+        }
+    }
+    return row;
+}
+
+std::vector<LabelBox> DrawLabelRow(ui::Canvas& canvas, std::vector<RowLabel> labels, int gap, int smallest) {
+    const ui::Font kept = canvas.font;
+    const auto spans = [&] {
+        std::vector<RowSpan> s;
+        for (const RowLabel& label : labels) {
+            canvas.font = label.font;
+            s.push_back(RowSpan{label.anchor, label.left, canvas.TextWidth(label.text)});
+        }
+        return s;
+    };
+    SpreadRow row = SpreadSpans(spans(), gap);
+    for (bool smaller = true; !row.clear && smaller;) {
+        smaller = false;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            if (row.crowded[i] && labels[i].font.height > smallest) {
+                --labels[i].font.height;
+                smaller = true;
+            }
+        }
+        row = SpreadSpans(spans(), gap);
+    }
+    // Still crowded at the smallest size: every other crowded label, from
+    // left to right, goes a line up.
+    std::vector<std::size_t> order(labels.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return labels[a].anchor < labels[b].anchor; });
+    std::vector<bool> raised(labels.size(), false);
+    bool previousRaised = false;
+    for (const std::size_t i : order) {
+        raised[i] = row.crowded[i] && !previousRaised;
+        previousRaised = raised[i];
+    }
+    std::vector<LabelBox> boxes;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        canvas.font = labels[i].font;
+        const int width = canvas.TextWidth(labels[i].text);
+        const int height = canvas.TextHeight(labels[i].text);
+        const int y = raised[i] ? labels[i].y - height : labels[i].y;
+        canvas.TextOut(row.left[i], y, labels[i].text);
+        boxes.push_back(LabelBox{row.left[i], y, row.left[i] + width, y + height});
+    }
+    canvas.font = kept;
+    return boxes;
+}
+
+}  // namespace qvr::print

@@ -1,0 +1,11 @@
+// The program's keeper of step results.
+#include "results/kept_results.h"
+
+namespace qvr {
+
+ComputationResults& TheKeptResults() {
+    static ComputationResults kept;
+    return kept;
+}
+
+}  // namespace qvr

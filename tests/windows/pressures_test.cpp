@@ -1,0 +1,129 @@
+// The earth pressures window: the diagram of the step the windows share, from
+// the results kept in memory, following the step of the other windows.
+#include "windows/pressures_window.h"
+
+#include "engine/computation_results.h"
+#include "engine/compute.h"
+#include "output_files.h"
+#include "platform/recording_canvas.h"
+#include "platform/services.h"
+
+#include "model/datafile.h"
+
+#include <QPixmap>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace qvr::win {
+namespace {
+
+using ui::CanvasCall;
+using ui::CanvasOp;
+
+class PressuresWindow : public test::OutputWindowTest {
+protected:
+    void SetUp() override {
+        OutputWindowTest::SetUp();
+        TheProblem().General.NT = 2;
+        owner = std::make_unique<ui::Form>();
+        window = ui::Form::Create<TFormPressures>(owner.get(), fake.services(), *kept);
+        TheWindows().Pressures = window;
+    }
+    // Step s of NN = 4 elements of 1 m: the left side at its passive limit in
+    // the two upper elements, the right side at its active limit in all.
+    void Keep(int s) {
+        auto r = std::make_unique<StepResults>();
+        r->step = s, r->NN = 4;
+        for (int i = 0; i <= 4; ++i) r->z[i] = i;
+        for (int e = 0; e < 4; ++e) {
+            for (SideStresses& side : r->Sides) side.Active[e] = 5 + e, side.Passive[e] = 50 + 10 * e;
+            r->Sides[Index(Side::Left)].Stress[e] = e < 2 ? 50 + 10 * e : 20;
+            r->Sides[Index(Side::Right)].Stress[e] = 5 + e;
+        }
+        kept->StepResultsReady(s, *r);
+    }
+    std::vector<CanvasCall> Draw() {
+        canvas.Clear();
+        window->DrawPressures(canvas);
+        return canvas.Calls();
+    }
+
+    std::unique_ptr<ComputationResults> kept = std::make_unique<ComputationResults>();
+    ui::ScriptedServices fake;
+    std::unique_ptr<ui::Form> owner;
+    TFormPressures* window = nullptr;
+    ui::RecordingCanvas canvas;
+};
+
+TEST_F(PressuresWindow, ShadesThePlasticZonesOfBothSidesOfTheStepShown) {
+    kept->StepStarted(0);
+    Keep(1);
+    TheAppState().ResultsValid = true;
+    TheAppState().CurrentStep = 1;
+    window->FormPaint();
+    EXPECT_EQ(window->Caption(), "Earth Pressures");
+    EXPECT_EQ(window->ShownStep(), 1);
+    int passiveZones = 0, activeZones = 0;
+    const int wall = (10 + window->ClientWidth() - 10) / 2;
+    for (const CanvasCall& c : Draw()) {
+        // The zones are an element high; the legend's samples much lower.
+        if (c.op != CanvasOp::FillRect || c.brush.color == ui::clWhite || c.points[1].y - c.points[0].y < 40)
+            continue;
+        // Left of the wall the passive zones, right of it the active ones.
+        if (c.points[1].x <= wall + 1) ++passiveZones;
+        if (c.points[0].x >= wall) ++activeZones;
+    }
+    EXPECT_EQ(passiveZones, 2);
+    EXPECT_EQ(activeZones, 4);
+}
+
+TEST_F(PressuresWindow, FollowsTheStepOfTheOtherWindowsAndSaysWhenAStepHasNoResults) {
+    kept->StepStarted(0);
+    Keep(1);  // step 2 has no results
+    kept->summary.steps[2].computed = true;
+    TheAppState().ResultsValid = true;
+    TheAppState().CurrentStep = 1;
+    window->Show();
+    TheAppState().CurrentStep = 2;
+    RedrawOtherStepWindows(StepSource::Graphs);  // the graphs window changed the step
+    EXPECT_EQ(window->ShownStep(), 2);
+    bool told = false;
+    for (const CanvasCall& c : Draw())
+        told = told || (c.op == CanvasOp::TextOut &&
+                        c.text == "No results of step 2: no convergence in 25 iterations");
+    EXPECT_TRUE(told);
+    window->ComboBoxStep->SetText(" 1");
+    window->ComboBoxStepChange();
+    EXPECT_EQ(TheAppState().CurrentStep, 1);
+}
+
+// The picture of the window for the documentation: the second example after
+// Compute, step 4. Runs only when QVR_VIEWS_SCREENSHOTS names a folder, on a
+// real display (xvfb-run with QT_QPA_PLATFORM=xcb); otherwise it is skipped.
+TEST_F(PressuresWindow, PicturedOnTheSecondExampleAfterCompute) {
+    const char* out = std::getenv("QVR_VIEWS_SCREENSHOTS");
+    if (out == nullptr) GTEST_SKIP() << "set QVR_VIEWS_SCREENSHOTS to a folder to take the picture";
+    const std::filesystem::path folder(out);  // absolute: the test runs in a folder of its own
+    ProblemData& p = TheProblem();
+    ASSERT_TRUE(ReadProblemFile(std::string(QVR_SOURCE_DIR) + "/examples/Ex2.qvr", p).ok);
+    ComputationObserver quiet;
+    ObserverList observers{kept.get(), &quiet};
+    kept->summary = RunComputation(p, TheEngine(), observers);
+    ASSERT_TRUE(kept->summary.Completed());
+    TheAppState().ResultsValid = true;
+    TheAppState().CurrentStep = 4;
+    window->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->FormPaint();
+    QTest::qWait(300);
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString((folder / "pressures.png").string())));
+}
+
+}  // namespace
+}  // namespace qvr::win

@@ -1,0 +1,92 @@
+// The earth pressures window: the diagram of print/pressure_diagram on the
+// window, below the step panel, with its legend along the bottom.
+#include "windows/pressures_window.h"
+
+#include "engine/computation_results.h"
+#include "model/numbers.h"
+#include "model/problem.h"
+#include "platform/screen.h"
+#include "print/pressure_diagram.h"
+#include "print/pressures_report.h"
+#include "print/results_print.h"
+#include "results/step_overview.h"
+#include "windows/output_step.h"
+#include "windows/step_selector.h"
+
+#include <algorithm>
+
+namespace qvr::win {
+
+TFormPressures::TFormPressures(ui::Form* owner, ui::Services services, const ComputationResults& kept)
+    : ChildForm(owner), services_(services), kept_(kept) {
+    SetCaption(PressuresCaption);
+    const StepPanel panel = MakeStepPanel(this, "Loading Step :", "Help on Earth Pressures");
+    PanelPressures = panel.panel, LabelStep = panel.label, ComboBoxStep = panel.combo,
+    SpeedButtonHelp = panel.help;
+    ComboBoxStep->SetText("1");
+    ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
+    SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
+}
+
+void TFormPressures::FormCreate() {
+    SetClientWidth(600);
+    SetClientHeight(480);
+    SetLeft(std::max(0, ui::Screen::Width() - Width() - 60));
+    SetTop(160);
+    SetColor(ui::clWhite);
+    SetMinSize(400, 300);
+    SpeedButtonHelp->SetBounds(Width() - 35, 2, 25, 25);
+}
+
+void TFormPressures::FormPaint() {
+    SpeedButtonHelp->SetLeft(Width() - 35);
+    const int nt = std::clamp(TheProblem().General.NT, 1, MaxStep);
+    FillStepSelector(*ComboBoxStep, 1, nt);
+    step_ = OutputStep(TheAppState().CurrentStep, nt);
+    ComboBoxStep->SetItemIndex(step_ - 1);
+    Repaint();
+}
+
+void TFormPressures::FormActivate() {
+    ComboBoxStepChange();
+}
+
+void TFormPressures::FormResize() {
+    SpeedButtonHelp->SetLeft(Width() - 35);
+    Invalidate();
+}
+
+void TFormPressures::ComboBoxStepChange() {
+    TakeSelectedStep(*ComboBoxStep, 1, std::clamp(TheProblem().General.NT, 1, MaxStep));
+    RedrawOtherStepWindows(StepSource::Pressures);
+    FormPaint();
+}
+
+void TFormPressures::SpeedButtonHelpClick() {
+    services_.dialogs.MessageBox(PressuresHelpText);
+}
+
+void TFormPressures::DrawPressures(ui::Canvas& canvas) const {
+    const int W = ClientWidth(), H = ClientHeight();
+    canvas.pen = ui::Pen{ui::clWhite, 1};
+    canvas.brush = ui::Brush{ui::clWhite};
+    canvas.Rectangle(0, 0, W, H);
+    const ui::Font font{"MS Sans Serif", 11, false, false, ui::clBlack};
+    canvas.font = font;
+    const int th = canvas.TextHeight("W");
+    const int top = StepPanelHeight + 3 * th, bottom = H - 3 * th;
+    const int left = 10, right = W - 10;
+    canvas.pen = ui::Pen{ui::clBlack, 1};
+    if (!TheAppState().ResultsValid || !kept_.Has(step_)) {
+        canvas.TextOut(left, top, print::NoResultsLine(kept_.summary, step_));
+        return;
+    }
+    const double scale =
+        print::PressureScale(right - left, LargestPassiveLimit(kept_, TheProblem().General.NT));
+    print::DrawEarthPressures(canvas, left, top, right, bottom, kept_.Step(step_), scale,
+                              print::PressureDiagramStyle{1, 2, 4, true, font});
+    canvas.font = font;
+    (void)print::DrawPressureLegend(canvas, left, bottom + th, 2 * th, 1, 2, true);
+}
+
+}  // namespace qvr::win
