@@ -1,32 +1,18 @@
 // One analysis of a study on a copy of the problem.
 #include "results/studies/study_analysis.h"
 
-#include "model/numbers.h"
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace qvr::study {
 
-namespace {
-
-std::atomic<int> NextWorkspace{0};
-
-}  // namespace
-
-Workspace::Workspace()
-    : copy_(std::make_unique<ProblemData>()), engine_(std::make_unique<EngineState>()),
-      fileName_(Concat("study", Int(NextWorkspace++, 0), ".qvr")) {}
+Workspace::Workspace() : copy_(std::make_unique<ProblemData>()), engine_(std::make_unique<EngineState>()) {}
 
 Workspace::~Workspace() = default;
 
 Outcome Workspace::Analyse(const ProblemData& problem, std::span<const Factor> factors) {
     *copy_ = problem;
     ApplyFactors(*copy_, factors);
-    // Each workspace writes its output datafiles under a name of its own, so
-    // two threads never write the same file.
-    copy_->General.FileName = fileName_;
     ComputationObserver quiet;
     const ComputationSummary summary = RunComputation(*copy_, *engine_, quiet);
     return OutcomeOf(*copy_, summary);

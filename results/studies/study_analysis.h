@@ -39,7 +39,6 @@ public:
 private:
     std::unique_ptr<ProblemData> copy_;
     std::unique_ptr<EngineState> engine_;
-    Text fileName_;
 };
 
 // Reduces the summary of a computation of problem to an Outcome.

@@ -1,8 +1,8 @@
 // The sensitivity study, its table and its CSV.
 #include "results/studies/study_sensitivity.h"
 
-#include "engine/min_length.h"
 #include "model/numbers.h"
+#include "results/min_length.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,19 +156,14 @@ SensitivityResult RunSensitivity(const ProblemData& problem, const SensitivityOp
     const bool finished = RunAnalyses(count, options.threads, progress, [&](Workspace& workspace, int n) {
         const auto [c, factor] = caseOf(n);
         // The base case runs with no factor at all, so it is the problem itself.
-        c->outcome =
-            n == 0 ? workspace.Analyse(problem, {}) : workspace.Analyse(problem, std::span(&factor, 1));
+        const std::span<const Factor> factors = n == 0 ? std::span<const Factor>() : std::span(&factor, 1);
+        c->outcome = workspace.Analyse(problem, factors);
+        if (options.minimumLength) SearchLength(problem, factors, *c);
     });
     if (!finished) {
         result.cancelled = true;
         result.rows.clear();
         return result;
-    }
-    if (options.minimumLength) {
-        for (int n = 0; n < count; ++n) {
-            const auto [c, factor] = caseOf(n);
-            SearchLength(problem, n == 0 ? std::span<const Factor>() : std::span(&factor, 1), *c);
-        }
     }
 
     result.responses.push_back({ResponseKind::Moment});

@@ -65,8 +65,8 @@ struct SensitivityResult {
 // and two per parameter.
 [[nodiscard]] int SensitivityAnalyses(const ProblemData& problem);
 
-// Runs the study on copies of problem, which is not changed. The minimum
-// length searches, when asked for, run after the analyses.
+// Runs the study on copies of problem, which is not changed; the minimum
+// length search of a case, when asked for, runs on the thread of its analysis.
 [[nodiscard]] SensitivityResult RunSensitivity(const ProblemData& problem, const SensitivityOptions& options,
                                                Progress* progress = nullptr);
 
