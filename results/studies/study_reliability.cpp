@@ -41,7 +41,8 @@ std::string Probability(double p) {
 
 std::string Beta(double beta) {
     if (std::isinf(beta)) return beta > 0 ? "inf" : "-inf";
-    return Fixed(beta, 0, 3);
+    const std::string text = Fixed(beta, 0, 3);
+    return text == "-0.000" ? "0.000" : text;  // -Phi^-1(0.5) is -0
 }
 
 }  // namespace

@@ -16,9 +16,12 @@ double InverseNormalCdf(double p) {
     if (!(p >= 0.0 && p <= 1.0)) return std::numeric_limits<double>::quiet_NaN();
     if (p == 0.0) return -std::numeric_limits<double>::infinity();
     if (p == 1.0) return std::numeric_limits<double>::infinity();
+    // 1 - p is exact for p above one half, and the lower tail keeps the
+    // relative accuracy that p close to 1 has lost.
+    if (p > 0.5) return -InverseNormalCdf(1.0 - p);
     // P. J. Acklam, "An algorithm for computing the inverse normal cumulative
     // distribution function" (2003): a rational function in the centre, one
-    // in sqrt(-2 ln p) in each tail.
+    // in sqrt(-2 ln p) in the tail.
     constexpr double a[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
                             1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
     constexpr double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
@@ -29,11 +32,10 @@ double InverseNormalCdf(double p) {
                             3.754408661907416e+00};
     constexpr double tail = 0.02425;
     double x = 0;
-    if (p < tail || p > 1.0 - tail) {
-        const double r = std::sqrt(-2.0 * std::log(p < tail ? p : 1.0 - p));
+    if (p < tail) {
+        const double r = std::sqrt(-2.0 * std::log(p));
         x = (((((c[0] * r + c[1]) * r + c[2]) * r + c[3]) * r + c[4]) * r + c[5]) /
             ((((d[0] * r + d[1]) * r + d[2]) * r + d[3]) * r + 1.0);
-        if (p > tail) x = -x;
     } else {
         const double s = p - 0.5;
         const double r = s * s;
