@@ -160,6 +160,8 @@ int RunReliability(Args args) {
     if (options.samples > std::numeric_limits<int>::max())
         return UsageError(command, "--samples is too large");
     if (options.variations.empty()) return UsageError(command, "at least one --cov PARAM=V is needed");
+    if (options.variations.size() > study::MaxVariations)
+        return UsageError(command, Concat("at most ", Int(study::MaxVariations, 0), " --cov options"));
     const auto problem = ReadDatafile(file);
     if (!problem) return ExitRefused;
     for (const study::Variation& v : options.variations)

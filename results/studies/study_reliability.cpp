@@ -109,11 +109,10 @@ ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOp
     // One byte per sample: its failed limit states, summed once every sample
     // is in, so the counts do not depend on which thread finished first.
     std::vector<unsigned char> failed(static_cast<std::size_t>(count), 0);
-    const std::size_t variations = options.variations.size();
+    const std::size_t variations = std::min(options.variations.size(), MaxVariations);
     const bool finished =
         RunAnalyses(static_cast<int>(count), options.threads, progress, [&](Workspace& workspace, int n) {
-            // At most one factor per variation; a small fixed table on the stack.
-            Factor factors[PropertyCount * (MaxLayers + 1) + 1];
+            Factor factors[MaxVariations];
             const std::int64_t sample = options.shard - 1 + static_cast<std::int64_t>(n) * options.shards;
             SampleFactors(options, sample, std::span(factors, variations));
             failed[static_cast<std::size_t>(n)] = static_cast<unsigned char>(

@@ -25,11 +25,15 @@ struct Variation {
 
 enum LimitState : int { DoesNotStand, MomentAbove, DisplacementAbove, AnchorForceAbove, LimitStateCount };
 
+// More varied parameters than this make no study: every property of every
+// layer, EI, and some to spare. The factors of a sample live on the stack.
+inline constexpr std::size_t MaxVariations = 256;
+
 struct ReliabilityOptions {
     std::string problem;       // the problem's name, so shards of two problems do not merge
     std::int64_t samples = 0;  // N, of the whole study (every shard together)
     std::uint64_t seed = 1;
-    std::vector<Variation> variations;  // draw k of a sample goes to variations[k]
+    std::vector<Variation> variations;  // draw k of a sample goes to variations[k]; at most MaxVariations
     Distribution distribution = Distribution::Normal;
     std::optional<double> momentCapacity;   // kNm/m
     std::optional<double> maxDisplacement;  // m
@@ -64,7 +68,8 @@ void SampleFactors(const ReliabilityOptions& options, std::int64_t sample, std::
 // How many samples of the study fall in the shard of options.
 [[nodiscard]] std::int64_t ShardSamples(const ReliabilityOptions& options);
 
-// Analyses the samples of the shard of options on copies of problem.
+// Analyses the samples of the shard of options on copies of problem. Of
+// more than MaxVariations variations only the first MaxVariations are drawn.
 [[nodiscard]] ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOptions& options,
                                                Progress* progress = nullptr);
 
