@@ -12,6 +12,7 @@
 #include "results/min_length.h"
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
+#include "windows/sensitivity_window.h"
 #include "windows/window_set.h"
 
 #include <QCoreApplication>
@@ -222,6 +223,7 @@ void TFormQVR::CreateMenu() {
     Results1 = item(nullptr, "&Tables", &TFormQVR::SpeedButtonScreenOutputClick);
     Graphs1 = item(nullptr, "&Graphs", &TFormQVR::SpeedButtonScreenGraphsClick);
     MinimumLength1 = item(nullptr, "&Minimum Length", &TFormQVR::MinimumLength1Click);
+    Sensitivity1 = item(nullptr, "Sensiti&vity", &TFormQVR::Sensitivity1Click);
     Results1->SetEnabled(false);
     Graphs1->SetEnabled(false);
 }
@@ -627,6 +629,13 @@ void TFormQVR::MinimumLength1Click() {
     const auto result = std::make_unique<MinimumLengthResult>(FindMinimumLength(TheProblem()));
     (void)services_.dialogs.MessageBox(MinimumLengthReport(TheProblem(), *result),
                                        ui::MessageKind::Information);
+}
+
+void TFormQVR::Sensitivity1Click() {
+    if (sensitivity_ == nullptr) sensitivity_ = ui::Form::Create<TFormSensitivity>(this, services_);
+    sensitivity_->Show();
+    sensitivity_->BringToFront();
+    sensitivity_->Start(TheProblem());
 }
 
 void TFormQVR::SpeedButtonOptionsClick() {

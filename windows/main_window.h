@@ -16,6 +16,7 @@
 namespace qvr::win {
 
 class ChildForm;
+class TFormSensitivity;
 
 class TFormQVR : public ui::Form {
 public:
@@ -63,6 +64,7 @@ public:
     ui::MenuItem* Results1 = nullptr;
     ui::MenuItem* Graphs1 = nullptr;
     ui::MenuItem* MinimumLength1 = nullptr;
+    ui::MenuItem* Sensitivity1 = nullptr;
 
     // General data.
     ui::Panel* PanelGeneral = nullptr;
@@ -113,6 +115,9 @@ public:
     void SpeedButtonScreenGraphsClick();
     // The shortest wall that stands for the present data, shown in a message.
     void MinimumLength1Click();
+    // Opens the sensitivity window (made at the first call) on the problem as it is.
+    void Sensitivity1Click();
+    [[nodiscard]] TFormSensitivity* SensitivityWindow() const { return sensitivity_; }
     void SpeedButtonManualClick();
     void SpeedButtonHelpClick();
     void SpeedButtonQuitClick();
@@ -155,6 +160,7 @@ private:
     void Guarded(const std::function<void()>& handler);
 
     ui::Services services_;
+    TFormSensitivity* sensitivity_ = nullptr;  // a tool window: the main window owns it
 };
 
 // The texts of the two help messages.
