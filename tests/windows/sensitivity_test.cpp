@@ -134,5 +134,17 @@ TEST_F(SensitivityWindow, AFailedPrinterIsReportedAndAStudyRunsAgainOnTheProblem
     EXPECT_FALSE(window->Running());
 }
 
+TEST_F(SensitivityWindow, PicturedForTheDocumentation) {
+    const QString dir = qEnvironmentVariable("QVR_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QVR_SCREENSHOT_DIR is not set";
+    fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/Ex2.qvr"));
+    main->Open1->Click();
+    main->Sensitivity1->Click();
+    TFormSensitivity* window = main->SensitivityWindow();
+    ASSERT_TRUE(WaitForTheStudy(*window));
+    test::ProcessEvents();
+    ASSERT_TRUE(window->grab().save(QDir(dir).filePath("sensitivity-window.png")));
+}
+
 }  // namespace
 }  // namespace qvr::win
