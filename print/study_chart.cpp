@@ -102,7 +102,8 @@ int DrawTornadoChart(ui::Canvas& canvas, const ChartArea& area, const ProblemDat
     const int rowHeight = std::max(2 * line, px(20));
     const int axisHeight = 2 * line + px(6);
     const int bottom = area.top + area.height - margin - axisHeight;
-    const int fits = std::max(0, (bottom - y) / rowHeight);
+    // Without a base case there is no change to draw.
+    const int fits = base ? std::max(0, (bottom - y) / rowHeight) : 0;
     const int shown = std::min(fits, static_cast<int>(result.rows.size()));
     const int top = y;
 
@@ -154,7 +155,7 @@ int DrawTornadoChart(ui::Canvas& canvas, const ChartArea& area, const ProblemDat
         canvas.TextOut(tx - canvas.TextWidth(label) / 2, axisY + px(6), label);
     }
     const int left = static_cast<int>(result.rows.size()) - shown;
-    if (left > 0)
+    if (left > 0 && base)
         canvas.TextOut(area.left + margin, axisY + px(6) + line,
                        Concat(Int(left, 0), " more parameters with smaller effects are not shown"));
     return shown;

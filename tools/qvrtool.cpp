@@ -44,7 +44,8 @@ constexpr const char* SensitivityDetails =
     "      of the largest |M|, the largest |w|, each anchor force (and with\n"
     "      --min-length the shortest wall), largest effect first; \"fails\" marks a\n"
     "      case that does not stand. --csv OUT.csv writes the figures, --chart\n"
-    "      OUT.pdf|OUT.svg the tornado chart of |M|. --threads T (default: all cores).\n";
+    "      OUT.pdf|OUT.svg the tornado chart of |M|. --threads T (default: all cores).\n"
+    "      Exit status: 0 done, 1 refused, 2 usage, 3 the base case does not stand.\n";
 
 constexpr const char* ReliabilityDetails =
     "      Draws N samples of the parameters given by --cov PARAM=V (PARAM as Kp\n"

@@ -35,7 +35,9 @@ int OptionValue(const Command& command, Args args, std::size_t& k, Number& value
     if (k + 1 == args.size()) return UsageError(command, Concat(option, " needs a value"));
     const std::string& text = args[++k];
     if (!ParseNumber(text, value) || (positive && !(value > 0)))
-        return UsageError(command, Concat(option, " needs a positive number, not ", text));
+        return UsageError(
+            command,
+            Concat(option, positive ? " needs a positive number, not " : " needs a number, not ", text));
     return ExitOk;
 }
 

@@ -57,6 +57,14 @@ std::string Percent(const std::optional<double>& change) {
     return percent > 0 && text != "0.0" ? Concat("+", text) : text;
 }
 
+// A cell of the table: the change in per cent; "fails" for a case that does
+// not stand; "stands" for one that does when the base case does not.
+std::string Cell(const SensitivityResult& result, const SensitivityCase& c, const Response& response) {
+    if (!ResponseValue(c, response)) return "fails";
+    if (!ResponseValue(result.base, response)) return "stands";
+    return Percent(RelativeChange(result, c, response));
+}
+
 std::string Pad(const std::string& text, std::size_t width, bool left = false) {
     if (text.size() >= width) return text;
     const std::string space(width - text.size(), ' ');
@@ -203,10 +211,9 @@ std::string SensitivityTable(const ProblemData& problem, const SensitivityResult
         out += Pad(ParameterName(row.parameter), NameWidth + 2, true) +
                Pad(std::string(ParameterUnit(row.parameter)), UnitWidth, true) +
                Pad(Figure(row.baseValue), BaseWidth);
-        for (const Response& response : result.responses) {
-            out += Pad(Percent(RelativeChange(result, row.low, response)), ChangeWidth + 2);
-            out += Pad(Percent(RelativeChange(result, row.high, response)), ChangeWidth + 2);
-        }
+        for (const Response& response : result.responses)
+            for (const SensitivityCase* c : {&row.low, &row.high})
+                out += Pad(Cell(result, *c, response), ChangeWidth + 2);
         out += "\n";
     }
     return out;

@@ -77,7 +77,8 @@ struct SensitivityResult {
 
 // The table qvrtool prints: the base case, then one line per parameter with
 // the change of every response in per cent at 1 - R and at 1 + R, or
-// "fails" for a case that does not stand.
+// "fails" for a case that does not stand ("stands" for one that does when
+// the base case does not).
 [[nodiscard]] std::string SensitivityTable(const ProblemData& problem, const SensitivityResult& result);
 // The same as CSV with the absolute figures: one line per case, base first;
 // a case that does not stand has "does not stand" in its status column and

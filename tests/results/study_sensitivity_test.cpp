@@ -81,6 +81,21 @@ TEST(Sensitivity, TheTableAndTheCsvShowAFailureAsSuchNeverAsANumber) {
     EXPECT_NE(csv.find("\nKp:3,-,3,1.1,stands,"), std::string::npos) << csv;
 }
 
+TEST(Sensitivity, WhenTheBaseCaseDoesNotStandEachCaseSaysWhetherItStands) {
+    auto problem = testing::ExampleFile("Test3.qvr");
+    problem->Geometry.Z[3] = 6.85;  // below the limit length
+    UpdateThickness(*problem);
+    UpdateLength(*problem);
+    const SensitivityResult result = RunSensitivity(*problem, SensitivityOptions{});
+    ASSERT_FALSE(result.base.outcome.stands);
+    const std::string table = SensitivityTable(*problem, result);
+    EXPECT_NE(table.find("The base case does not stand: there is nothing to compare with."),
+              std::string::npos);
+    // More passive resistance makes the short wall stand.
+    EXPECT_TRUE(Row(result, "Kp:3").high.outcome.stands);
+    EXPECT_NE(table.find("Kp:3      -                3     fails    stands"), std::string::npos) << table;
+}
+
 TEST(Sensitivity, ACancelledStudyHasNoRows) {
     const auto problem = testing::ExampleFile("Ex4.qvr");
     Progress progress;
