@@ -69,9 +69,11 @@ void BM_SensitivityEveryParameter(benchmark::State& state) {
     state.counters["threads"] = options.threads;
     state.counters["analyses"] = static_cast<double>(1 + 2 * rows);
 }
-// 0: every core.
+// 1, 4, 8 threads and every core (0).
 BENCHMARK(BM_SensitivityEveryParameter)
     ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -99,6 +101,13 @@ void BM_ReliabilityEx4(benchmark::State& state) {
     state.counters["analyses_per_s"] = benchmark::Counter(static_cast<double>(options.samples),
                                                           benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ReliabilityEx4)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ReliabilityEx4)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
