@@ -48,5 +48,9 @@ inline constexpr const char* PrintUsage =
     "general,layers,anchors,axial,catalogue,sections,tables,graphs,summary,pressures] "
     "[--page a4|letter]";
 int RunMinLength(Args args);
+// The studies (tools/study_commands.cpp).
+int RunSensitivity(Args args);
+int RunReliability(Args args);
+int RunReliabilityMerge(Args args);
 
 }  // namespace qvr::tool

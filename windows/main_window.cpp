@@ -18,6 +18,7 @@
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
 #include "windows/input_grid.h"
+#include "windows/sensitivity_window.h"
 #include "windows/window_set.h"
 
 #include <QCoreApplication>
@@ -271,6 +272,7 @@ void TFormQVR::CreateMenu() {
     Graphs1 = item(nullptr, "&Graphs", &TFormQVR::SpeedButtonScreenGraphsClick);
     MinimumLength1 = item(nullptr, "&Minimum Length", &TFormQVR::MinimumLength1Click);
     Pressures1 = item(nullptr, "Earth Pressures", &TFormQVR::Pressures1Click);
+    Sensitivity1 = item(nullptr, "Sensiti&vity", &TFormQVR::Sensitivity1Click);
     Results1->SetEnabled(false);
     Graphs1->SetEnabled(false);
     Pressures1->SetEnabled(false);
@@ -718,6 +720,13 @@ void TFormQVR::MinimumLength1Click() {
     const auto result = std::make_unique<MinimumLengthResult>(FindMinimumLength(TheProblem()));
     (void)services_.dialogs.MessageBox(MinimumLengthReport(TheProblem(), *result),
                                        ui::MessageKind::Information);
+}
+
+void TFormQVR::Sensitivity1Click() {
+    if (sensitivity_ == nullptr) sensitivity_ = ui::Form::Create<TFormSensitivity>(this, services_);
+    sensitivity_->Show();
+    sensitivity_->BringToFront();
+    sensitivity_->Start(TheProblem());
 }
 
 void TFormQVR::SpeedButtonOptionsClick() {

@@ -21,6 +21,7 @@ class ComputationResults;
 namespace qvr::win {
 
 class ChildForm;
+class TFormSensitivity;
 
 class TFormQVR : public ui::Form {
 public:
@@ -70,6 +71,7 @@ public:
     ui::MenuItem* Graphs1 = nullptr;
     ui::MenuItem* MinimumLength1 = nullptr;
     ui::MenuItem* Pressures1 = nullptr;  // "Earth Pressures"
+    ui::MenuItem* Sensitivity1 = nullptr;
 
     // General data.
     ui::Panel* PanelGeneral = nullptr;
@@ -124,6 +126,9 @@ public:
     void Pressures1Click();  // shows or hides the earth pressures window
     // The shortest wall that stands for the present data, shown in a message.
     void MinimumLength1Click();
+    // Opens the sensitivity window (made at the first call) on the problem as it is.
+    void Sensitivity1Click();
+    [[nodiscard]] TFormSensitivity* SensitivityWindow() const { return sensitivity_; }
     void SpeedButtonManualClick();
     void SpeedButtonHelpClick();
     void SpeedButtonQuitClick();
@@ -168,6 +173,7 @@ private:
     void WriteResultsUnderNewName(const std::string& previousName);
 
     ui::Services services_;
+    TFormSensitivity* sensitivity_ = nullptr;  // a tool window: the main window owns it
 };
 
 // The texts of the two help messages.

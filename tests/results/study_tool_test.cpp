@@ -1,0 +1,90 @@
+// qvrtool sensitivity, reliability and reliability-merge, run as a user runs them.
+#include "model/numbers.h"
+#include "tests/engine/engine_test_support.h"
+#include "tests/support/shell_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qvr {
+namespace {
+
+using testing_support::Shell;
+
+const std::string Tool = QVRTOOL_PATH;
+const std::string Test3 = std::string(QVR_SOURCE_DIR) + "/examples/Test3.qvr";
+
+class StudyTool : public testing::InTemporaryFolder {
+protected:
+    std::string Reliability(const std::string& options) {
+        const auto run = Shell(Concat(Tool, " reliability ", Test3, " --samples 400 --seed 9 --cov Kp=0.1 ",
+                                      "--cov Ka:3=0.05 --anchor-capacity 40 ", options));
+        EXPECT_EQ(run.status, 0) << options;
+        return run.out;
+    }
+};
+
+TEST_F(StudyTool, ReliabilityIsTheSameOnAnyThreadsAndAsMergedShards) {
+    const std::string one = Reliability("--threads 1");
+    ASSERT_NE(one.find("limit state: does not stand  Pf = "), std::string::npos) << one;
+    ASSERT_NE(one.find("limit state: anchor force above 40 kN/m  Pf = "), std::string::npos) << one;
+    EXPECT_EQ(Reliability("--threads 8"), one);
+    std::string shards;
+    for (const char* k : {"1", "2", "3"}) {
+        const std::string name = Path(Concat("part", k, ".txt"));
+        const auto run =
+            Shell(Concat(Tool, " reliability ", Test3,
+                         " --samples 400 --seed 9 --cov Kp=0.1 --cov Ka:3=0.05 --anchor-capacity 40",
+                         Concat(" --threads 2 --shard ", k, "/3 > ", name)));
+        ASSERT_EQ(run.status, 0);
+        shards += " " + name;
+    }
+    const auto merged = Shell(Concat(Tool, " reliability-merge", shards));
+    EXPECT_EQ(merged.status, 0);
+    EXPECT_EQ(merged.out, one);
+    // A shard missing, or of another study, is refused.
+    EXPECT_EQ(
+        Shell(Concat(Tool, " reliability-merge ", Path("part1.txt"), " ", Path("part2.txt 2>&1"))).status, 1);
+}
+
+TEST_F(StudyTool, SensitivityWritesItsTableCsvAndChartsAndRefusesWhatItCannotDo) {
+    const auto run = Shell(Concat(Tool, " sensitivity ", Test3, " --csv ", Path("t3.csv")));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Kp:3      -                3     fails"), std::string::npos) << run.out;
+    EXPECT_EQ(Slurp("t3.csv").rfind("parameter,unit,base value,factor,status,", 0), 0u);
+#ifdef QVR_WITH_CHART
+    EXPECT_EQ(Shell(Concat(Tool, " sensitivity ", Test3, " --chart ", Path("t3.svg"))).status, 0);
+    EXPECT_NE(Slurp("t3.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(Shell(Concat(Tool, " sensitivity ", Test3, " --chart ", Path("t3.pdf"))).status, 0);
+    EXPECT_EQ(Slurp("t3.pdf").rfind("%PDF", 0), 0u);
+#endif
+    struct Bad {
+        const char* arguments;
+        int status;
+    };
+    const Bad bad[] = {
+        {"sensitivity EXAMPLE --range 1", 2},
+        {"sensitivity EXAMPLE --chart x.png", 2},
+        {"sensitivity EXAMPLE --csv /nonexistent-folder/x.csv", 1},
+        {"sensitivity /nonexistent.qvr", 1},
+        {"reliability EXAMPLE --samples 10", 2},
+        {"reliability EXAMPLE --samples 10 --cov Kp:4=0.1", 2},
+        {"reliability EXAMPLE --samples 10 --cov Zw=0.1", 2},
+        {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --shard 0/2", 2},
+        {"reliability EXAMPLE --samples -5 --cov Kp=0.1", 2},
+        {"reliability-merge /nonexistent.txt", 1},
+    };
+    for (const Bad& b : bad) {
+        std::string arguments = b.arguments;
+        if (const auto at = arguments.find("EXAMPLE"); at != std::string::npos)
+            arguments.replace(at, 7, Test3);
+        const auto result = Shell(Concat(Tool, " ", arguments, " 2>&1"));
+        EXPECT_EQ(result.status, b.status) << b.arguments << "\n" << result.out;
+        EXPECT_NE(result.out.find("qvrtool"), std::string::npos) << b.arguments;  // a message, not silence
+    }
+    EXPECT_FALSE(Exists("x.png"));
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,38 @@
+// Counts every allocation of the process through new: included by exactly one
+// source of a test program, which then runs alone.
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace qvr::testing {
+
+inline std::atomic<long> Allocations{0};
+
+}  // namespace qvr::testing
+
+// Replacing the global allocation functions counts every allocation through
+// new: containers, strings, streams and the library's own. They are kept out
+// of line: inlined, g++ pairs their malloc and free with the new and delete of
+// the callers and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++qvr::testing::Allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
