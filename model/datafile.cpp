@@ -1,6 +1,7 @@
 // The problem datafile: fixed-format writer, tolerant line reader, safe saving.
 #include "model/datafile.h"
 
+#include "model/field_range.h"
 #include "model/numbers.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -76,6 +78,9 @@ public:
         return false;
     }
 
+    // The piece last taken is part of a physical line longer than the limit.
+    [[nodiscard]] bool PieceOfLongerLine() const { return longer_; }
+
 private:
     bool NextPiece(std::string& text, int& lineNumber) {
         if (pending_.empty() || pendingPos_ >= pending_.size()) {
@@ -88,6 +93,7 @@ private:
             ++physical_;
             pending_ = DecodeFileText(raw);
             pendingPos_ = 0;
+            longer_ = Utf8Prefix(pending_, MaxLineChars).size() < pending_.size();
             if (pending_.empty()) {
                 text.clear();
                 lineNumber = physical_;
@@ -105,6 +111,7 @@ private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
     int physical_ = 0;
+    bool longer_ = false;
     std::string pending_;
     std::size_t pendingPos_ = 0;
 };
@@ -133,42 +140,62 @@ private:
     std::size_t pos_ = 0;
 };
 
+// At most MaxQuotedChars of a refused field, marked when cut.
+std::string Quoted(std::string_view field) {
+    const std::string_view shown = Utf8Prefix(field, MaxQuotedChars);
+    return Concat(shown, shown.size() < field.size() ? "..." : "");
+}
+
 struct Refusal {
     std::string message;
 };
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : lines_(bytes) {}
+    explicit Reader(std::string_view bytes) : lines_(bytes), empty_(bytes.empty()) {}
 
     Fields Next(const char* what) {
+        if (empty_) throw Refusal{"The file is empty."};
         if (!lines_.NextDataLine(text_, line_)) {
             throw Refusal{"The file ends before " + std::string(what) + " (after line " + Int(line_) + ")."};
         }
         return Fields(text_);
     }
-    double Real(Fields& f, const char* name) {
-        const std::string_view field = f.NumberField();
-        const double v = ParseRealPrefix(field);
-        if (std::fabs(v) > MaxDatafileMagnitude) {
+    double Real(Fields& f, DatafileField field) {
+        const std::string_view text = f.NumberField();
+        const double v = ParseRealPrefix(text);
+        if (const std::optional<std::string> range = CheckField(field, v)) {
             // Quote the field as the file holds it: the value itself may have
-            // hundreds of digits, and rounded it may look like 999999.000.
-            const std::string_view shown = Utf8Prefix(field, MaxQuotedChars);
-            Fail(Concat(name, " = ", shown, shown.size() < field.size() ? "..." : "",
-                        " is larger in magnitude than 999999."));
+            // hundreds of digits, and rounded it may look like a valid one.
+            Fail(Concat(RangeOf(field).name, " = ", Quoted(text), " is out of range. ", *range));
         }
         return v;
     }
     int Integer(Fields& f, const char* name, int low, int high) {
-        const int v = ParseIntPrefix(f.NumberField());
-        if (v < low || v > high)
-            Fail(std::string(name) + " = " + Int(v) + " lies outside " + Int(low) + ".." + Int(high) + ".");
+        const std::string_view text = f.NumberField();
+        const int v = ParseIntPrefix(text);
+        if (v < low || v > high) {
+            // A value beyond the range of int is quoted as written, not as
+            // the int it was clamped to.
+            const bool clamped = v == std::numeric_limits<int>::max() || v == std::numeric_limits<int>::min();
+            Fail(Concat(name, " = ", clamped ? Quoted(text) : Int(v), " lies outside ", Int(low), "..",
+                        Int(high), "."));
+        }
         return v;
     }
-    [[noreturn]] void Fail(const std::string& why) const { throw Refusal{"Line " + Int(line_) + ": " + why}; }
+    [[noreturn]] void Fail(const std::string& why) const {
+        // A line cut at the reader's limit shifts every later field; say so,
+        // since the cut is the likely cause of whatever went wrong.
+        const std::string cut = lines_.PieceOfLongerLine()
+                                    ? Concat(" (line ", Int(line_), " is longer than ", Int(MaxLineChars),
+                                             " characters; the rest was taken as a further line)")
+                                    : std::string();
+        throw Refusal{Concat("Line ", Int(line_), ": ", why, cut)};
+    }
 
 private:
     LineSource lines_;
+    bool empty_;
     std::string text_;
     int line_ = 0;
 };
@@ -186,7 +213,7 @@ void ReadInto(Reader& reader, ProblemData& p) {
     GeneralData& g = p.General;
     {
         Fields f = reader.Next("the general data");
-        g.Length = reader.Real(f, "Length");
+        g.Length = reader.Real(f, DatafileField::Length);
         g.NN = reader.Integer(f, "NN", MinElements, MaxElements);
         g.NL = reader.Integer(f, "NL", 1, MaxLayers);
         g.NT = reader.Integer(f, "NT", 1, MaxStep);
@@ -198,7 +225,7 @@ void ReadInto(Reader& reader, ProblemData& p) {
     for (int n = 0; n <= g.NL; ++n) {
         Fields f = reader.Next("all points of the geometry are read");
         const int k = reader.Integer(f, "the point", 0, MaxPoint);
-        p.Geometry.Z[k] = reader.Real(f, "Z");
+        p.Geometry.Z[k] = reader.Real(f, DatafileField::Z);
     }
     UpdateThickness(p);
     for (int s = 0; s <= g.NT; ++s) {
@@ -207,15 +234,13 @@ void ReadInto(Reader& reader, ProblemData& p) {
                 Fields f = reader.Next("all layer properties are read");
                 const int j = reader.Integer(f, "the layer", 1, MaxLayers);
                 double(&v)[PropertyCount] = p.Layers[side][s][j];
-                static constexpr const char* names[PropertyCount] = {"Wd", "Ws", "Zw", "Cap", "q",
-                                                                     "c",  "Ka", "Kp", "Kn",  "Dw"};
-                for (int prop = Wd; prop <= Ka; ++prop) v[prop] = reader.Real(f, names[prop]);
-                v[Kp] = reader.Real(f, "Kp");
+                for (int prop = Wd; prop <= Ka; ++prop) v[prop] = reader.Real(f, LayerField(prop));
+                v[Kp] = reader.Real(f, DatafileField::Kp);
                 if (v[Kp] < v[Ka]) v[Kp] = v[Ka];
-                v[Kn] = reader.Real(f, "Kn");
+                v[Kn] = reader.Real(f, DatafileField::Kn);
                 if (v[Kn] < v[Ka]) v[Kn] = v[Ka];
                 if (v[Kn] > v[Kp]) v[Kn] = v[Kp];
-                v[Dw] = reader.Real(f, "Dw");
+                v[Dw] = reader.Real(f, DatafileField::Dw);
             }
         }
     }
@@ -224,29 +249,29 @@ void ReadInto(Reader& reader, ProblemData& p) {
             Fields f = reader.Next("all anchors and lateral forces are read");
             const int k = reader.Integer(f, "the point", 0, MaxPoint);
             AnchorEntry& a = p.Anchors[s][k];
-            a.Fx = reader.Real(f, "Fx");
-            a.Fa = reader.Real(f, "Fa");
-            a.Dw = reader.Real(f, "Fw");
+            a.Fx = reader.Real(f, DatafileField::Fx);
+            a.Fa = reader.Real(f, DatafileField::Fa);
+            a.Dw = reader.Real(f, DatafileField::Fw);
         }
     }
     for (int n = 0; n <= g.NT; ++n) {
         Fields f = reader.Next("all axial forces are read");
         const int s = reader.Integer(f, "the step", 0, MaxStep);
         AxialEntry& a = p.Axial[s];
-        a.NA = reader.Real(f, "NA");
-        a.NB = reader.Real(f, "NB");
-        a.MA = reader.Real(f, "MA");
+        a.NA = reader.Real(f, DatafileField::NA);
+        a.NB = reader.Real(f, DatafileField::NB);
+        a.MA = reader.Real(f, DatafileField::MA);
     }
     for (int n = 1; n <= MaxProfiles; ++n) {
         Fields f = reader.Next("all 20 profiles are read");
         const int k = reader.Integer(f, "the profile", 1, MaxProfiles);
         Profile& pr = p.Profiles[k];
-        pr.Area = reader.Real(f, "Area");
-        pr.Weight = reader.Real(f, "Weight");
-        pr.E = reader.Real(f, "E");
-        pr.t = reader.Real(f, "t");
-        pr.i = reader.Real(f, "i");
-        pr.EI = reader.Real(f, "EI");
+        pr.Area = reader.Real(f, DatafileField::Area);
+        pr.Weight = reader.Real(f, DatafileField::Weight);
+        pr.E = reader.Real(f, DatafileField::E);
+        pr.t = reader.Real(f, DatafileField::t);
+        pr.i = reader.Real(f, DatafileField::i);
+        pr.EI = reader.Real(f, DatafileField::EI);
         pr.ProfileName = Text(f.TextField());
     }
 }
@@ -383,11 +408,6 @@ WriteResult WriteFileSafely(const std::string& path, std::string_view bytes) {
 
 WriteResult WriteProblemFile(const std::string& path, const ProblemData& problem) {
     return WriteFileSafely(path, WriteProblemText(problem));
-}
-
-double WithinDatafileRange(double value) {
-    if (!(value == value)) return 0.0;
-    return std::clamp(value, -MaxDatafileMagnitude, MaxDatafileMagnitude);
 }
 
 std::string BareFileName(std::string_view path) {

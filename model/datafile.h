@@ -59,13 +59,6 @@ struct OpenOutcome {
 [[nodiscard]] OpenOutcome OpenProblem(ProblemData& problem, AppState& state,
                                       const std::optional<std::string>& chosenPath);
 
-// The largest magnitude of a number in a datafile: anything larger could not
-// be written back in its field widths within the line length the reader takes.
-inline constexpr double MaxDatafileMagnitude = 999999.0;
-
-// value, brought into [-MaxDatafileMagnitude, MaxDatafileMagnitude] (NaN gives 0).
-[[nodiscard]] double WithinDatafileRange(double value);
-
 inline constexpr std::string_view ReservedFileName = "New.qvr";
 inline constexpr std::string_view DatafileFilter = "QVR(*.qvr)|*.qvr";
 

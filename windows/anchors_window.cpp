@@ -142,6 +142,14 @@ void TFormAnchors::AnchorsGridSelectCell(int col, int row, bool& canSelect) {
             canSelect = false;
             return;
         }
+        if (!AcceptInField(services_.dialogs,
+                           leftCol == FxCol   ? DatafileField::Fx
+                           : leftCol == FaCol ? DatafileField::Fa
+                                              : DatafileField::Fw,
+                           v, leftCol == DwCol ? "Dw" : "")) {
+            canSelect = false;
+            return;
+        }
         // Steps up to the last of the table, so steps beyond NT follow when NT is raised.
         for (int step = std::clamp(state.CurrentStep, 0, MaxStep); step <= MaxStep; ++step) {
             AnchorEntry& a = problem.Anchors[step][point];

@@ -101,6 +101,11 @@ void TFormAxis::AxisGridSelectCell(int col, int row, bool& canSelect) {
     const int step = leftRow - FirstRow;
     if (step >= 0 && step <= problem.General.NT && leftCol >= 1 && leftCol <= 3) {
         const double v = CellNumber(AxisGrid->Cell(leftCol, leftRow));
+        constexpr DatafileField fields[] = {DatafileField::NA, DatafileField::NB, DatafileField::MA};
+        if (!AcceptInField(services_.dialogs, fields[leftCol - 1], v)) {
+            canSelect = false;
+            return;
+        }
         AxialEntry& a = problem.Axial[step];
         (leftCol == 1 ? a.NA : leftCol == 2 ? a.NB : a.MA) = v;  // this step only
         AxisGrid->SetCell(leftCol, leftRow, Fixed(v, 12, 3));

@@ -1,8 +1,6 @@
 // The grid look, cursor moves, Enter key and cell reading of the input windows.
 #include "windows/input_grid.h"
 
-#include "model/datafile.h"
-
 #include "model/numbers.h"
 #include "model/text.h"
 
@@ -68,9 +66,15 @@ std::string_view WithoutLeadingBlanks(std::string_view text) {
 }  // namespace
 
 double CellNumber(std::string_view text) {
-    // A value beyond what a datafile can hold would make the next save
-    // unreadable, so an entry is kept within that range.
-    return WithinDatafileRange(ParseRealPrefix(WithoutLeadingBlanks(text)));
+    return ParseRealPrefix(WithoutLeadingBlanks(text));
+}
+
+bool AcceptInField(ui::Dialogs& dialogs, DatafileField field, double value, std::string_view name) {
+    const std::optional<std::string> refused =
+        name.empty() ? CheckField(field, value) : CheckField(field, value, name);
+    if (!refused) return true;
+    (void)dialogs.MessageBox(*refused, ui::MessageKind::Warning);
+    return false;
 }
 
 int CellInteger(std::string_view text) {
@@ -78,7 +82,7 @@ int CellInteger(std::string_view text) {
 }
 
 bool NameSurvivesSave(std::string_view name) {
-    return !(name.starts_with('#') || name.find(',') != std::string_view::npos);
+    return name.find(',') == std::string_view::npos;
 }
 
 std::vector<std::string> StepItems(int lastStep) {

@@ -3,7 +3,9 @@
 // cell and the check of a name against the datafile's separators.
 #pragma once
 
+#include "model/field_range.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/string_grid.h"
 
 #include <span>
@@ -42,16 +44,23 @@ void PlaceCursor(ui::StringGrid& grid, int col, int row);
 void EnterMovesDown(ui::StringGrid& grid, char32_t& key);
 
 // The number a cell holds: its longest numeric prefix after leading blanks
-// (the cells show numbers right-aligned), 0 when there is none, kept within
-// the magnitude a datafile can hold.
+// (the cells show numbers right-aligned), 0 when there is none.
 [[nodiscard]] double CellNumber(std::string_view text);
+
+// True when value fits its datafile field; otherwise shows the message that
+// names the field and its range and returns false, so the entry is refused
+// rather than changed behind the user's back. name, when given, replaces the
+// field's own name in the message.
+[[nodiscard]] bool AcceptInField(ui::Dialogs& dialogs, DatafileField field, double value,
+                                 std::string_view name = {});
 // The same for an integer (a step typed into a step selector).
 [[nodiscard]] int CellInteger(std::string_view text);
 
-// A name the problem datafile can hold: one that neither begins with "#" (a
-// comment line) nor holds a comma (the field separator).
+// A profile name the problem datafile can hold: one without a comma, which
+// would end the name's field. (The name comes last on its line, after the
+// profile number, so a leading "#" is harmless.)
 [[nodiscard]] bool NameSurvivesSave(std::string_view name);
-inline constexpr std::string_view NameRefusedMessage = "A name may not begin with \"#\" nor hold a comma:\n"
+inline constexpr std::string_view NameRefusedMessage = "A profile name may not hold a comma:\n"
                                                        "the datafile could not read it back.";
 
 // The first `limit` characters of a name typed into a grid.

@@ -6,6 +6,7 @@
 #include "engine/min_length.h"
 #include "engine/state.h"
 #include "model/datafile.h"
+#include "model/field_range.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "model/text.h"
@@ -461,11 +462,14 @@ void TFormQVR::MainGridSelectCell(int /*col*/, int row, bool& allowed) {
         }
         if (r == RowProblemName) g.ProblemName = Text(text);
     } else if (r == RowLength) {
-        // Kept within what a datafile can hold, so the next save reads back.
-        const double v = WithinDatafileRange(ParseRealPrefix(SkipSpaces(entry)));
+        const double v = ParseRealPrefix(SkipSpaces(entry));
         if (!(v > 0)) {
             MainGrid->SetCell(1, r, Fixed(g.Length, 12, 3));
             return refuse("Enter positive number");
+        }
+        if (const std::optional<std::string> range = CheckField(DatafileField::Length, v)) {
+            MainGrid->SetCell(1, r, Fixed(g.Length, 12, 3));
+            return refuse(*range);
         }
         g.Length = v;
         MainGrid->SetCell(1, r, Fixed(v, 12, 3));

@@ -2,8 +2,6 @@
 // i follows from it at every refresh.
 #include "windows/profiles_window.h"
 
-#include "model/datafile.h"
-
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
@@ -62,11 +60,16 @@ double& Field(Profile& profile, int col) {
     }
 }
 
+DatafileField FieldOfColumn(int col) {
+    constexpr DatafileField fields[] = {DatafileField::Area, DatafileField::Weight, DatafileField::E,
+                                        DatafileField::t,    DatafileField::i,      DatafileField::EI};
+    return fields[col - AreaCol];
+}
+
 }  // namespace
 
 double FlexuralRigidity(double E, double area, double i) {
-    // Kept within what a datafile can hold, so the next save reads back.
-    return WithinDatafileRange(GigaToKilo * E * area * i * i);
+    return GigaToKilo * E * area * i * i;
 }
 
 double RadiusOfInertia(double EI, double E, double area) {
@@ -164,13 +167,28 @@ void TFormProfiles::ProfileGridSelectCell(int col, int row, bool& canSelect) {
                 canSelect = false;
                 return;
             }
+            // The entry and the EI it gives must both fit the datafile: a
+            // realistic concrete wall has an EI of millions.
+            Profile changed = profile;
+            Field(changed, leftCol) = v;
+            const double rigidity = FlexuralRigidity(changed.E, changed.Area, changed.i);
+            const double radius = RadiusOfInertia(changed.EI, changed.E, changed.Area);
+            const bool derivesEI = leftCol == ECol || leftCol == RadiusCol;
+            if (!AcceptInField(services_.dialogs, FieldOfColumn(leftCol), v) ||
+                (derivesEI && !AcceptInField(services_.dialogs, DatafileField::EI, rigidity)) ||
+                ((leftCol == RigidityCol || leftCol == AreaCol) &&
+                 !AcceptInField(services_.dialogs, DatafileField::i, radius))) {
+                ProfileGrid->SetCell(leftCol, leftRow, Format(leftCol, Field(profile, leftCol)));
+                canSelect = false;
+                return;
+            }
             Field(profile, leftCol) = v;
             ProfileGrid->SetCell(leftCol, leftRow, Format(leftCol, v));
-            if (leftCol == ECol || leftCol == RadiusCol) {
-                profile.EI = FlexuralRigidity(profile.E, profile.Area, profile.i);
+            if (derivesEI) {
+                profile.EI = rigidity;
                 ProfileGrid->SetCell(RigidityCol, leftRow, Format(RigidityCol, profile.EI));
             } else if (leftCol == RigidityCol) {
-                profile.i = RadiusOfInertia(profile.EI, profile.E, profile.Area);
+                profile.i = radius;
                 ProfileGrid->SetCell(RadiusCol, leftRow, Format(RadiusCol, profile.i));
             }
             // A changed area shows as a changed i at the next refresh (EI stays).

@@ -198,10 +198,7 @@ bool TFormSoils::TakeName(int layer, int col, int row) {
                                      ui::MessageKind::Warning);
         return false;  // the refill puts the stored name back
     }
-    if (!NameSurvivesSave(name)) {
-        services_.dialogs.MessageBox(NameRefusedMessage, ui::MessageKind::Warning);
-        return false;
-    }
+    // Layer names are not stored in the datafile, so any text will do.
     problem.SoilName[layer] = Text(name);
     return true;
 }
@@ -216,7 +213,16 @@ bool TFormSoils::TakeNumber(int layer, int col, int row) {
     }
     const int step = state.CurrentStep;
     LayerGeometry& geo = problem.Geometry;
+    const std::optional<Property> p = col >= FirstPropertyCol && col < FirstPropertyCol + PropertyCount
+                                          ? std::optional(static_cast<Property>(col - FirstPropertyCol))
+                                          : std::nullopt;
+    if (p && !AcceptInField(services_.dialogs, LayerField(*p), v)) return false;
     if (col == ThicknessCol) {
+        // The file holds the depths of the points, which the thickness moves.
+        const double bottom = geo.Z[problem.General.NL] - geo.H[layer] + v;
+        if (!AcceptInField(services_.dialogs, DatafileField::Z, v, "H") ||
+            !AcceptInField(services_.dialogs, DatafileField::Z, bottom, "The depth of the bottom"))
+            return false;
         if (step != 0 && std::abs(v - geo.H[layer]) > ThicknessTolerance) {
             services_.dialogs.MessageBox("Layer thickness can be changed in\ninitial state only.",
                                          ui::MessageKind::Warning);  // the old thickness stays
@@ -229,9 +235,6 @@ bool TFormSoils::TakeNumber(int layer, int col, int row) {
     // The right side takes the entered value through its own clamps, so both
     // sides of the initial state stay identical and every step keeps
     // Ka <= Kn <= Kp.
-    std::optional<Property> p;
-    if (col >= FirstPropertyCol && col < FirstPropertyCol + PropertyCount)
-        p = static_cast<Property>(col - FirstPropertyCol);
     Propagate(problem, step == 0 ? Side::Left : state.CurrentSide, step, layer, p, v);
     if (step == 0) Propagate(problem, Side::Right, 0, layer, p, v);
     UpdateLength(problem);

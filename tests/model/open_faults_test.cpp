@@ -70,7 +70,7 @@ TEST_F(OpenFaults, RefusedFileNamesTheLineAndLeavesEveryValueAsItWas) {
     };
     const std::string text = Join(DefaultLines());
     const Case cases[] = {
-        {"empty file", "", "The file ends before the Licensed User (after line 0)."},
+        {"empty file", "", "The file is empty."},
         {"only comments", "#\r\n# x\r\n", "The file ends before the Licensed User (after line 2)."},
         {"cut in the middle of a layer line", text.substr(0, text.find("#   Step 1 - Right side") + 60),
          "The file ends before all layer properties are read"},
@@ -79,7 +79,9 @@ TEST_F(OpenFaults, RefusedFileNamesTheLineAndLeavesEveryValueAsItWas) {
         {"NUL bytes in the counts", WithLine(GeneralLine, std::string("4.0, \0 100, 4, 1, 1,", 20)),
          "Line 13: NN = 0 lies outside"},
         {"huge counts", WithLine(GeneralLine, "4.0, 100, 99999999999999999999, 1, 1,"),
-         "Line 13: NL = 2147483647 lies outside 1..20."},
+         "Line 13: NL = 99999999999999999999 lies outside 1..20."},
+        {"layer number beyond int", WithLine(FirstLayerLine, "899999999999, 16, 20"),
+         "Line 28: the layer = 899999999999 lies outside 1..20."},
         {"negative count", WithLine(GeneralLine, "4.0, 100, 4, -1, 1,"),
          "Line 13: NT = -1 lies outside 1..20."},
         {"negative point", WithLine(FirstPointLine, "-1, 0.0,"),
@@ -89,9 +91,11 @@ TEST_F(OpenFaults, RefusedFileNamesTheLineAndLeavesEveryValueAsItWas) {
         {"negative profile", WithLine(LastProfileLine, "-20, 0.01"),
          "Line 96: the profile = -20 lies outside 1..20."},
         {"10,000-character problem name: its rest becomes the general line",
-         WithLine(ProblemNameLine, std::string(10000, 'L') + ","), "Line 11: NN = 0 lies outside"},
+         WithLine(ProblemNameLine, std::string(10000, 'L') + ","),
+         "Line 11: NN = 0 lies outside 10..1000. (line 11 is longer than 139 characters; the rest was taken "
+         "as a further line)"},
         {"value beyond the field widths", WithLine(FirstPointLine, "0, 1e308,"),
-         "Line 18: Z = 1e308 is larger in magnitude than 999999."},
+         "Line 18: Z = 1e308 is out of range. Z must lie between -999999999999.999 and 999999999999.999."},
         {"binary garbage",
          std::string("\x7F"
                      "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0",
@@ -183,14 +187,14 @@ TEST(HeaderTexts, ThatBeginWithAHashSurviveSaveAndOpen) {
 }
 
 TEST(ProblemReader, QuotesARefusedLargeNumberAsTheFileHoldsIt) {
+    const std::string range = " is out of range. Z must lie between -999999999999.999 and 999999999999.999.";
     const struct {
         std::string field;
         std::string message;
     } cases[] = {
-        {"1e308", "Line 18: Z = 1e308 is larger in magnitude than 999999."},
-        {"999999.0004", "Line 18: Z = 999999.0004 is larger in magnitude than 999999."},
-        {"-1" + std::string(100, '0'),
-         "Line 18: Z = -1" + std::string(22, '0') + "... is larger in magnitude than 999999."},
+        {"1e308", "Line 18: Z = 1e308" + range},
+        {"1000000000000", "Line 18: Z = 1000000000000" + range},
+        {"-1" + std::string(100, '0'), "Line 18: Z = -1" + std::string(22, '0') + "..." + range},
     };
     for (const auto& c : cases) {
         auto problem = StartupProblem();
@@ -198,7 +202,7 @@ TEST(ProblemReader, QuotesARefusedLargeNumberAsTheFileHoldsIt) {
                   c.message);
     }
     auto problem = StartupProblem();
-    EXPECT_TRUE(ReadProblemText(WithLine(FirstPointLine, "0, -999999.0,"), *problem).ok);
+    EXPECT_TRUE(ReadProblemText(WithLine(FirstPointLine, "0, -999999999999.999,"), *problem).ok);
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 namespace qvr::win {
 namespace {
 
-TEST(CellNumber, ReadsRightAlignedCellsAndKeepsValuesADatafileCanHold) {
+TEST(CellNumber, ReadsRightAlignedCellsWithoutChangingTheirValue) {
     struct Case {
         const char* text;
         double value;
     };
-    const Case cases[] = {{"     0.330", 0.33}, {"  -2.5x", -2.5},     {"word", 0.0},
-                          {"1e7", 999999.0},    {"-1e300", -999999.0}, {"999999", 999999.0}};
+    const Case cases[] = {{"     0.330", 0.33}, {"  -2.5x", -2.5},  {"word", 0.0},
+                          {"1e7", 1e7},         {"-1e300", -1e300}, {"4320000.0", 4320000.0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(CellNumber(c.text), c.value) << c.text;
 }
 

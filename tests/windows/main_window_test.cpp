@@ -200,9 +200,15 @@ TEST_F(MainWindow, ATypedLengthHoldsUntilTheWindowIsActivatedAgain) {
     EXPECT_DOUBLE_EQ(TheProblem().General.Length, 4.0);
     EXPECT_EQ(grid->Cell(1, Length), "       4.000");
     EXPECT_EQ(grid->Row(), 0);
-    // A length beyond what a datafile can hold is kept at its limit.
+    // A length beyond what a datafile can hold is refused by name, not clamped.
     Enter(Length, "1e9");
-    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 999999.0);
+    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 1e9);
+    Reactivate();
+    fake.dialogs.ClearRecord();
+    Enter(Length, "1e13");
+    EXPECT_EQ(fake.dialogs.LastMessage(), "Length must lie between -999999999999.999 and 999999999999.999.");
+    EXPECT_DOUBLE_EQ(TheProblem().General.Length, 4.0);
+    EXPECT_EQ(grid->Cell(1, Length), "       4.000");
 }
 
 TEST_F(MainWindow, EveryAcceptedMoveClearsTheResults) {

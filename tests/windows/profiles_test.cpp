@@ -69,6 +69,43 @@ TEST_F(Profiles, TheRadiusGivesEiAndEiGivesTheRadius) {
     EXPECT_EQ(CellText(RigidityCol, 3), "  42000.0");
 }
 
+// A 1.2 m concrete diaphragm wall has an EI of millions; what no datafile
+// line could hold is refused by name, never clamped.
+TEST_F(Profiles, AConcreteWallIsEnteredAndWhatADatafileCannotHoldIsRefusedByName) {
+    Enter(AreaCol, 4, "1.2");
+    Enter(ECol, 4, "30");
+    Enter(RadiusCol, 4, "0.3464");
+    EXPECT_NEAR(P(4).EI, 30e6 * 1.2 * 0.3464 * 0.3464, 1e-6);
+    Enter(RigidityCol, 4, "4320000");
+    EXPECT_EQ(P(4).EI, 4320000.0);
+    EXPECT_EQ(CellText(RigidityCol, 4), "4320000.0");
+
+    struct Case {
+        int col;
+        const char* entry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {RigidityCol, "1e11", "EI must lie between -99999999999.9 and 99999999999.9."},
+        {ECol, "1e9", "E must lie between -999999999.999 and 999999999.999."},
+        {RadiusCol, "1000", "EI must lie between -99999999999.9 and 99999999999.9."},  // the EI it gives
+        {AreaCol, "1e-14", "i must lie between -999999.999999 and 999999.999999."},    // the i it gives
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        test::ClickCell(*profiles->ProfileGrid, c.col, RowOf(4));  // takes in the cell left
+        fake.dialogs.ClearRecord();
+        const Profile before = P(4);
+        const std::string shown = CellText(c.col, 4);
+        Type(*profiles->ProfileGrid, c.entry);
+        PressKey(*profiles->ProfileGrid, Qt::Key_Return);
+        EXPECT_EQ(fake.dialogs.LastMessage(), c.message);
+        EXPECT_TRUE(P(4) == before);
+        EXPECT_EQ(CellText(c.col, 4), shown);
+        EXPECT_EQ(profiles->ProfileGrid->Row(), RowOf(4)) << "the cursor stays";
+    }
+}
+
 TEST_F(Profiles, ANewAreaKeepsEiAndChangesTheRadiusAtTheNextRefresh) {
     Enter(AreaCol, 2, "0.01");
     Enter(RadiusCol, 2, "0.1");
@@ -122,13 +159,16 @@ TEST_F(Profiles, ANegativeNumberLeavesOneInTheCellUntilTheCellIsLeftAgain) {
     }
 }
 
-TEST_F(Profiles, NamesAreCutToTwentyCharactersAndRefusedWhenADatafileCouldNotReadThemBack) {
+TEST_F(Profiles, NamesAreCutToTwentyCharactersAndRefusedWhenTheyHoldAComma) {
     Enter(NameCol, 20, "Larssen 607n K reinforced");
     EXPECT_EQ(P(20).ProfileName, "Larssen 607n K reinf");
     EXPECT_EQ(CellText(NameCol, 20), "Larssen 607n K reinf");
     EXPECT_EQ(profiles->ProfileGrid->Row(), RowOf(1)) << "Enter wraps from the last profile";
 
-    for (const char* name : {"#AZ 18", "AZ 18, 700"}) {
+    // The name comes last on its datafile line, so a leading "#" reads back.
+    Enter(NameCol, 6, "#AZ 18");
+    EXPECT_EQ(P(6).ProfileName, "#AZ 18");
+    for (const char* name : {"AZ 18, 700", ","}) {
         fake.dialogs.ClearRecord();
         test::ClickCell(*profiles->ProfileGrid, NameCol, RowOf(7));
         Type(*profiles->ProfileGrid, name);

@@ -201,16 +201,17 @@ TEST_F(Soils, NamesAreCutToTwentyCharactersAndChangeInTheInitialStateOnly) {
     EXPECT_EQ(soils->SoilGrid->Row(), RowOf(3)) << "the cursor stays";
 }
 
-TEST_F(Soils, NamesADatafileCouldNotReadBackAreRefused) {
+// Layer names are not stored in the datafile: "#" and commas do no harm.
+TEST_F(Soils, NamesWithAHashOrACommaAreAccepted) {
     Open(1);
     for (const char* name : {"#3 Sand", "Sand, silty"}) {
         fake.dialogs.ClearRecord();
         test::ClickCell(*soils->SoilGrid, NameCol, RowOf(2));
         Type(*soils->SoilGrid, name);
         PressKey(*soils->SoilGrid, Qt::Key_Return);
-        EXPECT_EQ(fake.dialogs.LastMessage(), NameRefusedMessage) << name;
-        EXPECT_EQ(TheProblem().SoilName[2], "Soil 2") << name;
-        EXPECT_EQ(soils->SoilGrid->Row(), RowOf(2)) << name;
+        EXPECT_TRUE(fake.dialogs.Messages().empty()) << name;
+        EXPECT_EQ(TheProblem().SoilName[2], name);
+        EXPECT_EQ(soils->SoilGrid->Row(), RowOf(3)) << name;
     }
 }
 
@@ -224,6 +225,33 @@ TEST_F(Soils, ANegativeNumberIsRefusedAndNothingIsStored) {
     EXPECT_TRUE(TheProblem() == *before);
     EXPECT_EQ(soils->SoilGrid->Row(), RowOf(3));
     EXPECT_EQ(CellText(ColOf(c), 3), "     0.000");
+}
+
+TEST_F(Soils, ANumberNoDatafileLineCouldHoldIsRefusedByName) {
+    Open(1);
+    const auto before = std::make_unique<ProblemData>(TheProblem());
+    struct Case {
+        int col;
+        const char* entry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {ColOf(Wd), "1e7", "Wd must lie between -9999999.999 and 9999999.999."},
+        {ColOf(Dw), "12345678", "Dw must lie between -9999999.999 and 9999999.999."},
+        {HCol, "1e13", "H must lie between -999999999999.999 and 999999999999.999."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        fake.dialogs.ClearRecord();
+        test::ClickCell(*soils->SoilGrid, c.col, RowOf(3));
+        Type(*soils->SoilGrid, c.entry);
+        PressKey(*soils->SoilGrid, Qt::Key_Return);
+        EXPECT_EQ(fake.dialogs.LastMessage(), c.message);
+        EXPECT_TRUE(TheProblem() == *before);
+        EXPECT_EQ(soils->SoilGrid->Row(), RowOf(3));
+    }
+    Enter(ColOf(Wd), 3, "9999999");  // the largest that fits is taken as typed
+    EXPECT_EQ(At(TheProblem(), Side::Left, 1, 3, Wd), 9999999.0);
 }
 
 TEST_F(Soils, TextThatIsNoNumberIsStoredAsZero) {
