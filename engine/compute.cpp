@@ -53,9 +53,6 @@ public:
             if (report.converged) {
                 if (!FinishStep(report)) return;
             } else {
-                // The results of this step are not produced; an older file of
-                // its name would pass for them, so it goes.
-                if (step_ > 0) RemoveOutputDatafile(OutputDatafileName(g.FileName.view(), step_));
                 Notify([&] { observer_.NoConvergence(step_); });
             }
         }
@@ -97,13 +94,9 @@ private:
         ComputeShearForces(engine_, g.NN, g.NL);
         if (Stop(RaisedFault())) return false;
         Summarise(report);
-        if (step_ > 0) {
-            const DatafileName name = OutputDatafileName(g.FileName.view(), step_);
-            Notify([&] { observer_.WritingOutput(name.view()); });
-            if (!WriteOutputDatafile(name, engine_.Results, g.NN))
-                Notify([&] { observer_.OutputNotWritten(name.view()); });
-            ClearFaultFlags();
-        }
+        CollectStepResults(engine_, step_, g.NN, engine_.Step);
+        if (Stop(RaisedFault())) return false;
+        Notify([&] { observer_.StepResultsReady(step_, engine_.Step); });
         if (Stop(UpdateAnchorShifts(problem_, engine_, step_))) return false;
         for (int e = 0; e < g.NN; ++e)
             if (Stop(UpdatePlasticShifts(problem_, engine_, e, step_))) return false;
@@ -137,6 +130,36 @@ private:
 };
 
 }  // namespace
+
+ObserverList::ObserverList(std::initializer_list<ComputationObserver*> observers) {
+    for (ComputationObserver* o : observers)
+        if (o != nullptr && count_ < Capacity) observers_[count_++] = o;
+}
+
+void ObserverList::StepStarted(int step) {
+    Each([&](ComputationObserver& o) { o.StepStarted(step); });
+}
+void ObserverList::PlasticSpringsCounted(int count) {
+    Each([&](ComputationObserver& o) { o.PlasticSpringsCounted(count); });
+}
+void ObserverList::StepResultsReady(int step, const StepResults& results) {
+    Each([&](ComputationObserver& o) { o.StepResultsReady(step, results); });
+}
+void ObserverList::WritingOutput(std::string_view name) {
+    Each([&](ComputationObserver& o) { o.WritingOutput(name); });
+}
+void ObserverList::OutputNotWritten(std::string_view name) {
+    Each([&](ComputationObserver& o) { o.OutputNotWritten(name); });
+}
+void ObserverList::StepConverged(int step) {
+    Each([&](ComputationObserver& o) { o.StepConverged(step); });
+}
+void ObserverList::NoConvergence(int step) {
+    Each([&](ComputationObserver& o) { o.NoConvergence(step); });
+}
+void ObserverList::ModelNotApplicable() {
+    Each([&](ComputationObserver& o) { o.ModelNotApplicable(); });
+}
 
 bool ComputationSummary::AllConverged(int lastStep) const {
     if (!Completed()) return false;

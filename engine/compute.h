@@ -2,9 +2,12 @@
 #pragma once
 
 #include "engine/fault.h"
+#include "engine/results.h"
 #include "engine/state.h"
 #include "model/problem.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 namespace qvr {
@@ -23,21 +26,51 @@ inline constexpr std::string_view StepCaption = "Loading Step : ";
 inline constexpr std::string_view PlasticSpringsCaption = "Number of Plastic springs : ";
 inline constexpr std::string_view WritingOutputCaption = "Writing Output in Datafile : ";
 
-// Everything the computation shows or waits for reaches its caller here, so
-// the engine itself never shows anything and never sleeps. The defaults do
-// nothing.
+// Everything the computation shows, hands on or waits for reaches its caller
+// here, so the engine itself never shows anything, writes nothing and never
+// sleeps. The defaults do nothing.
 class ComputationObserver {
 public:
     virtual ~ComputationObserver() = default;
     virtual void StepStarted(int /*step*/) {}
     virtual void PlasticSpringsCounted(int /*count*/) {}  // steps after 0, before each solution
+    // The results of a converged step (step 0 too), before its shifts are
+    // moved; valid only during the call. The writer of the output datafiles
+    // reports the two events below from here.
+    virtual void StepResultsReady(int /*step*/, const StepResults& /*results*/) {}
     virtual void WritingOutput(std::string_view /*name*/) {}
     virtual void OutputNotWritten(std::string_view /*name*/) {}  // shows UnableToWriteMessage
-    // After the step's results are written and its shifts moved; the window
-    // waits here for the next whole second of its clock.
+    // After the step's results are handed on and its shifts moved; the
+    // window waits here for the next whole second of its clock.
     virtual void StepConverged(int /*step*/) {}
     virtual void NoConvergence(int /*step*/) {}  // shows NoConvergenceMessage
     virtual void ModelNotApplicable() {}         // shows ModelCheckMessage
+};
+
+// Several observers on one computation: each event goes to each of them in
+// the order given (so a writer listed before the progress panel has written
+// a step before the panel hears of it). Holds pointers only; allocates
+// nothing.
+class ObserverList final : public ComputationObserver {
+public:
+    static constexpr std::size_t Capacity = 8;
+    ObserverList(std::initializer_list<ComputationObserver*> observers);
+
+    void StepStarted(int step) override;
+    void PlasticSpringsCounted(int count) override;
+    void StepResultsReady(int step, const StepResults& results) override;
+    void WritingOutput(std::string_view name) override;
+    void OutputNotWritten(std::string_view name) override;
+    void StepConverged(int step) override;
+    void NoConvergence(int step) override;
+    void ModelNotApplicable() override;
+
+private:
+    template <class Call> void Each(Call call) {
+        for (std::size_t k = 0; k < count_; ++k) call(*observers_[k]);
+    }
+    ComputationObserver* observers_[Capacity] = {};
+    std::size_t count_ = 0;
 };
 
 // What a step gave, for reports such as qvrtool's.
@@ -68,10 +101,11 @@ struct ComputationSummary {
 };
 
 // Runs the whole computation on problem (which it changes only by storing
-// every Fa of the steps it computes as its magnitude), writes the output
-// datafiles of steps 1..NT into the working folder. Afterwards z, w and M of
+// every Fa of the steps it computes as its magnitude) and hands the results
+// of every converged step to the observer. Afterwards z, w and M of
 // engine.Results hold the last solution, Q and F the last converged step. A
-// floating-point fault ends it at once; the files already written stay.
+// floating-point fault ends it at once. Uses nothing but its arguments, so
+// computations on different states run at once on different threads.
 // Allocates nothing.
 [[nodiscard]] ComputationSummary RunComputation(ProblemData& problem, EngineState& engine,
                                                 ComputationObserver& observer);

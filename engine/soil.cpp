@@ -174,6 +174,20 @@ FloatingPointFault EvaluateSprings(const ProblemData& problem, EngineState& engi
     return FloatingPointFault::None;
 }
 
+double MobilisedStress(const EngineState& engine, Side side, int e) {
+    const SpringLimits& limits = engine.Limits.Limits[Index(side)][e];
+    if (limits.Sp - limits.Sa < StressTolerance) return limits.Sa;
+    const bool left = side == Side::Left;
+    const int state = left ? engine.Springs.StateLeft[e] : engine.Springs.StateRight[e];
+    if (state == SpringActive) return limits.Sa;
+    if (state == SpringPassive) return limits.Sp;
+    const double* w = engine.Results.w;
+    const double wm = (w[e] + w[e + 1]) / 2.0;
+    // The left soil unloads as the wall moves right, the right soil loads.
+    return left ? limits.Sn - limits.k * (wm - engine.Springs.wl[e])
+                : limits.Sn + limits.k * (wm - engine.Springs.wr[e]);
+}
+
 FloatingPointFault UpdatePlasticShifts(const ProblemData& problem, EngineState& engine, int e, int step) {
     const double* z = engine.Results.z;
     const double* w = engine.Results.w;

@@ -41,6 +41,12 @@ struct StressLimitsResult {
 [[nodiscard]] FloatingPointFault EvaluateSprings(const ProblemData& problem, EngineState& engine, int e,
                                                  int step);
 
+// The horizontal effective stress (kPa) the spring of side carries on
+// element e at the present displacements, on the branch of its last
+// evaluation: the elastic stress, or the limit it rests on; Sa where the
+// limits leave no room for a spring.
+[[nodiscard]] double MobilisedStress(const EngineState& engine, Side side, int e);
+
 // At the start of a step: the limits of a side whose layer properties are
 // those of the step before, bit for bit, are the same, and are kept.
 void KeepLimitsOfUnchangedSides(const ProblemData& problem, EngineState& engine, int step);

@@ -1,14 +1,9 @@
-// The one engine state of the program and its reset at the start of a computation.
+// The reset of the engine state at the start of a computation.
 #include "engine/state.h"
 
 #include <algorithm>
 
 namespace qvr {
-
-EngineState& TheEngine() {
-    static EngineState engine;
-    return engine;
-}
 
 void ResetEngineState(EngineState& engine) {
     engine.Results = ResultsStore{};

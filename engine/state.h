@@ -111,11 +111,8 @@ struct EngineState {
     BandSystem Band;         // scratch of the pivoting solution; holds nothing between solutions
     int StateChanges = 0;    // springs and anchors whose branch changed at this evaluation
     int PlasticSprings = 0;  // springs found active or passive at this evaluation
+    StepResults Step;        // the results of the last converged step, as handed to the observer
 };
-
-// The one engine state of the program; its Results are the ResultsStore that
-// the output windows read the output datafiles into.
-[[nodiscard]] EngineState& TheEngine();
 
 // Zeroes everything a computation starts from and forgets the cached limits
 // and constants.

@@ -1,6 +1,7 @@
 // Fuzz target of a whole computation: any problem the datafile reader
 // accepts (with its wall cut to at most 40 elements, so that an input runs in
-// about a millisecond) is computed in a scratch working folder. It ends with
+// about a millisecond) is computed, its output datafiles written into a
+// scratch folder. It ends with
 // every step computed, converged or not, or with one of the three
 // floating-point faults; it writes exactly the files of the converged steps
 // before the fault, each of NN+6 lines of finite fixed-format numbers that
@@ -14,6 +15,7 @@
 #include "fuzz/scratch_folder.h"
 #include "model/datafile.h"
 #include "model/numbers.h"
+#include "results/output_datafile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,12 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     scratch.Empty();
     record.Clear();
-    // The computation writes into the working folder; libFuzzer reads its
-    // corpus by relative paths, so the folder is the scratch one only meanwhile.
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.path());
-    const ComputationSummary summary = qvr::RunComputation(*problem, *engine, record);
-    std::filesystem::current_path(previous);
+    // The writer puts the output datafiles into the scratch folder.
+    static qvr::OutputDatafileWriter writer(*problem, record, scratch.path().string());
+    qvr::ObserverList observers{&writer, &record};
+    const ComputationSummary summary = qvr::RunComputation(*problem, *engine, observers);
 
     // How it ended.
     int reached = g.NT;  // the last step whose files may exist

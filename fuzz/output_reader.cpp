@@ -1,13 +1,13 @@
-// Fuzz target of the output datafile reader: any bytes, read for a few
-// element counts, place values only at the nodes named by the lines taken,
+// Fuzz target of the output datafile reader, all in memory: any bytes,
+// parsed for a few element counts, place values only at the nodes named by the lines taken,
 // never beyond node NN and never from a line twice; a file with too few node
-// lines is refused and leaves the store as it was; an accepted store, written
-// and read again, gives back its values to the decimals of the file.
-#include "engine/results.h"
+// lines is refused and leaves the store as it was; an accepted store,
+// formatted as a file and parsed again, gives back its values to the
+// decimals of the file.
 #include "fuzz/check_attribute.h"
-#include "fuzz/scratch_folder.h"
 #include "model/limits.h"
 #include "model/numbers.h"
+#include "results/output_datafile.h"
 
 #include <algorithm>
 #include <bit>
@@ -25,11 +25,6 @@
 namespace {
 
 using qvr::ResultsStore;
-
-[[nodiscard]] const qvr::fuzz::ScratchFolder& Scratch() {
-    static const qvr::fuzz::ScratchFolder folder;
-    return folder;
-}
 
 [[noreturn]] void Finding(const char* what, int elements, const std::string& detail = {}) {
     std::fprintf(stderr, "fuzz_output_reader: %s (NN = %d)\n%s\n", what, elements, detail.c_str());
@@ -91,7 +86,7 @@ QVR_FUZZ_CHECK double RoundTripTolerance(int column, double value) {
     return (column == 0 ? 0.5e-3 : 0.5e-6) * (1.0 + 1e-9) + std::fabs(value) * RelativeRounding;
 }
 
-QVR_FUZZ_CHECK void Check(const std::string& path, std::string_view bytes, int elements, bool writeAgain) {
+QVR_FUZZ_CHECK void Check(std::string_view bytes, int elements, bool writeAgain) {
     static const std::unique_ptr<ResultsStore> before = [] {
         auto marked = std::make_unique<ResultsStore>();
         FillWithMarks(*marked);
@@ -101,7 +96,7 @@ QVR_FUZZ_CHECK void Check(const std::string& path, std::string_view bytes, int e
     static auto again = std::make_unique<ResultsStore>();
     *store = *before;
 
-    const qvr::OutputReadResult read = qvr::ReadOutputDatafile(path, elements, *store);
+    const qvr::OutputReadResult read = qvr::ParseOutputDatafile(bytes, "Input.1", elements, *store);
     const std::vector<std::string_view> lines = NodeLines(bytes);
     const std::size_t wanted = static_cast<std::size_t>(elements) + 1;
 
@@ -131,16 +126,14 @@ QVR_FUZZ_CHECK void Check(const std::string& path, std::string_view bytes, int e
         }
     }
 
-    // Written and read again, the store gives back what it holds.
+    // Formatted and parsed again, the store gives back what it holds.
     if (!writeAgain) return;
-    const std::string againPath = (Scratch().path() / "Again.1").string();
-    qvr::DatafileName full;
-    full.Append(againPath);
-    if (!qvr::WriteOutputDatafile(full, *store, elements))
-        Finding("the store read could not be written", elements);
+    static std::string text;
+    text.clear();
+    qvr::FormatOutputDatafile(*store, elements, text);
     *again = *before;
-    const qvr::OutputReadResult back = qvr::ReadOutputDatafile(againPath, elements, *again);
-    if (!back.ok) Finding("the file written from the store is refused", elements, back.message);
+    const qvr::OutputReadResult back = qvr::ParseOutputDatafile(text, "Again.1", elements, *again);
+    if (!back.ok) Finding("the text formatted from the store is refused", elements, back.message);
     for (int i = 0; i <= elements; ++i) {
         for (int k = 0; k < ReadColumns; ++k) {
             const double v = Column(*store, k)[i];
@@ -157,16 +150,12 @@ QVR_FUZZ_CHECK void Check(const std::string& path, std::string_view bytes, int e
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::string path = (Scratch().path() / "Input.1").string();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
-
     // The smallest wall, one whose node count the file fits (written and
     // read again), and the largest.
     const int lines = static_cast<int>(NodeLines(bytes).size());
     const int fitted = std::clamp(lines - 1, qvr::MinElements, qvr::MaxElements);
-    if (fitted != qvr::MinElements) Check(path, bytes, qvr::MinElements, false);
-    Check(path, bytes, fitted, true);
-    if (fitted != qvr::MaxElements) Check(path, bytes, qvr::MaxElements, false);
+    if (fitted != qvr::MinElements) Check(bytes, qvr::MinElements, false);
+    Check(bytes, fitted, true);
+    if (fitted != qvr::MaxElements) Check(bytes, qvr::MaxElements, false);
     return 0;
 }

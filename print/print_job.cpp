@@ -2,12 +2,12 @@
 // the y where the one before it ended.
 #include "print/print_job.h"
 
-#include "engine/graph_scales.h"
-#include "engine/results.h"
 #include "platform/dialogs.h"
 #include "print/data_reports.h"
 #include "print/results_print.h"
 #include "print/section_report.h"
+#include "results/graph_scales.h"
+#include "results/output_datafile.h"
 
 namespace qvr::print {
 

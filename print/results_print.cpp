@@ -3,10 +3,10 @@
 // and pz pixels per metre of depth.
 #include "print/results_print.h"
 
-#include "engine/results.h"
 #include "model/numbers.h"
 #include "platform/dialogs.h"
 #include "print/page_frame.h"
+#include "results/output_datafile.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // the step's output datafile, continue at y and return the y below them.
 #pragma once
 
-#include "engine/graph_scales.h"
 #include "print/print_context.h"
+#include "results/graph_scales.h"
 
 namespace qvr::print {
 

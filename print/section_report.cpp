@@ -3,10 +3,10 @@
 // per metre; forces are drawn to the scale of the largest given force.
 #include "print/section_report.h"
 
-#include "engine/cross_sections.h"
 #include "model/numbers.h"
 #include "print/page_frame.h"
 #include "print/print_hatch.h"
+#include "results/cross_sections.h"
 
 #include <cmath>
 #include <cstdlib>

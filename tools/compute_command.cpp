@@ -1,13 +1,17 @@
 // qvrtool compute: the whole computation of a datafile, as the Compute command runs it but without pacing.
 #include "engine/compute.h"
-#include "engine/results_csv.h"
 #include "engine/state.h"
 #include "model/numbers.h"
+#include "results/output_datafile.h"
+#include "results/results_csv.h"
+#include "results/safe_file.h"
 #include "tools/command.h"
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace qvr::tool {
 
@@ -15,38 +19,43 @@ namespace {
 
 // Messages go to standard error as the computation meets them. With --csv
 // each converged step after 0 is also written as NAME.s.csv beside its output
-// datafile, from the engine's results while they are the step's.
+// datafile, from the step's results as the computation hands them on.
 class ToolObserver : public ComputationObserver {
 public:
-    ToolObserver(const ProblemData& problem, const EngineState& engine, bool csv)
-        : problem_(problem), engine_(engine), csv_(csv) {}
-    void StepConverged(int step) override {
+    ToolObserver(const ProblemData& problem, std::string folder, bool csv)
+        : problem_(problem), folder_(std::move(folder)), csv_(csv) {
+        if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+    }
+    void StepResultsReady(int step, const StepResults& results) override {
         if (!csv_ || step == 0) return;
         const std::string name = CsvName(step);
-        if (!WriteResultsCsv(name, engine_.Results, problem_.General.NN)) {
+        if (!WriteResultsCsv(name, results, problem_.General.NN)) {
             std::cerr << "qvrtool: " << name << ": " << UnableToWriteMessage;
-            csvFailed_ = true;
+            failed_ = true;
         }
     }
     void OutputNotWritten(std::string_view name) override {
         std::cerr << "qvrtool: " << name << ": " << UnableToWriteMessage;
+        failed_ = true;
     }
     void NoConvergence(int step) override {
         std::cerr << "qvrtool: loading step " << step << ":\n" << NoConvergenceMessage;
         // As with the output datafile: an older file would pass for results.
-        if (csv_ && step > 0) std::remove(CsvName(step).c_str());
+        if (csv_ && step > 0) (void)RemoveFile(CsvName(step));
     }
     void ModelNotApplicable() override { std::cerr << "qvrtool: " << ModelCheckMessage << "\n"; }
-    [[nodiscard]] bool CsvFailed() const { return csvFailed_; }
+    // Some output datafile or CSV file could not be written.
+    [[nodiscard]] bool WriteFailed() const { return failed_; }
 
 private:
     std::string CsvName(int step) const {
-        return ResultsCsvName(OutputDatafileName(problem_.General.FileName.view(), step).view());
+        return Concat(folder_,
+                      ResultsCsvName(OutputDatafileName(problem_.General.FileName.view(), step).view()));
     }
     const ProblemData& problem_;
-    const EngineState& engine_;
+    std::string folder_;
     bool csv_;
-    bool csvFailed_ = false;
+    bool failed_ = false;
 };
 
 // "step  1  converged   passes  4  max|w|  0.017254 m  max|M|  63.848 kNm/m  max|Q|  37.529 kN/m  anchor
@@ -69,9 +78,15 @@ int RunCompute(Args args) {
     const Command& command = FindCommand("compute");
     bool csv = false;
     std::string file;
-    for (const std::string& a : args) {
+    std::string folder;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
         if (a == "--csv") {
             csv = true;
+        } else if (a == "--output-dir") {
+            if (k + 1 == args.size() || args[k + 1].empty())
+                return UsageError(command, "--output-dir needs a folder");
+            folder = args[++k];
         } else if (const int status = TakeDatafile(command, a, file); status != ExitOk) {
             return status;
         }
@@ -79,8 +94,12 @@ int RunCompute(Args args) {
     if (file.empty()) return UsageError(command, "no datafile");
     const auto problem = ReadDatafile(file);
     if (!problem) return ExitRefused;
-    ToolObserver observer(*problem, TheEngine(), csv);
-    const ComputationSummary summary = RunComputation(*problem, TheEngine(), observer);
+    const auto engine = std::make_unique<EngineState>();
+    ToolObserver observer(*problem, folder, csv);
+    // The writer tells the tool's observer of a file it could not write.
+    OutputDatafileWriter writer(*problem, observer, folder);
+    ObserverList observers{&writer, &observer};
+    const ComputationSummary summary = RunComputation(*problem, *engine, observers);
     for (int s = 0; s <= problem->General.NT && summary.steps[s].computed; ++s) {
         if (!summary.Completed() && s == summary.faultStep) break;
         std::cout << StepLine(*problem, summary.steps[s], s) << "\n";
@@ -91,8 +110,9 @@ int RunCompute(Args args) {
         std::cerr << "qvrtool: " << file << ": " << where << ": " << summary.Message() << "\n";
         return ExitFault;
     }
+    if (observer.WriteFailed()) return ExitRefused;
     if (!summary.AllConverged(problem->General.NT)) return ExitNotConverged;
-    return observer.CsvFailed() ? ExitRefused : ExitOk;
+    return ExitOk;
 }
 
 }  // namespace qvr::tool

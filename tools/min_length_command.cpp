@@ -1,7 +1,7 @@
 // qvrtool min-length: the shortest wall of a datafile that stands, and the length for a margin on its
 // embedment.
-#include "engine/min_length.h"
 #include "model/numbers.h"
+#include "results/min_length.h"
 #include "tools/command.h"
 
 #include <cmath>
@@ -68,13 +68,10 @@ int RunMinLength(Args args) {
         std::cout << report;
         return ExitOk;
     case MinimumLengthOutcome::NeverStands:
-        std::cout << report;
-        return ExitNotConverged;
-    case MinimumLengthOutcome::NoScratchFolder:
         break;
     }
-    std::cerr << "qvrtool: " << report;
-    return ExitRefused;
+    std::cout << report;
+    return ExitNotConverged;
 }
 
 }  // namespace qvr::tool

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/qt_printer.h"
 #include "print/print_job.h"
+#include "results/output_datafile.h"
 #include "tools/command.h"
 #include "tools/offscreen_app.h"
 
@@ -153,9 +154,16 @@ int RunPrint(Args args) {
     ui::SystemClock clock;
     ui::QtPrinter printer(parsed->pdf, parsed->paper);
     bool faulted = false;
+    // The tool's own engine state; the print job reads the output datafiles
+    // into its store.
+    const auto engine = std::make_unique<EngineState>();
+    bool unwritten = false;
     const auto compute = [&] {
         PrintObserver observer(dialogs);
-        const ComputationSummary summary = RunComputation(*problem, TheEngine(), observer);
+        OutputDatafileWriter writer(*problem, observer);
+        ObserverList observers{&writer, &observer};
+        const ComputationSummary summary = RunComputation(*problem, *engine, observers);
+        if (!writer.AllWritten()) unwritten = true;
         if (summary.Completed()) {
             state.ResultsValid = true;
         } else {
@@ -163,15 +171,16 @@ int RunPrint(Args args) {
             dialogs.MessageBox(summary.Message());
         }
     };
-    const print::PrintJobResult job =
-        print::RunPrintJob(*problem, state, parsed->options, ui::Services{dialogs, clock, printer},
-                           TheEngine().Results, compute);
+    const print::PrintJobResult job = print::RunPrintJob(
+        *problem, state, parsed->options, ui::Services{dialogs, clock, printer}, engine->Results, compute);
     if (job.outcome != print::PrintJobOutcome::Printed) {
         std::cerr << "qvrtool: cannot write " << parsed->pdf << "\n";
         return ExitRefused;
     }
     std::cout << parsed->pdf << ": " << job.pages << (job.pages == 1 ? " page\n" : " pages\n");
-    return faulted ? ExitFault : ExitOk;
+    if (faulted) return ExitFault;
+    // The printout says which steps have no results; the status says so too.
+    return unwritten ? ExitRefused : ExitOk;
 }
 
 }  // namespace qvr::tool

@@ -12,7 +12,12 @@ namespace {
 constexpr const char* ComputeDetails =
     "      --csv  also write each converged step s >= 1 as NAME.s.csv beside its\n"
     "             output datafile NAME.s: z, w, M, Q-, Q+, F and the soil pressure f\n"
-    "             per node, with a header row and a point as decimal separator.\n";
+    "             per node, with a header row and a point as decimal separator.\n"
+    "      --output-dir DIR  write the output datafiles (and CSV files) into the\n"
+    "             folder DIR instead of the working folder.\n"
+    "      Each file is written to a temporary file beside it and renamed over it.\n"
+    "      Exit status 1 when a file could not be written, 3 when a loading step\n"
+    "      did not converge, 4 when a floating-point fault ended the computation.\n";
 
 constexpr const char* MinLengthDetails =
     "      Only the foot of the wall moves: the bottom Z[NL] of the deepest layer;\n"
@@ -40,8 +45,9 @@ constexpr Command Commands[] = {
 #ifdef QVR_WITH_MANUAL
     {"manual", "OUT.pdf", "print the nine pages of the manual into the PDF file OUT.pdf", RunManual},
 #endif
-    {"compute", "[--csv] FILE.qvr", "compute FILE.qvr, write its output datafiles here, print each step",
-     RunCompute, ComputeDetails},
+    {"compute", "[--csv] [--output-dir DIR] FILE.qvr",
+     "compute FILE.qvr, write its output datafiles here (or into DIR), print each step", RunCompute,
+     ComputeDetails},
     {"min-length", "FILE.qvr [--factor F]",
      "the shortest wall of FILE.qvr that stands, and the length for a factor F on its embedment",
      RunMinLength, MinLengthDetails},

@@ -2,10 +2,10 @@
 // wall, hatched blue where a value is positive and red where negative.
 #include "windows/graphs_window.h"
 
-#include "engine/state.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
+#include "results/shared_engine.h"
 #include "windows/output_step.h"
 #include "windows/step_selector.h"
 

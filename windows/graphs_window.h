@@ -3,10 +3,10 @@
 // the scales of the largest values over every step.
 #pragma once
 
-#include "engine/graph_scales.h"
 #include "engine/results.h"
 #include "platform/controls.h"
 #include "platform/services.h"
+#include "results/graph_scales.h"
 #include "windows/window_set.h"
 
 namespace qvr::win {

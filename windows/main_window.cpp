@@ -3,8 +3,6 @@
 #include "windows/main_window.h"
 
 #include "engine/compute.h"
-#include "engine/min_length.h"
-#include "engine/state.h"
 #include "model/datafile.h"
 #include "model/field_range.h"
 #include "model/numbers.h"
@@ -12,6 +10,9 @@
 #include "model/text.h"
 #include "platform/screen.h"
 #include "print/print_job.h"
+#include "results/min_length.h"
+#include "results/output_datafile.h"
+#include "results/shared_engine.h"
 #include "windows/window_set.h"
 
 #include <QCoreApplication>
@@ -725,7 +726,9 @@ void TFormQVR::HideInputAndOutputWindows() {
 // The computation of all loading steps; a floating-point fault ends it with
 // its message and leaves the results and the output commands as they were.
 void TFormQVR::SpeedButtonRunClick() {
-    ProgressObserver observer(*this, services_, services_.clock.Seconds());
+    ProgressObserver progress(*this, services_, services_.clock.Seconds());
+    OutputDatafileWriter writer(TheProblem(), progress);
+    ObserverList observer{&writer, &progress};
     HideInputAndOutputWindows();
     PanelProgress->SetVisible(true);
     PanelProgress->Repaint();

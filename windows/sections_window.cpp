@@ -3,10 +3,10 @@
 // wall of one loading step, with a depth scale in metres on both sides.
 #include "windows/sections_window.h"
 
-#include "engine/cross_sections.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
+#include "results/cross_sections.h"
 #include "windows/step_selector.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // concentrated force and resultant soil pressure at every node of one step.
 #include "windows/tables_window.h"
 
-#include "engine/graph_scales.h"
-#include "engine/state.h"
 #include "model/numbers.h"
 #include "model/problem.h"
+#include "results/graph_scales.h"
+#include "results/shared_engine.h"
 #include "windows/output_step.h"
 #include "windows/step_selector.h"
 

@@ -2,13 +2,13 @@
 // runs it: the largest example (Ex4: 280 elements, 5 layers, 4 loading steps,
 // 21 pages) and a problem at every limit (1000 elements, 20 layers, 20 steps).
 #include "engine/compute.h"
-#include "engine/state.h"
 #include "model/datafile.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/qt_printer.h"
 #include "print/print_job.h"
+#include "results/shared_engine.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // One refresh of the output graphs window for the largest problem (1000
 // elements, 20 loading steps): the scales read all 20 output datafiles, the
 // shown step is read again and the four diagrams are painted.
-#include "engine/graph_scales.h"
-#include "engine/results.h"
-#include "engine/state.h"
 #include "model/problem.h"
 #include "platform/services.h"
+#include "results/graph_scales.h"
+#include "results/output_datafile.h"
+#include "results/shared_engine.h"
 #include "windows/graphs_window.h"
 
 #include <QApplication>

@@ -1,6 +1,8 @@
 // A whole computation allocates nothing: every allocation of the process is counted around it.
 #include "engine/compute.h"
 
+#include "engine/computation_results.h"
+
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,18 @@ TEST_F(Allocations, NoneDuringAWholeComputationOfEveryExample) {
         const ComputationSummary summary = RunComputation(*problem, *engine, quiet);
         const long during = allocations.load() - before;
         EXPECT_TRUE(summary.AllConverged(problem->General.NT)) << name;
+        EXPECT_EQ(during, 0) << name;
+    }
+    // Nor does a computation into a keeper the caller keeps, with every step
+    // handed on and copied.
+    ComputationResults kept;
+    for (const char* name : {"Ex2.qvr", "Ex4.qvr"}) {
+        auto problem = testing::ExampleFile(name);
+        const long before = allocations.load();
+        const ComputationSummary& summary = ComputeProblem(*problem, *engine, kept);
+        const long during = allocations.load() - before;
+        EXPECT_TRUE(summary.AllConverged(problem->General.NT)) << name;
+        EXPECT_TRUE(kept.Has(problem->General.NT)) << name;
         EXPECT_EQ(during, 0) << name;
     }
     // The counter does count: one vector allocates once.

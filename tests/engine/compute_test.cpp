@@ -3,6 +3,7 @@
 
 #include "engine/results.h"
 #include "engine/soil.h"
+#include "results/output_datafile.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ using testing::RecordingObserver;
 
 class Computation : public testing::InTemporaryFolder {
 protected:
-    ComputationSummary Run(ProblemData& problem) { return RunComputation(problem, *engine, observer); }
+    ComputationSummary Run(ProblemData& problem) { return RunWritingFiles(problem, *engine, observer); }
     std::unique_ptr<EngineState> engine = FreshEngine();
     RecordingObserver observer;
 };
@@ -48,7 +49,7 @@ TEST_F(Computation, OneFilePerStepAfterStepZeroNamedAfterTheDatafile) {
     ASSERT_TRUE(Run(*p).AllConverged(4));
     EXPECT_EQ(Files(), (std::vector<std::string>{"Pit.1", "Pit.2", "Pit.3", "Pit.4"}));
     auto read = std::make_unique<ResultsStore>();
-    ASSERT_TRUE(ReadOutputDatafile("Pit.4", p->General.NN, *read).ok);
+    ASSERT_TRUE(ReadOutputDatafile(Path("Pit.4"), p->General.NN, *read).ok);
     for (int i = 0; i <= p->General.NN; ++i) EXPECT_NEAR(read->M[i], engine->Results.M[i], 0.5e-6) << i;
 }
 
@@ -61,7 +62,7 @@ TEST_F(Computation, ShearForceAtTheBottomOfAConvergedWallIsZero) {
 
 TEST_F(Computation, StepWithoutConvergenceIsReportedItsStaleFileRemovedAndTheNextStepComputed) {
     auto p = DataFile("NoConvergence.qvr");
-    std::ofstream("NoConvergence.1") << "an older result\n";
+    std::ofstream(Path("NoConvergence.1")) << "an older result\n";
     const ComputationSummary s = Run(*p);
     ASSERT_TRUE(s.Completed());
     EXPECT_FALSE(s.steps[1].converged);
@@ -100,7 +101,7 @@ TEST_F(Computation, FaultEndsTheComputationAtOnceAndKeepsTheFilesAlreadyWritten)
         EXPECT_EQ(s.faultStep, 2);
         EXPECT_EQ(observer.Milestones().back(), "started 2");
         EXPECT_EQ(Files(), std::vector<std::string>{"Ex2.1"});
-        std::filesystem::remove("Ex2.1");
+        std::filesystem::remove(Path("Ex2.1"));
     }
     EXPECT_EQ(FaultMessage(FloatingPointFault::DivisionByZero), "Floating point division by zero");
     EXPECT_EQ(FaultMessage(FloatingPointFault::Overflow), "Floating point overflow");
@@ -109,7 +110,7 @@ TEST_F(Computation, FaultEndsTheComputationAtOnceAndKeepsTheFilesAlreadyWritten)
 
 TEST_F(Computation, FileThatCannotBeWrittenIsReportedAndRemovedAndTheComputationGoesOn) {
     auto p = ExampleFile("Ex1.qvr");
-    std::filesystem::create_directory("Ex1.1");  // blocks the file of step 1
+    std::filesystem::create_directory(Path("Ex1.1"));  // blocks the file of step 1
     const ComputationSummary s = Run(*p);
     EXPECT_TRUE(s.AllConverged(2));
     const auto m = observer.Milestones();

@@ -28,11 +28,13 @@ struct ToolRun {
 class ComputeCommand : public testing::InTemporaryFolder {
 protected:
     ToolRun Tool(const std::string& args) const {
-        const std::string command = Concat("'", QVRTOOL_PATH, "' ", args, " 2>stderr.txt");
+        // The tool runs in the test's folder; this process stays where it is.
+        const std::string command =
+            Concat("cd '", folder.string(), "' && '", QVRTOOL_PATH, "' ", args, " 2>stderr.txt");
         const testing_support::ShellRun shell = testing_support::Shell(command);
         ToolRun run{shell.status, shell.out, {}};
         run.err = Slurp("stderr.txt");
-        fs::remove("stderr.txt");
+        fs::remove(folder / "stderr.txt");
         return run;
     }
     static std::string Source(const std::string& relative) {
@@ -64,7 +66,7 @@ TEST_F(ComputeCommand, FloatingPointFaultGivesStatusFourAndTheFaultsMessage) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const std::string from : {"       6.901,", "       6.901,"})
         text.replace(text.find(from), from.size(), "       6.500,");
-    std::ofstream("Short.qvr", std::ios::binary) << text;
+    std::ofstream(Path("Short.qvr"), std::ios::binary) << text;
     const ToolRun run = Tool("compute Short.qvr");
     EXPECT_EQ(run.status, 4);
     EXPECT_NE(run.err.find("Short.qvr: loading step 1: Floating point division by zero"), std::string::npos)
@@ -73,7 +75,7 @@ TEST_F(ComputeCommand, FloatingPointFaultGivesStatusFourAndTheFaultsMessage) {
 }
 
 TEST_F(ComputeCommand, RefusedFileAndWrongArgumentsHaveTheirStatuses) {
-    std::ofstream("bad.qvr") << "user,\nname,\nproblem,\n4, 5, 1, 1, 1\n";
+    std::ofstream(Path("bad.qvr")) << "user,\nname,\nproblem,\n4, 5, 1, 1, 1\n";
     EXPECT_EQ(Tool("compute bad.qvr").status, 1);
     EXPECT_EQ(Tool("compute missing.qvr").status, 1);
     EXPECT_EQ(Tool("compute").status, 2);
@@ -125,7 +127,7 @@ TEST_F(ComputeCommand, CsvOptionWritesEveryStepBesideItsOutputDatafile) {
 }
 
 TEST_F(ComputeCommand, CsvOfAStepWithoutConvergenceIsNotLeftFromAnEarlierRun) {
-    std::ofstream("NoConvergence.1.csv") << "stale\n";
+    std::ofstream(Path("NoConvergence.1.csv")) << "stale\n";
     const ToolRun run = Tool(Concat("--csv compute ", Source("tests/engine/data/NoConvergence.qvr")));
     EXPECT_EQ(run.status, 2);  // the option belongs after the command
     const ToolRun computed = Tool(Concat("compute --csv ", Source("tests/engine/data/NoConvergence.qvr")));

@@ -2,11 +2,13 @@
 #include "tests/engine/engine_test_support.h"
 
 #include "model/datafile.h"
+#include "results/output_datafile.h"
 #include "tests/engine/example_problems.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <unistd.h>
 
 namespace qvr::testing {
@@ -60,13 +62,23 @@ void InTemporaryFolder::SetUp() {
                                           info->name() + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    previous_ = fs::current_path();
-    fs::current_path(folder);
 }
 
 void InTemporaryFolder::TearDown() {
-    fs::current_path(previous_);
-    fs::remove_all(folder);
+    std::error_code ec;
+    fs::permissions(folder, fs::perms::owner_all, ec);
+    fs::remove_all(folder, ec);
+}
+
+std::string InTemporaryFolder::Path(const std::string& name) const {
+    return (folder / name).string();
+}
+
+ComputationSummary InTemporaryFolder::RunWritingFiles(ProblemData& problem, EngineState& engine,
+                                                      ComputationObserver& observer) {
+    OutputDatafileWriter writer(problem, observer, folder.string());
+    ObserverList observers{&writer, &observer};
+    return RunComputation(problem, engine, observers);
 }
 
 bool InTemporaryFolder::Exists(const std::string& name) const {

@@ -26,18 +26,22 @@ namespace qvr::testing {
 
 [[nodiscard]] std::unique_ptr<EngineState> FreshEngine();
 
-// Runs each test in a folder of its own, the working folder of the output datafiles.
+// Gives each test a folder of its own for the files it writes; the working
+// folder is never changed.
 class InTemporaryFolder : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The path of name in the folder.
+    [[nodiscard]] std::string Path(const std::string& name) const;
     [[nodiscard]] bool Exists(const std::string& name) const;
     [[nodiscard]] std::string Slurp(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> Files() const;
+    // The computation with its output datafiles written into the folder, the
+    // writer reporting to observer as the window's progress panel hears it.
+    ComputationSummary RunWritingFiles(ProblemData& problem, EngineState& engine,
+                                       ComputationObserver& observer);
     std::filesystem::path folder;
-
-private:
-    std::filesystem::path previous_;
 };
 
 // Keeps every notification as a line, "started 1", "plastic 12", ...

@@ -1,5 +1,6 @@
 // The example datafiles: written by the builders, and each a problem that computes as an engineer expects.
 #include "model/datafile.h"
+#include "results/output_datafile.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/engine/example_problems.h"
 
@@ -64,17 +65,17 @@ TEST_F(RealisticWalls, StandInEveryStageAndLeanTowardsThePit) {
 // tests/engine/golden/CASE holds a datafile and the output datafiles it
 // gives; numbers may differ in the last decimal between compilers.
 TEST_F(RealisticWalls, Test3GivesTheKeptOutputDatafile) {
-    const auto folder = std::filesystem::path(QVR_SOURCE_DIR) / "tests" / "engine" / "golden" / "Test3";
+    const auto golden = std::filesystem::path(QVR_SOURCE_DIR) / "tests" / "engine" / "golden" / "Test3";
     auto p = examples::StartupProblem();
-    ASSERT_TRUE(ReadProblemFile((folder / "Test3.qvr").string(), *p).ok);
+    ASSERT_TRUE(ReadProblemFile((golden / "Test3.qvr").string(), *p).ok);
     auto engine = testing::FreshEngine();
     ComputationObserver quiet;
-    ASSERT_TRUE(RunComputation(*p, *engine, quiet).AllConverged(1));
-    const auto kept = folder / "Test3.1";
+    ASSERT_TRUE(RunWritingFiles(*p, *engine, quiet).AllConverged(1));
+    const auto kept = golden / "Test3.1";
     auto expected = std::make_unique<ResultsStore>();
     auto actual = std::make_unique<ResultsStore>();
     ASSERT_TRUE(ReadOutputDatafile(kept.string(), p->General.NN, *expected).ok);
-    ASSERT_TRUE(ReadOutputDatafile("Test3.1", p->General.NN, *actual).ok);
+    ASSERT_TRUE(ReadOutputDatafile(Path("Test3.1"), p->General.NN, *actual).ok);
     constexpr double LastDecimal = 1.5e-6;
     for (int i = 0; i <= p->General.NN; ++i) {
         EXPECT_EQ(actual->z[i], expected->z[i]) << i;

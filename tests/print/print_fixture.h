@@ -2,10 +2,10 @@
 // running print reports and jobs on a recording printer.
 #pragma once
 
-#include "engine/results.h"
 #include "model/problem.h"
 #include "platform/services.h"
 #include "print/print_job.h"
+#include "results/output_datafile.h"
 
 #include <gtest/gtest.h>
 

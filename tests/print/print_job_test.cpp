@@ -3,8 +3,9 @@
 #include "print_fixture.h"
 
 #include "engine/compute.h"
-#include "engine/state.h"
 #include "print/page_frame.h"
+#include "results/output_datafile.h"
+#include "results/shared_engine.h"
 
 namespace qvr::print::test {
 namespace {
@@ -114,7 +115,9 @@ protected:
         return [this] {
             ++computations;
             ComputationObserver quiet;
-            if (RunComputation(*problem, TheEngine(), quiet).Completed()) state.ResultsValid = true;
+            OutputDatafileWriter writer(*problem, quiet);
+            ObserverList observers{&writer, &quiet};
+            if (RunComputation(*problem, TheEngine(), observers).Completed()) state.ResultsValid = true;
         };
     }
     int computations = 0;

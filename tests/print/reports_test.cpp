@@ -1,13 +1,13 @@
 // The input data reports and the printed cross sections on a recording printer.
 #include "print_fixture.h"
 
-#include "engine/cross_sections.h"
 #include "model/numbers.h"
 #include "print/data_reports.h"
 #include "print/hatch.h"
 #include "print/page_frame.h"
 #include "print/print_hatch.h"
 #include "print/section_report.h"
+#include "results/cross_sections.h"
 
 #include <algorithm>
 

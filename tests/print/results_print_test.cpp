@@ -2,9 +2,9 @@
 // their extremes, read from output datafiles written by the test.
 #include "print_fixture.h"
 
-#include "engine/graph_scales.h"
 #include "model/numbers.h"
 #include "print/results_print.h"
+#include "results/graph_scales.h"
 
 #include <algorithm>
 

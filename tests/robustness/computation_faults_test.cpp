@@ -4,6 +4,7 @@
 // every value but the magnitudes of the anchor forces it has evaluated.
 #include "engine/compute.h"
 #include "engine/results.h"
+#include "results/output_datafile.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -91,12 +92,12 @@ TEST_F(ComputationFault, EndsWithItsMessageKeepsEarlierFilesWritesNothingLaterAn
     {
         auto p = ExampleFile("Ex2.qvr");
         ComputationObserver quiet;
-        ASSERT_TRUE(RunComputation(*p, *engine, quiet).AllConverged(4));
+        ASSERT_TRUE(RunWritingFiles(*p, *engine, quiet).AllConverged(4));
         for (const char* name : {"Ex2.1", "Ex2.2", "Ex2.3"}) {
             clean.push_back(Slurp(name));
-            std::filesystem::remove(name);
+            std::filesystem::remove(Path(name));
         }
-        std::filesystem::remove("Ex2.4");
+        std::filesystem::remove(Path("Ex2.4"));
     }
     for (const FaultCase& c : FaultCases()) {
         SCOPED_TRACE(c.what);
@@ -107,7 +108,7 @@ TEST_F(ComputationFault, EndsWithItsMessageKeepsEarlierFilesWritesNothingLaterAn
         auto before = std::make_unique<ProblemData>(*p);
 
         RecordingObserver observer;
-        const ComputationSummary summary = RunComputation(*p, *engine, observer);
+        const ComputationSummary summary = RunWritingFiles(*p, *engine, observer);
 
         EXPECT_FALSE(summary.Completed());
         EXPECT_EQ(summary.Message(), c.message);
@@ -124,7 +125,7 @@ TEST_F(ComputationFault, EndsWithItsMessageKeepsEarlierFilesWritesNothingLaterAn
         ASSERT_EQ(Files(), c.files);
         for (std::size_t k = 0; k < c.files.size() && k < 2; ++k)
             EXPECT_EQ(Slurp(c.files[k]), clean[k]) << c.files[k];
-        for (const std::string& name : c.files) std::filesystem::remove(name);
+        for (const std::string& name : c.files) std::filesystem::remove(Path(name));
 
         // Only the Fa of the steps the anchors were evaluated in became magnitudes.
         for (int s = 0; s <= c.faultStep; ++s)
@@ -141,7 +142,7 @@ TEST_F(ComputationFault, FileNameWithANulStillGivesEveryStepAFileOfItsOwn) {
     p->General.FileName = Text(std::string_view("A\0B.qvr", 7));
     EXPECT_EQ(OutputDatafileName(p->General.FileName.view(), 12).view(), "A.12");
     ComputationObserver quiet;
-    ASSERT_TRUE(RunComputation(*p, *engine, quiet).AllConverged(2));
+    ASSERT_TRUE(RunWritingFiles(*p, *engine, quiet).AllConverged(2));
     EXPECT_EQ(Files(), (std::vector<std::string>{"A.1", "A.2"}));
     EXPECT_NE(Slurp("A.1"), Slurp("A.2"));
 }

@@ -124,14 +124,15 @@ constexpr double RelativeAccuracy = 1e-9;
 // sum may differ from the engine's by these margins.
 constexpr double SpringMarginPerMetre = 2.0 * StressTolerance;  // kN/m per m of wall, both sides
 
-// Checks each converged step while its solution, springs and shifts are
-// those it converged with: before the output datafile is written.
+// Checks each converged step after 0 while its solution, springs and shifts
+// are those it converged with: when its results are handed on.
 class EquilibriumChecker : public ComputationObserver {
 public:
     EquilibriumChecker(const ProblemData& problem, const EngineState& engine)
         : problem_(problem), engine_(engine) {}
     void StepStarted(int step) override { step_ = step; }
-    void WritingOutput(std::string_view) override {
+    void StepResultsReady(int step, const StepResults&) override {
+        if (step == 0) return;
         ++checkedSteps;
         SCOPED_TRACE("step " + std::to_string(step_));
         const int NN = problem_.General.NN;

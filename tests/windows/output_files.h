@@ -2,9 +2,9 @@
 // output datafiles, written with the engine's own writer, and a start-up problem.
 #pragma once
 
-#include "engine/results.h"
-#include "engine/state.h"
 #include "model/problem.h"
+#include "results/output_datafile.h"
+#include "results/shared_engine.h"
 #include "windows/window_set.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The cross sections window: scales, layer colours, forces and anchors as drawn.
 #include "windows/sections_window.h"
 
-#include "engine/cross_sections.h"
 #include "output_files.h"
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
+#include "results/cross_sections.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // documentation. Runs only when QVR_VIEWS_SCREENSHOTS names a folder, on a real
 // display (xvfb-run with QT_QPA_PLATFORM=xcb); otherwise it is skipped.
 #include "engine/compute.h"
-#include "engine/state.h"
 #include "model/datafile.h"
 #include "model/problem.h"
 #include "platform/services.h"
+#include "results/shared_engine.h"
 #include "windows/graphs_window.h"
 #include "windows/sections_window.h"
 #include "windows/tables_window.h"

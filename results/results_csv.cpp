@@ -1,7 +1,8 @@
 // The CSV file of the results of a loading step.
-#include "engine/results_csv.h"
+#include "results/results_csv.h"
 
 #include "model/numbers.h"
+#include "results/safe_file.h"
 
 #include <cstdio>
 
@@ -22,16 +23,9 @@ std::string ResultsCsv(const ResultsStore& r, int elements) {
 }
 
 bool WriteResultsCsv(const std::string& name, const ResultsStore& results, int elements) {
-    const std::string text = ResultsCsv(results, elements);
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(name.c_str());
-        return false;
-    }
-    return true;
+    if (WriteFileLocked(name, ResultsCsv(results, elements))) return true;
+    (void)RemoveFile(name);
+    return false;
 }
 
 }  // namespace qvr

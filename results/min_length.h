@@ -20,7 +20,6 @@ enum class MinimumLengthOutcome {
     Found,             // length stands, failedLength (at most 1 mm shorter) does not
     StandsAtShortest,  // every length tried stood, down to the deepest layer 1 mm thick
     NeverStands,       // no length tried stood, up to failedLength
-    NoScratchFolder,   // the computations could not be run: no folder for their files
 };
 
 // Where the embedment of the wall is measured from: the deepest bottom of a
@@ -106,10 +105,9 @@ struct MinimumLengthResult {
 // SearchShortestLength with the margin of factor on the embedment below the
 // deepest excavation.
 //
-// The problem is not changed. Each computation runs on a copy in a scratch
-// folder under the system's temporary folder, made the working folder for
-// the search and removed afterwards with the output datafiles written there;
-// the working folder is restored. Nothing is allocated during the
+// The problem is not changed. Each computation runs in memory on a copy
+// with an engine state of the search's own, writing no file, so searches
+// run at once on several threads. Nothing is allocated during the
 // computations; the copy and the engine state are allocated once.
 [[nodiscard]] MinimumLengthResult FindMinimumLength(const ProblemData& problem,
                                                     double factor = DefaultEmbedmentFactor);

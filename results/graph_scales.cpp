@@ -1,5 +1,7 @@
 // Scales of the result diagrams over all loading steps.
-#include "engine/graph_scales.h"
+#include "results/graph_scales.h"
+
+#include "results/output_datafile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,14 +67,13 @@ GraphScales ScalesFromMaxima(const ResultMaxima& maxima, double depth, const Gra
 }
 
 GraphScalesResult ComputeGraphScales(const ProblemData& problem, ResultsStore& results,
-                                     const GraphArea& screen, int pageWidth, int pageHeight) {
+                                     const GraphArea& screen, int pageWidth, int pageHeight,
+                                     const std::string& folder) {
     GraphScalesResult r;
     const int elements = std::clamp(problem.General.NN, 0, MaxElements);
     const int steps = std::min(problem.General.NT, MaxStep);
     for (int s = 1; s <= steps; ++s) {
-        const DatafileName name = OutputDatafileName(problem.General.FileName.view(), s);
-        const OutputReadResult read = ReadOutputDatafile(std::string(name.view()), elements, results);
-        if (!read.ok) {
+        if (!ReadStepResults(problem, s, results, folder)) {
             ++r.failedReads;
             continue;
         }

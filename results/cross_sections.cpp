@@ -1,5 +1,5 @@
 // Force reference and arrow lengths of the cross-section drawings.
-#include "engine/cross_sections.h"
+#include "results/cross_sections.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Fast fixed-point formatting: exact integer arithmetic where the rounding is certain, to_chars elsewhere.
-#include "engine/fixed_format.h"
+#include "results/fixed_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,6 +6,8 @@
 #include "engine/results.h"
 #include "model/problem.h"
 
+#include <string>
+
 namespace qvr {
 
 // Largest magnitudes of w (m), M (kNm/m), Q (kN/m, Q- and Q+) and f (kN/m2).
@@ -69,12 +71,14 @@ struct GraphScalesResult {
     int failedReads = 0;  // output datafiles that could not be read
 };
 
-// Reads the output datafile of every step 1..NT of problem into results (which
+// Reads the output datafile of every step 1..NT of problem (in folder, empty:
+// the working folder) into results (which
 // then holds the last step read) and sets the scales from the maxima of all of
 // them. A file that cannot be read adds nothing and is counted, so the caller
 // can say so once. The depth is that of the last node of the store after the
 // reads (the wall's Length when the store holds no depth).
 [[nodiscard]] GraphScalesResult ComputeGraphScales(const ProblemData& problem, ResultsStore& results,
-                                                   const GraphArea& screen, int pageWidth, int pageHeight);
+                                                   const GraphArea& screen, int pageWidth, int pageHeight,
+                                                   const std::string& folder = {});
 
 }  // namespace qvr

@@ -1,24 +1,16 @@
-// The search for the shortest wall that stands, run in a scratch folder, and its report.
-#include "engine/min_length.h"
+// The search for the shortest wall that stands, computed in memory, and its report.
+#include "results/min_length.h"
 
 #include "engine/state.h"
 #include "model/numbers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <exception>
-#include <filesystem>
 #include <memory>
-#include <random>
-#include <system_error>
 
 namespace qvr {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Growth of a wall that does not stand at its present length: 0.5, 1, 2, ...
 // 32 m longer (the longest about 8 times the length of a usual wall).
@@ -36,57 +28,6 @@ double OnGrid(double length) {
 double UpOnGrid(double length) {
     return std::ceil(length / LengthTolerance - 1e-9) * LengthTolerance;
 }
-
-// The clock mixed with the system's random source where it has one.
-std::uint64_t Seed() {
-    auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    try {
-        std::random_device device;
-        seed ^= (static_cast<std::uint64_t>(device()) << 32) | device();
-    } catch (const std::exception&) {
-        // No random source: the clock alone, and a new name on a clash.
-    }
-    return seed;
-}
-
-// A fresh folder under the system's temporary folder, made the working folder
-// while it lives; afterwards the previous working folder is restored and the
-// scratch folder removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code error;
-        previous_ = fs::current_path(error);
-        if (error) return;
-        const fs::path base = fs::temp_directory_path(error);
-        if (error) return;
-        std::mt19937_64 random(Seed());
-        for (int attempt = 0; attempt < 16 && path_.empty(); ++attempt) {
-            const fs::path candidate =
-                base / Concat("qvr2000-min-length-", Int(static_cast<long long>(random() >> 1), 0));
-            if (fs::create_directory(candidate, error) && !error) path_ = candidate;
-        }
-        if (path_.empty()) return;
-        fs::current_path(path_, error);
-        if (error) {
-            fs::remove_all(path_, error);
-            path_.clear();
-        }
-    }
-    ~ScratchFolder() {
-        if (path_.empty()) return;
-        std::error_code error;
-        fs::current_path(previous_, error);
-        fs::remove_all(path_, error);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] bool ok() const { return !path_.empty(); }
-
-private:
-    fs::path previous_;
-    fs::path path_;
-};
 
 // Runs the problem at one length of the wall. The copy and the engine state
 // live for the whole search, so a computation allocates nothing.
@@ -298,11 +239,6 @@ MinimumLengthResult FindMinimumLength(const ProblemData& problem, double factor)
     result.excavation = FindDeepestExcavation(problem);
     result.factor = factor;
 
-    const ScratchFolder scratch;
-    if (!scratch.ok()) {
-        result.outcome = MinimumLengthOutcome::NoScratchFolder;
-        return result;
-    }
     Trial trial(problem);
     LengthRange range;
     range.present = result.presentLength;
@@ -336,9 +272,6 @@ std::string MinimumLengthReport(const ProblemData& problem, const MinimumLengthR
     const int NL = problem.General.NL;
     std::string text;
     switch (r.outcome) {
-    case MinimumLengthOutcome::NoScratchFolder:
-        return "The computations could not be run: no scratch folder could be made\n"
-               "for their output datafiles in the temporary folder.\n";
     case MinimumLengthOutcome::NeverStands:
         return Concat("No wall up to ", Length(r.failedLength), " stands: at ", Length(r.failedLength), ", ",
                       WhyNot(r.atFailedLength, NT), ".\n", "Present length: ", Length(r.presentLength), "\n");

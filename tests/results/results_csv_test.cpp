@@ -1,5 +1,7 @@
 // The CSV file of a loading step: its rows, the soil pressure f and a file that cannot be written.
-#include "engine/results_csv.h"
+#include "results/results_csv.h"
+
+#include "results/output_datafile.h"
 
 #include "tests/engine/engine_test_support.h"
 
@@ -53,9 +55,9 @@ class ResultsCsvFile : public testing::InTemporaryFolder {};
 
 TEST_F(ResultsCsvFile, IsWrittenWholeOrNotAtAll) {
     const auto r = TwoElements();
-    ASSERT_TRUE(WriteResultsCsv("Wall.1.csv", *r, 2));
+    ASSERT_TRUE(WriteResultsCsv(Path("Wall.1.csv"), *r, 2));
     EXPECT_EQ(Slurp("Wall.1.csv"), ResultsCsv(*r, 2));
-    EXPECT_FALSE(WriteResultsCsv("no-such-folder/Wall.1.csv", *r, 2));
+    EXPECT_FALSE(WriteResultsCsv(Path("no-such-folder/Wall.1.csv"), *r, 2));
     EXPECT_EQ(Files(), std::vector<std::string>{"Wall.1.csv"});
 }
 

@@ -1,8 +1,8 @@
 // The results of a step: shear forces, the output datafile's name, its exact lines and its tolerant reader.
-#include "engine/results.h"
+#include "results/output_datafile.h"
 
-#include "engine/fixed_format.h"
 #include "engine/state.h"
+#include "results/fixed_format.h"
 #include "tests/engine/engine_test_support.h"
 
 #include "tests/support/crlf_lines.h"
@@ -56,8 +56,12 @@ class OutputDatafile : public InTemporaryFolder {};
 TEST_F(OutputDatafile, HasFiveCommentLinesAndOneLineOf85CharactersPerNode) {
     auto r = std::make_unique<ResultsStore>();
     Fill(*r);
-    ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName("New.qvr", 1), *r, 100));
+    ASSERT_TRUE(WriteOutputDatafile(Path("New.1"), *r, 100));
     const std::vector<std::string> lines = testing_support::CrLfLines(Slurp("New.1"));
+    std::string inMemory;
+    FormatOutputDatafile(*r, 100, inMemory);
+    EXPECT_EQ(inMemory, Slurp("New.1"));
+    EXPECT_EQ(inMemory.size(), OutputDatafileSize(100));
     ASSERT_EQ(lines.size(), 106u);
     EXPECT_EQ(lines[0], "########################");
     EXPECT_EQ(lines[1], "#  QVR2000 : Output Data");
@@ -75,10 +79,10 @@ TEST_F(OutputDatafile, HasFiveCommentLinesAndOneLineOf85CharactersPerNode) {
 TEST_F(OutputDatafile, ReadsBackEveryNodeAsWritten) {
     auto written = std::make_unique<ResultsStore>();
     Fill(*written);
-    ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName("New.qvr", 1), *written, 100));
+    ASSERT_TRUE(WriteOutputDatafile(Path("New.1"), *written, 100));
     auto read = std::make_unique<ResultsStore>();
     read->F[3] = 9.0;
-    const OutputReadResult result = ReadOutputDatafile("New.1", 100, *read);
+    const OutputReadResult result = ReadOutputDatafile(Path("New.1"), 100, *read);
     ASSERT_TRUE(result.ok) << result.message;
     constexpr double Rounding = 0.5e-6;  // six decimals
     for (int i = 0; i <= 100; ++i) {
@@ -92,12 +96,12 @@ TEST_F(OutputDatafile, ReadsBackEveryNodeAsWritten) {
 }
 
 TEST_F(OutputDatafile, ReaderSplitsAtRunsOfBlanksCommasAndSemicolonsAndPlacesByNodeIndex) {
-    std::ofstream("hand.1") << "# made by hand\n"
-                               "2;1.5;0.25;-3;4;5\n"
-                               "0   0.0  \t 0.125 ,, 1e1 ; 2 , 3 , 99\n"
-                               "1,0.75,abc,7,8,9,\n";
+    const std::string_view hand = "# made by hand\n"
+                                  "2;1.5;0.25;-3;4;5\n"
+                                  "0   0.0  \t 0.125 ,, 1e1 ; 2 , 3 , 99\n"
+                                  "1,0.75,abc,7,8,9,\n";
     auto r = std::make_unique<ResultsStore>();
-    ASSERT_TRUE(ReadOutputDatafile("hand.1", 2, *r).ok);
+    ASSERT_TRUE(ParseOutputDatafile(hand, "hand.1", 2, *r).ok);
     EXPECT_EQ(r->z[2], 1.5);
     EXPECT_EQ(r->w[2], 0.25);
     EXPECT_EQ(r->M[2], -3.0);
@@ -114,27 +118,27 @@ TEST_F(OutputDatafile, WidenedFieldsDoNotDisturbTheReader) {
     auto r = std::make_unique<ResultsStore>();
     Fill(*r);
     r->M[7] = 123456789012345.0;  // widens the line by 4 characters
-    ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName("Big.qvr", 1), *r, 100));
+    std::string text;
+    FormatOutputDatafile(*r, 100, text);
     auto back = std::make_unique<ResultsStore>();
-    ASSERT_TRUE(ReadOutputDatafile("Big.1", 100, *back).ok);
+    ASSERT_TRUE(ParseOutputDatafile(text, "Big.1", 100, *back).ok);
     EXPECT_EQ(back->M[7], 123456789012345.0);
     EXPECT_NEAR(back->QMinus[7], r->QMinus[7], 0.5e-6);
 }
 
 TEST_F(OutputDatafile, NodeIndexOutsideTheStoreIsSkipped) {
-    std::ofstream("odd.1") << "-1,1,1,1,1,1\n3,2,2,2,2,2\n999999999,3,3,3,3,3\n";
     auto r = std::make_unique<ResultsStore>();
-    ASSERT_TRUE(ReadOutputDatafile("odd.1", 2, *r).ok);
+    ASSERT_TRUE(ParseOutputDatafile("-1,1,1,1,1,1\n3,2,2,2,2,2\n999999999,3,3,3,3,3\n", "odd.1", 2, *r).ok);
     for (int i = 0; i < MaxNodes; ++i) ASSERT_EQ(r->z[i], 0.0) << i;
 }
 
 TEST_F(OutputDatafile, FileThatEndsEarlyIsRefusedAndChangesNothing) {
-    std::ofstream("short.1") << "####\n0,1,1,1,1,1\n1,2,2,2,2,2\n";
+    std::ofstream(Path("short.1")) << "####\n0,1,1,1,1,1\n1,2,2,2,2,2\n";
     auto r = std::make_unique<ResultsStore>();
     r->z[0] = 42.0;
-    const OutputReadResult result = ReadOutputDatafile("short.1", 3, *r);
+    const OutputReadResult result = ReadOutputDatafile(Path("short.1"), 3, *r);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, "The output datafile short.1 ends after 2 of 4 node lines.");
+    EXPECT_EQ(result.message, "The output datafile " + Path("short.1") + " ends after 2 of 4 node lines.");
     EXPECT_EQ(r->z[0], 42.0);
     EXPECT_EQ(r->z[1], 0.0);
 }
@@ -142,16 +146,17 @@ TEST_F(OutputDatafile, FileThatEndsEarlyIsRefusedAndChangesNothing) {
 TEST_F(OutputDatafile, MissingFileLeavesTheStoreUnchanged) {
     auto r = std::make_unique<ResultsStore>();
     r->w[5] = 1.0;
-    const OutputReadResult result = ReadOutputDatafile("none.1", 10, *r);
+    const OutputReadResult result = ReadOutputDatafile(Path("none.1"), 10, *r);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, "Unable to read datafile.\n");
     EXPECT_EQ(r->w[5], 1.0);
 }
 
 TEST_F(OutputDatafile, FileThatCannotBeCreatedIsReported) {
-    std::filesystem::create_directory("Busy.1");  // a folder of that name
+    std::filesystem::create_directory(Path("Busy.1"));  // a folder of that name
     auto r = std::make_unique<ResultsStore>();
-    EXPECT_FALSE(WriteOutputDatafile(OutputDatafileName("Busy.qvr", 1), *r, 10));
+    EXPECT_FALSE(WriteOutputDatafile(Path("Busy.1"), *r, 10));
+    EXPECT_EQ(Files(), std::vector<std::string>{"Busy.1"});  // no temporary file is left
 }
 
 TEST(ShearForces, SumEveryLateralForceAboveAndJumpAtThePoints) {

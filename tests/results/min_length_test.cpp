@@ -1,5 +1,5 @@
 // The search for the shortest wall that stands: its bracketing on made-up rules, and on real problems.
-#include "engine/min_length.h"
+#include "results/min_length.h"
 
 #include "tests/engine/engine_test_support.h"
 #include "tests/engine/example_problems.h"
@@ -253,9 +253,9 @@ TEST_F(MinimumLengthOfAProblem, AnchoredWallInDrySandNeedsAboutSixPointNineMetre
     EXPECT_LE(result->computations, 1 + 16 + 10 + 16 + 3);
 
     EXPECT_TRUE(*problem == *before);  // the problem is not touched
-    EXPECT_EQ(fs::current_path(), folder);
+    // Computed in memory: nothing is written, not even a scratch folder.
     EXPECT_EQ(Files(), std::vector<std::string>{"tmp"});
-    EXPECT_TRUE(fs::is_empty(folder / "tmp"));  // the scratch folder is gone
+    EXPECT_TRUE(fs::is_empty(folder / "tmp"));
 }
 
 // Longer walls of this problem fail again between 4.572 and 4.923 m.
@@ -268,18 +268,6 @@ TEST_F(MinimumLengthOfAProblem, MarginKeepsTheAnswerOffAnIslandOfConvergence) {
     EXPECT_TRUE(margin.factoredStands);
     EXPECT_EQ(margin.marginFails, 0);
     EXPECT_TRUE(Files().empty());
-}
-
-TEST_F(MinimumLengthOfAProblem, NoScratchFolderRunsNothingAndSaysSo) {
-    auto problem = testing::ExampleFile("Test3.qvr");
-    const auto result = [&] {
-        const TemporaryFolderVariable tmp(folder / "missing");
-        return std::make_unique<MinimumLengthResult>(FindMinimumLength(*problem));
-    }();
-    EXPECT_EQ(result->outcome, MinimumLengthOutcome::NoScratchFolder);
-    EXPECT_EQ(result->computations, 0);
-    EXPECT_EQ(fs::current_path(), folder);
-    EXPECT_NE(MinimumLengthReport(*problem, *result).find("no scratch folder"), std::string::npos);
 }
 
 TEST_F(MinimumLengthOfAProblem, ReportGivesTheLengthTheForcesAndTheFactoredLength) {

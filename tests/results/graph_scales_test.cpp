@@ -1,9 +1,10 @@
 // Scales of the result diagrams over all steps, and the arithmetic of the
 // cross-section drawings.
-#include "engine/cross_sections.h"
-#include "engine/graph_scales.h"
+#include "results/cross_sections.h"
+#include "results/graph_scales.h"
+#include "results/output_datafile.h"
 
-#include "engine_test_support.h"
+#include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -95,10 +96,11 @@ TEST_F(GraphScalesOfAllSteps, MaximaAreTakenOverTheFilesOfEveryStep) {
         r->w[s] = (s == 2 ? -0.03 : 0.01);
         r->M[5] = 10.0 * s;
         r->QMinus[7] = s == 1 ? -40 : 5;
-        ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName(problem.General.FileName.view(), s), *r, 10));
+        ASSERT_TRUE(WriteOutputDatafile(OutputDatafilePath(folder.string(), problem, s), *r, 10));
     }
     auto store = std::make_unique<ResultsStore>();
-    GraphScalesResult result = ComputeGraphScales(problem, *store, GraphArea{400, 300, 30}, 1000, 2000);
+    GraphScalesResult result =
+        ComputeGraphScales(problem, *store, GraphArea{400, 300, 30}, 1000, 2000, folder.string());
     EXPECT_EQ(result.failedReads, 0);
     EXPECT_DOUBLE_EQ(result.maxima.w, 0.03);
     EXPECT_DOUBLE_EQ(result.maxima.M, 30);
@@ -107,8 +109,8 @@ TEST_F(GraphScalesOfAllSteps, MaximaAreTakenOverTheFilesOfEveryStep) {
     EXPECT_DOUBLE_EQ(store->M[5], 30);  // the store holds the last step read
 
     // A missing file is counted and adds nothing; the others still count.
-    std::filesystem::remove(std::string(OutputDatafileName(problem.General.FileName.view(), 2).view()));
-    result = ComputeGraphScales(problem, *store, GraphArea{400, 300, 30}, 1000, 2000);
+    std::filesystem::remove(OutputDatafilePath(folder.string(), problem, 2));
+    result = ComputeGraphScales(problem, *store, GraphArea{400, 300, 30}, 1000, 2000, folder.string());
     EXPECT_EQ(result.failedReads, 1);
     EXPECT_DOUBLE_EQ(result.maxima.w, 0.01);
 }
@@ -118,7 +120,8 @@ TEST_F(GraphScalesOfAllSteps, WithoutAnyFileTheDepthIsTheWallsLength) {
     AppState state;
     ResetProblem(problem, state);  // 4 m
     auto store = std::make_unique<ResultsStore>();
-    const GraphScalesResult result = ComputeGraphScales(problem, *store, GraphArea{400, 300, 30}, 1000, 2000);
+    const GraphScalesResult result =
+        ComputeGraphScales(problem, *store, GraphArea{400, 300, 30}, 1000, 2000, folder.string());
     EXPECT_EQ(result.failedReads, 1);
     EXPECT_DOUBLE_EQ(result.depth, 4.0);
     EXPECT_TRUE(std::isfinite(result.scales.sz));

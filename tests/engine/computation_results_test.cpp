@@ -1,0 +1,145 @@
+// The results a computation hands on: the record of a step, the keeper, several observers, and the
+// computation in memory.
+#include "engine/computation_results.h"
+
+#include "engine/soil.h"
+#include "results/output_datafile.h"
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvr {
+namespace {
+
+using testing::DataFile;
+using testing::ExampleFile;
+using testing::FreshEngine;
+using testing::RecordingObserver;
+
+// The text of the output datafile of a step, as the writer puts it on disk.
+std::string DatafileText(const ResultsStore& results, int elements) {
+    std::string text;
+    FormatOutputDatafile(results, elements, text);
+    return text;
+}
+
+class ResultsInMemory : public testing::InTemporaryFolder {};
+
+TEST_F(ResultsInMemory, ComputeProblemKeepsEveryStepAsTheFilesHoldItAndWritesNothing) {
+    for (const char* name : {"Ex1.qvr", "Ex2.qvr", "Ex4.qvr", "Test3.qvr"}) {
+        SCOPED_TRACE(name);
+        auto p = ExampleFile(name);
+        auto before = std::make_unique<ProblemData>(*p);
+        const ComputationResults kept = ComputeProblem(*p);
+        EXPECT_TRUE(*p == *before);  // computed on a copy
+        ASSERT_TRUE(kept.summary.AllConverged(p->General.NT));
+
+        auto engine = FreshEngine();
+        ComputationObserver quiet;
+        ASSERT_TRUE(RunWritingFiles(*p, *engine, quiet).AllConverged(p->General.NT));
+        for (int s = 0; s <= p->General.NT; ++s) {
+            ASSERT_TRUE(kept.Has(s)) << s;
+            const StepResults& r = kept.Step(s);
+            EXPECT_EQ(r.step, s);
+            EXPECT_EQ(r.NN, p->General.NN);
+            if (s == 0) continue;
+            const std::string file(OutputDatafileName(p->General.FileName.view(), s).view());
+            EXPECT_EQ(DatafileText(r, r.NN), Slurp(file)) << s;
+        }
+        EXPECT_FALSE(kept.Has(p->General.NT + 1));
+        // The files are those of the second run only.
+        EXPECT_EQ(Files().size(), static_cast<std::size_t>(p->General.NT));
+        for (const std::string& file : Files()) std::filesystem::remove(Path(file));
+    }
+}
+
+TEST_F(ResultsInMemory, RecordHoldsThePressureOfEveryNodeAndStressesBetweenTheirLimits) {
+    auto p = ExampleFile("Ex2.qvr");
+    const ComputationResults kept = ComputeProblem(*p);
+    ASSERT_TRUE(kept.summary.AllConverged(p->General.NT));
+    constexpr double Rounding = 1e-9;  // kPa, a limit compared with a stress computed beside it
+    int plastic = 0;
+    for (int s = 0; s <= p->General.NT; ++s) {
+        const StepResults& r = kept.Step(s);
+        for (int i = 0; i <= r.NN; ++i) EXPECT_EQ(r.f[i], ResultantSoilPressure(r, i)) << s << " " << i;
+        for (int side = 0; side < SideCount; ++side) {
+            const SideStresses& t = r.Sides[side];
+            for (int e = 0; e < r.NN; ++e) {
+                EXPECT_LE(t.Active[e], t.Passive[e]);
+                EXPECT_GE(t.Stress[e], t.Active[e] - Rounding) << s << " " << side << " " << e;
+                EXPECT_LE(t.Stress[e], t.Passive[e] + Rounding) << s << " " << side << " " << e;
+                if (t.Stress[e] == t.Active[e] || t.Stress[e] == t.Passive[e]) ++plastic;
+            }
+        }
+    }
+    EXPECT_GT(plastic, 0);  // an excavation mobilises some limits
+    // At rest (step 0, no displacement) each spring carries its neutral stress.
+    const StepResults& rest = kept.Step(0);
+    const double zm = (rest.z[0] + rest.z[1]) / 2.0;
+    EXPECT_NEAR(rest.Sides[0].Stress[0], ComputeStressLimits(*p, Side::Left, 0, zm).limits.Sn, Rounding);
+}
+
+TEST_F(ResultsInMemory, KeeperForgetsAnEarlierComputationAndKeepsNoStepThatDidNotConverge) {
+    auto engine = FreshEngine();
+    ComputationResults kept;
+    auto ex2 = ExampleFile("Ex2.qvr");
+    ASSERT_TRUE(ComputeProblem(*ex2, *engine, kept).AllConverged(4));
+    ASSERT_TRUE(kept.Has(4));
+    auto p = DataFile("NoConvergence.qvr");
+    const ComputationSummary& s = ComputeProblem(*p, *engine, kept);
+    EXPECT_EQ(&s, &kept.summary);
+    EXPECT_TRUE(s.Completed());
+    EXPECT_TRUE(kept.Has(0));
+    EXPECT_FALSE(kept.Has(1));
+    EXPECT_TRUE(kept.Has(2));
+    EXPECT_FALSE(kept.Has(3));  // NoConvergence has two steps; step 3 was Ex2's
+}
+
+TEST_F(ResultsInMemory, ObserversHearEveryEventInTheirOrderAndTheWriterReportsBeforeThePanel) {
+    auto p = ExampleFile("Ex1.qvr");
+    p->General.FileName = Text("New.qvr");
+    RecordingObserver panel;
+    RecordingObserver second;
+    OutputDatafileWriter writer(*p, panel, folder.string());
+    ObserverList observers{&writer, &panel, &second};
+    auto engine = FreshEngine();
+    ASSERT_TRUE(RunComputation(*p, *engine, observers).AllConverged(2));
+    const std::vector<std::string> expected = {"started 0",   "converged 0", "started 1",     "writing New.1",
+                                               "converged 1", "started 2",   "writing New.2", "converged 2"};
+    EXPECT_EQ(panel.Milestones(), expected);
+    // The second observer hears what the engine says; the captions are the writer's.
+    std::vector<std::string> engineOnly;
+    for (const std::string& e : expected)
+        if (e.rfind("writing", 0) != 0) engineOnly.push_back(e);
+    EXPECT_EQ(second.Milestones(), engineOnly);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"New.1", "New.2"}));
+    EXPECT_EQ(writer.Outcome(1), StepOutput::Written);
+    EXPECT_EQ(writer.Outcome(3), StepOutput::NotReached);
+    EXPECT_TRUE(writer.AllWritten());
+}
+
+TEST_F(ResultsInMemory, WriterSaysWhichStepsHaveNoFileAndWhy) {
+    auto p = DataFile("NoConvergence.qvr");
+    std::filesystem::create_directory(Path("NoConvergence.2"));  // blocks the file of step 2
+    RecordingObserver panel;
+    OutputDatafileWriter writer(*p, panel, folder.string());
+    ObserverList observers{&writer, &panel};
+    auto engine = FreshEngine();
+    ASSERT_TRUE(RunComputation(*p, *engine, observers).Completed());
+    EXPECT_EQ(writer.Outcome(1), StepOutput::NotConverged);
+    EXPECT_EQ(writer.Outcome(2), StepOutput::NotWritten);
+    EXPECT_FALSE(writer.AllWritten());
+    const auto m = panel.Milestones();
+    EXPECT_NE(std::find(m.begin(), m.end(), "not written NoConvergence.2"), m.end());
+    EXPECT_EQ(Files(),
+              std::vector<std::string>{"NoConvergence.2"});  // the folder that blocked it, nothing else
+}
+
+}  // namespace
+}  // namespace qvr
