@@ -47,5 +47,9 @@ inline constexpr const char* PrintUsage =
     "FILE.qvr OUT.pdf [--colors] [--only general,layers,anchors,axial,catalogue,sections,tables,graphs] "
     "[--page a4|letter]";
 int RunMinLength(Args args);
+// The studies (tools/study_commands.cpp).
+int RunSensitivity(Args args);
+int RunReliability(Args args);
+int RunReliabilityMerge(Args args);
 
 }  // namespace qvr::tool

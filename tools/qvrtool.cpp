@@ -36,6 +36,28 @@ constexpr const char* MinLengthDetails =
     "             0..NT (the top of the wall Z[0] when there is none).\n"
     "      Exit status: 0 found, 1 refused, 2 usage, 3 no length tried stands.\n";
 
+constexpr const char* SensitivityDetails =
+    "      Every property Wd Ws c Ka Kp Kn Dw q of every layer where it is not zero,\n"
+    "      and EI of the wall, in turn at 1 - R and 1 + R (default R 0.1) in every\n"
+    "      loading step and on both sides, except where the layer is excavated;\n"
+    "      Kp stays at least Ka and Kn within Ka..Kp. Prints the change in per cent\n"
+    "      of the largest |M|, the largest |w|, each anchor force (and with\n"
+    "      --min-length the shortest wall), largest effect first; \"fails\" marks a\n"
+    "      case that does not stand. --csv OUT.csv writes the figures, --chart\n"
+    "      OUT.pdf|OUT.svg the tornado chart of |M|. --threads T (default: all cores).\n";
+
+constexpr const char* ReliabilityDetails =
+    "      Draws N samples of the parameters given by --cov PARAM=V (PARAM as Kp\n"
+    "      for every layer together, Kp:2 for layer 2 alone, or EI; V the\n"
+    "      coefficient of variation of a factor of mean 1, normal or lognormal) and\n"
+    "      prints for each limit state the probability of failure Pf with its 95 %\n"
+    "      Wilson interval and beta = -Phi^-1(Pf). Limit states: the wall does not\n"
+    "      stand; |M| above --moment-capacity kNm/m; |w| above --max-displacement m;\n"
+    "      an anchor force above --anchor-capacity kN/m (a wall that does not stand\n"
+    "      fails them all). Sample i draws from a hash of (seed, i): the figures are\n"
+    "      the same for any --threads. --shard K/M analyses the samples i = K-1 (mod\n"
+    "      M) and prints its partial result, which reliability-merge sums.\n";
+
 // One entry per command; each takes a fixed number of file arguments
 // (options, where a command has them, are parsed by the command itself).
 constexpr Command Commands[] = {
@@ -51,6 +73,16 @@ constexpr Command Commands[] = {
     {"min-length", "FILE.qvr [--factor F]",
      "the shortest wall of FILE.qvr that stands, and the length for a factor F on its embedment",
      RunMinLength, MinLengthDetails},
+    {"sensitivity",
+     "FILE.qvr [--range R] [--min-length] [--csv OUT.csv] [--chart OUT.pdf|OUT.svg] [--threads T]",
+     "the change of the results of FILE.qvr with each parameter at -R and +R", RunSensitivity,
+     SensitivityDetails},
+    {"reliability",
+     "FILE.qvr --samples N [--seed S] --cov PARAM=V ... [--dist normal|lognormal] [--moment-capacity M] "
+     "[--max-displacement W] [--anchor-capacity F] [--threads T] [--shard K/M]",
+     "the probability of failure of FILE.qvr for random parameters", RunReliability, ReliabilityDetails},
+    {"reliability-merge", "SHARD [SHARD ...]",
+     "the figures of reliability shards together, as one run gives them", RunReliabilityMerge},
 #ifdef QVR_WITH_PRINT
     {"print", PrintUsage, "print the data and results of FILE.qvr, computed first, into the PDF file OUT.pdf",
      RunPrint},

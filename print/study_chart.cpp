@@ -1,0 +1,185 @@
+// The tornado chart of a sensitivity study, on a canvas, in a PDF or an SVG file.
+#include "print/study_chart.h"
+
+#include "model/numbers.h"
+#include "platform/qt_printer.h"
+#include "platform/svg_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace qvr::print {
+
+namespace {
+
+// The step of the axis ticks: 1, 2 or 5 times a power of ten, so that about
+// four ticks fall on each side.
+double TickStep(double largest) {
+    const double rough = largest / 4.0;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= rough) return m * power;
+    return 10.0 * power;
+}
+
+std::string Percent(double value) {
+    std::string text = Fixed(value, 0, std::fabs(value) < 1.0 && value != 0.0 ? 1 : 0);
+    return Concat(value > 0 ? "+" : "", text, " %");
+}
+
+std::string Figure(double value) {
+    std::string text = Fixed(value, 0, 3);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string RowLabel(const study::SensitivityRow& row) {
+    const std::string unit(study::ParameterUnit(row.parameter));
+    return Concat(study::ParameterName(row.parameter), " = ", Figure(row.baseValue), unit == "-" ? "" : " ",
+                  unit == "-" ? "" : unit);
+}
+
+}  // namespace
+
+int DrawTornadoChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData& problem,
+                     const study::SensitivityResult& result, const study::Response& response) {
+    auto px = [&](double screenPixels) {
+        return std::max(1, static_cast<int>(std::lround(screenPixels * area.scale)));
+    };
+    canvas.brush = {ui::clWhite, ui::BrushStyle::Solid};
+    canvas.pen = {};
+    canvas.FillRect(area.left, area.top, area.left + area.width, area.top + area.height);
+    canvas.font = {.name = "Arial", .height = 16, .bold = true};
+    canvas.brush.style = ui::BrushStyle::Clear;
+    const int margin = px(12);
+    int y = area.top + margin;
+    const std::string range = Fixed(100.0 * result.range, 0, 0);
+    canvas.TextOut(area.left + margin, y,
+                   Concat("Sensitivity of ", problem.General.ProblemName.view(), ": ",
+                          study::ResponseName(response), " at -", range, " % and +", range, " %"));
+    y += canvas.TextHeight("M") + px(4);
+    canvas.font = {.name = "Arial", .height = 13};
+    const int line = canvas.TextHeight("M");
+    const std::optional<double> base = study::ResponseValue(result.base, response);
+    canvas.TextOut(area.left + margin, y,
+                   base ? Concat("base case: ", study::ResponseName(response), " = ", Figure(*base), " ",
+                                 study::ResponseUnit(response))
+                        : std::string("the base case does not stand"));
+    // Legend on the right of the same line.
+    const int swatch = line;
+    int x = area.left + area.width - margin;
+    for (const bool low : {false, true}) {
+        const std::string text = Concat(low ? "-" : "+", range, " %");
+        x -= canvas.TextWidth(text);
+        canvas.TextOut(x, y, text);
+        x -= px(4) + swatch;
+        canvas.brush = {low ? LowBarColor : HighBarColor, ui::BrushStyle::Solid};
+        canvas.FillRect(x, y, x + swatch, y + swatch);
+        canvas.brush.style = ui::BrushStyle::Clear;
+        x -= px(16);
+    }
+    y += line + px(10);
+
+    // Rows and the scale of the bars.
+    int labelWidth = 0;
+    double largest = 0;
+    for (const study::SensitivityRow& row : result.rows) {
+        labelWidth = std::max(labelWidth, canvas.TextWidth(RowLabel(row)));
+        for (const study::SensitivityCase* c : {&row.low, &row.high})
+            if (const auto change = study::RelativeChange(result, *c, response);
+                change && std::isfinite(*change))
+                largest = std::max(largest, std::fabs(100.0 * *change));
+    }
+    if (largest == 0) largest = 1;
+    const double step = TickStep(largest);
+    const double extent = std::ceil(largest / step) * step;  // per cent at each end of the axis
+    const int plotLeft = area.left + margin + labelWidth + px(10);
+    const int plotRight = area.left + area.width - margin;
+    const int zero = (plotLeft + plotRight) / 2;
+    const double perPercent = (plotRight - zero) / extent;
+    const int rowHeight = std::max(2 * line, px(20));
+    const int axisHeight = 2 * line + px(6);
+    const int bottom = area.top + area.height - margin - axisHeight;
+    const int fits = std::max(0, (bottom - y) / rowHeight);
+    const int shown = std::min(fits, static_cast<int>(result.rows.size()));
+    const int top = y;
+
+    for (int r = 0; r < shown; ++r) {
+        const study::SensitivityRow& row = result.rows[static_cast<std::size_t>(r)];
+        const int rowTop = top + r * rowHeight;
+        canvas.font.color = ui::clBlack;
+        canvas.TextOut(area.left + margin, rowTop + (rowHeight - line) / 2, RowLabel(row));
+        for (const bool low : {true, false}) {
+            const int barTop = rowTop + px(2) + (low ? 0 : (rowHeight - px(4)) / 2);
+            const int barBottom = barTop + (rowHeight - px(4)) / 2;
+            const std::optional<double> change =
+                study::RelativeChange(result, low ? row.low : row.high, response);
+            if (change && std::isfinite(*change)) {
+                const int end = zero + static_cast<int>(std::lround(100.0 * *change * perPercent));
+                canvas.brush = {low ? LowBarColor : HighBarColor, ui::BrushStyle::Solid};
+                canvas.FillRect(std::min(zero, end), barTop, std::max(zero, end) + 1, barBottom);
+                continue;
+            }
+            // Does not stand: a hatched bar to the edge on the side of its factor.
+            const int edge = low ? plotLeft : plotRight;
+            canvas.brush = {low ? LowBarColor : HighBarColor, ui::BrushStyle::BDiagonal};
+            canvas.pen = {.color = low ? LowBarColor : HighBarColor, .width = px(1)};
+            canvas.Rectangle(std::min(zero, edge), barTop, std::max(zero, edge), barBottom);
+            canvas.brush.style = ui::BrushStyle::Clear;
+            canvas.font.color = ui::clMaroon;
+            const std::string text = "does not stand";
+            const int textX = low ? zero - px(4) - canvas.TextWidth(text) : zero + px(4);
+            canvas.brush = {ui::clWhite, ui::BrushStyle::Solid};
+            canvas.TextOut(textX, barTop + (barBottom - barTop - line) / 2, text);
+            canvas.font.color = ui::clBlack;
+        }
+        canvas.brush.style = ui::BrushStyle::Clear;
+    }
+
+    // Axis with its ticks, and the zero line through the rows.
+    const int axisY = top + shown * rowHeight + px(2);
+    canvas.pen = {.color = ui::clBlack, .width = px(1)};
+    canvas.MoveTo(plotLeft, axisY);
+    canvas.LineTo(plotRight, axisY);
+    canvas.MoveTo(zero, top);
+    canvas.LineTo(zero, axisY);
+    canvas.font.color = ui::clBlack;
+    for (double t = -extent; t <= extent + 0.5 * step; t += step) {
+        const int tx = zero + static_cast<int>(std::lround(t * perPercent));
+        canvas.MoveTo(tx, axisY);
+        canvas.LineTo(tx, axisY + px(4));
+        const std::string label = Percent(std::fabs(t) < 0.5 * step ? 0.0 : t);
+        canvas.TextOut(tx - canvas.TextWidth(label) / 2, axisY + px(6), label);
+    }
+    const int left = static_cast<int>(result.rows.size()) - shown;
+    if (left > 0)
+        canvas.TextOut(area.left + margin, axisY + px(6) + line,
+                       Concat(Int(left, 0), " more parameters with smaller effects are not shown"));
+    return shown;
+}
+
+std::string WriteTornadoPdf(const std::string& path, const ProblemData& problem,
+                            const study::SensitivityResult& result) {
+    ui::QtPrinter printer(path);
+    if (!printer.BeginDoc()) return "the PDF file could not be started";
+    const ChartArea area{0, 0, printer.PageWidth(), printer.PageHeight(), printer.Resolution() / 96.0};
+    DrawTornadoChart(printer.Canvas(), area, problem, result);
+    if (!printer.EndDoc()) return "the PDF file could not be written";
+    return {};
+}
+
+std::string WriteTornadoSvg(const std::string& path, const ProblemData& problem,
+                            const study::SensitivityResult& result) {
+    constexpr int Width = 900;
+    const int rows = static_cast<int>(result.rows.size());
+    const int height = std::clamp(140 + 28 * rows, 300, 3000);
+    return ui::DrawSvgPicture(path, Width, height,
+                              Concat("Sensitivity of ", problem.General.ProblemName.view()),
+                              [&](ui::Canvas& canvas) {
+                                  DrawTornadoChart(canvas, {0, 0, Width, height, 1.0}, problem, result);
+                              });
+}
+
+}  // namespace qvr::print

@@ -1,0 +1,39 @@
+// One analysis of a study on a copy of the problem.
+#include "results/studies/study_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qvr::study {
+
+Workspace::Workspace() : copy_(std::make_unique<ProblemData>()), engine_(std::make_unique<EngineState>()) {}
+
+Workspace::~Workspace() = default;
+
+Outcome Workspace::Analyse(const ProblemData& problem, std::span<const Factor> factors) {
+    *copy_ = problem;
+    ApplyFactors(*copy_, factors);
+    ComputationObserver quiet;
+    const ComputationSummary summary = RunComputation(*copy_, *engine_, quiet);
+    return OutcomeOf(*copy_, summary);
+}
+
+Outcome OutcomeOf(const ProblemData& problem, const ComputationSummary& summary) {
+    Outcome outcome;
+    outcome.stands = summary.AllConverged(problem.General.NT);
+    if (!outcome.stands) return outcome;
+    for (int s = 0; s <= problem.General.NT; ++s) {
+        const StepSummary& step = summary.steps[s];
+        outcome.maxM = std::max(outcome.maxM, step.maxM);
+        outcome.maxW = std::max(outcome.maxW, step.maxW);
+        for (int j = 0; j <= problem.General.NL; ++j) {
+            if (!step.hasAnchor[j]) continue;
+            outcome.hasAnchor[j] = true;
+            outcome.anchorForce[j] = std::max(outcome.anchorForce[j], std::fabs(step.anchorForce[j]));
+            outcome.maxAnchorForce = std::max(outcome.maxAnchorForce, outcome.anchorForce[j]);
+        }
+    }
+    return outcome;
+}
+
+}  // namespace qvr::study

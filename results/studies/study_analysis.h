@@ -1,0 +1,47 @@
+// One analysis of a study: the problem with factors on some of its
+// parameters, computed on a copy, and the figures a study compares.
+#pragma once
+
+#include "engine/compute.h"
+#include "results/studies/study_parameters.h"
+
+#include <memory>
+#include <span>
+
+namespace qvr::study {
+
+// What one analysis gave, over every loading step.
+struct Outcome {
+    // Every loading step converged without a floating-point fault; the
+    // figures below mean something only then.
+    bool stands = false;
+    double maxM = 0;  // kNm/m, largest |M| over the nodes and steps
+    double maxW = 0;  // m, largest |w|
+    // Largest |force| of the anchor of boundary point j over the steps, kN/m;
+    // hasAnchor[j] when point j has an anchor in some step.
+    bool hasAnchor[MaxPoint + 1] = {};
+    double anchorForce[MaxPoint + 1] = {};
+    double maxAnchorForce = 0;  // kN/m, the largest of them
+};
+
+// The copy of the problem and the engine state of one thread: made once, so
+// the analyses of a thread allocate nothing.
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // The problem with the factors applied, computed; problem is not changed.
+    [[nodiscard]] Outcome Analyse(const ProblemData& problem, std::span<const Factor> factors);
+
+private:
+    std::unique_ptr<ProblemData> copy_;
+    std::unique_ptr<EngineState> engine_;
+};
+
+// Reduces the summary of a computation of problem to an Outcome.
+[[nodiscard]] Outcome OutcomeOf(const ProblemData& problem, const ComputationSummary& summary);
+
+}  // namespace qvr::study

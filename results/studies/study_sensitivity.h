@@ -1,0 +1,87 @@
+// The sensitivity study: every parameter of the problem in turn at 1 - R and
+// 1 + R, and how far the largest moment, the largest displacement, each
+// anchor force and (optionally) the shortest wall move.
+#pragma once
+
+#include "results/studies/study_parallel.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvr::study {
+
+inline constexpr double DefaultRange = 0.1;
+
+struct SensitivityOptions {
+    double range = DefaultRange;  // R, a fraction: the factors are 1 - R and 1 + R
+    bool minimumLength = false;   // also search the shortest wall of every case
+    int threads = 0;              // 0: every core
+};
+
+// One analysis of the study.
+struct SensitivityCase {
+    Outcome outcome;
+    bool lengthFound = false;  // minimumLength: a length was found standing
+    double length = 0;         // m, the shortest wall that stands
+};
+
+enum class ResponseKind { Moment, Displacement, AnchorForce, MinimumLength };
+struct Response {
+    ResponseKind kind = ResponseKind::Moment;
+    int point = 0;  // AnchorForce: the boundary point of the anchor
+};
+[[nodiscard]] std::string ResponseName(const Response& response);  // "|M|", "|w|", "F1", "L min"
+[[nodiscard]] const char* ResponseUnit(const Response& response);  // "kNm/m", "m", "kN/m", "m"
+// The figure of a case, or nothing when the case does not stand (or no
+// length was found).
+[[nodiscard]] std::optional<double> ResponseValue(const SensitivityCase& c, const Response& response);
+
+struct SensitivityRow {
+    Parameter parameter;
+    double baseValue = 0;  // in ParameterUnit
+    SensitivityCase low;   // at 1 - R
+    SensitivityCase high;  // at 1 + R
+    // How the rows are ranked. At a length near its limit a wall that is made
+    // weaker does not stand, so the change of the shortest wall, which exists
+    // either way, ranks first when it was searched; then a row where a case
+    // does not stand (while the base case does); then the largest relative
+    // change of any other response at either factor.
+    double lengthEffect = 0;  // |relative change| of L min, the larger of -R and +R
+    bool fails = false;
+    double effect = 0;
+};
+
+struct SensitivityResult {
+    double range = DefaultRange;
+    bool minimumLength = false;
+    bool cancelled = false;  // stopped by Progress::cancel; rows are empty
+    SensitivityCase base;
+    std::vector<Response> responses;   // |M|, |w|, the anchors of the base case, L min
+    std::vector<SensitivityRow> rows;  // largest effect first; equal effects in parameter order
+};
+
+// How many analyses RunSensitivity makes (for a progress bar): the base case
+// and two per parameter.
+[[nodiscard]] int SensitivityAnalyses(const ProblemData& problem);
+
+// Runs the study on copies of problem, which is not changed; the minimum
+// length search of a case, when asked for, runs on the thread of its analysis.
+[[nodiscard]] SensitivityResult RunSensitivity(const ProblemData& problem, const SensitivityOptions& options,
+                                               Progress* progress = nullptr);
+
+// The relative change of a response between the base case and a case, or
+// nothing when either does not stand.
+[[nodiscard]] std::optional<double> RelativeChange(const SensitivityResult& result, const SensitivityCase& c,
+                                                   const Response& response);
+
+// The table qvrtool prints: the base case, then one line per parameter with
+// the change of every response in per cent at 1 - R and at 1 + R, or
+// "fails" for a case that does not stand.
+[[nodiscard]] std::string SensitivityTable(const ProblemData& problem, const SensitivityResult& result);
+// The same as CSV with the absolute figures: one line per case, base first;
+// a case that does not stand has "does not stand" in its status column and
+// its figures empty.
+[[nodiscard]] std::string SensitivityCsv(const SensitivityResult& result);
+
+}  // namespace qvr::study

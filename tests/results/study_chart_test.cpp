@@ -1,0 +1,82 @@
+// The tornado chart of a sensitivity study on a recording canvas.
+#include "print/study_chart.h"
+
+#include "model/numbers.h"
+#include "platform/recording_canvas.h"
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace qvr::print {
+namespace {
+
+// The bars of one colour in the order drawn: solid fills of that colour.
+std::vector<ui::CanvasCall> Bars(const ui::RecordingCanvas& canvas, ui::Color color) {
+    std::vector<ui::CanvasCall> bars;
+    for (const ui::CanvasCall& call : canvas.CallsOf(ui::CanvasOp::FillRect))
+        if (call.brush.color == color) bars.push_back(call);
+    return bars;
+}
+
+class TornadoChart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        problem_ = testing::ExampleFile("Test3.qvr");
+        result_ = study::RunSensitivity(*problem_, study::SensitivityOptions{});
+    }
+    std::unique_ptr<ProblemData> problem_;
+    study::SensitivityResult result_;
+};
+
+TEST_F(TornadoChart, DrawsNamesValuesUnitsAndABarPerFactorFromTheZeroLine) {
+    ui::RecordingCanvas canvas;
+    const int shown = DrawTornadoChart(canvas, {0, 0, 900, 800, 1.0}, *problem_, result_);
+    EXPECT_EQ(shown, 19);
+    EXPECT_NE(canvas.FindText("Sensitivity of Test 3: anchored wall in dry sand: |M| at -10 % and +10 %"),
+              nullptr);
+    EXPECT_NE(canvas.FindText("base case: |M| = 63.742 kNm/m"), nullptr);
+    EXPECT_NE(canvas.FindText("Kp:3 = 3"), nullptr);  // a number without unit
+    EXPECT_NE(canvas.FindText("Wd:2 = 16 kN/m3"), nullptr);
+    EXPECT_NE(canvas.FindText("EI = 79380 kNm2/m"), nullptr);
+    EXPECT_NE(canvas.FindText("-10 %"), nullptr);
+    EXPECT_NE(canvas.FindText("+10 %"), nullptr);
+    // The first row is Ka:2: -10 % of its |M| at -R (the first fill of its
+    // colour is the legend's), and it does not stand at +R. The bar runs from
+    // the zero line to the tick of -10 %, the last text of that name.
+    const std::vector<ui::CanvasCall> low = Bars(canvas, LowBarColor);
+    ASSERT_GE(low.size(), 2u);
+    const ui::CanvasCall* zeroTick = canvas.FindText("0 %");
+    ASSERT_NE(zeroTick, nullptr);
+    const std::vector<ui::CanvasCall> texts = canvas.CallsOf(ui::CanvasOp::TextOut);
+    const auto tick =
+        std::find_if(texts.rbegin(), texts.rend(), [](const auto& c) { return c.text == "-10 %"; });
+    auto centre = [&](const ui::CanvasCall& label) {
+        return label.points[0].x + canvas.TextWidth(label.text) / 2;
+    };
+    // Whole pixels: the ends of a bar and the centre of a label each round once.
+    constexpr int PixelTolerance = 2;
+    EXPECT_NEAR(low[1].points[0].x, centre(*tick), PixelTolerance);
+    EXPECT_NEAR(low[1].points[1].x, centre(*zeroTick), PixelTolerance);
+    int hatched = 0;
+    for (const ui::CanvasCall& call : canvas.CallsOf(ui::CanvasOp::Rectangle))
+        if (call.brush.style == ui::BrushStyle::BDiagonal) ++hatched;
+    int notStanding = 0;
+    for (const std::string& text : canvas.Texts()) notStanding += text == "does not stand";
+    EXPECT_EQ(hatched, 7);  // one case of each of the seven rows that fail
+    EXPECT_EQ(notStanding, hatched);
+}
+
+TEST_F(TornadoChart, RowsThatDoNotFitAreCountedBelowTheChart) {
+    ui::RecordingCanvas canvas;
+    const int shown = DrawTornadoChart(canvas, {0, 0, 900, 300, 1.0}, *problem_, result_);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 19);
+    EXPECT_NE(
+        canvas.FindText(Concat(Int(19 - shown, 0), " more parameters with smaller effects are not shown")),
+        nullptr);
+}
+
+}  // namespace
+}  // namespace qvr::print

@@ -1,0 +1,143 @@
+// The parameters of the studies: their names, and factors on a copy of the problem with the reader's clamps.
+#include "results/studies/study_analysis.h"
+#include "results/studies/study_parameters.h"
+
+#include "tests/engine/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qvr::study {
+namespace {
+
+// Factors of 0.9 and 1.1 on values with three decimals give products that
+// differ from the decimal result in the last bits only.
+constexpr double ProductTolerance = 1e-12;
+
+// Test 3 as the program reads it: layers 1 and 2 excavated on the left in step 1.
+std::unique_ptr<ProblemData> Test3() {
+    return testing::ExampleFile("Test3.qvr");
+}
+
+TEST(StudyParameters, NamesReadBackAndOthersAreRefused) {
+    for (const char* name : {"Wd", "Ws", "c", "Ka", "Kp:2", "Kn:20", "Dw:1", "q", "EI"}) {
+        const auto parameter = ParseParameter(name);
+        ASSERT_TRUE(parameter) << name;
+        EXPECT_EQ(ParameterName(*parameter), name);
+    }
+    for (const char* bad : {"", "Zw", "Cap", "kp", "Kp:", "Kp:0", "Kp:21", "Kp:1x", "Kp:-1", "EI:1", "Kp 2"})
+        EXPECT_FALSE(ParseParameter(bad)) << bad;
+    EXPECT_EQ(ParameterUnit(*ParseParameter("Wd")), "kN/m3");
+    EXPECT_EQ(ParameterUnit(*ParseParameter("c:1")), "kPa");
+    EXPECT_EQ(ParameterUnit(*ParseParameter("EI")), "kNm2/m");
+}
+
+TEST(StudyParameters, AFactorActsInEveryStepAndOnBothSidesButNotOnExcavations) {
+    const auto original = Test3();
+    auto problem = std::make_unique<ProblemData>(*original);
+    const Factor factor{{.property = Ws, .layer = 0}, 1.1};
+    ApplyFactors(*problem, std::span(&factor, 1));
+    for (int side = 0; side < SideCount; ++side)
+        for (int step = 0; step <= problem->General.NT; ++step)
+            for (int j = 1; j <= problem->General.NL; ++j) {
+                const double before = original->Layers[side][step][j][Ws];
+                const bool excavated = original->Layers[side][step][j][Wd] < ExcavationThreshold;
+                EXPECT_NEAR(problem->Layers[side][step][j][Ws], excavated ? before : 1.1 * before,
+                            ProductTolerance)
+                    << "side " << side << " step " << step << " layer " << j;
+            }
+    // The water of the excavation keeps its 10 kN/m3.
+    EXPECT_EQ(problem->Value(Side::Left, 1, 1, Ws), 10.0);
+    // Nothing else moved.
+    for (int side = 0; side < SideCount; ++side)
+        for (int step = 0; step <= MaxStep; ++step)
+            for (int j = 0; j <= MaxLayers; ++j)
+                problem->Layers[side][step][j][Ws] = original->Layers[side][step][j][Ws];
+    EXPECT_TRUE(*problem == *original);
+}
+
+TEST(StudyParameters, OneLayerAloneAndTheWallStiffness) {
+    const auto original = Test3();
+    auto problem = std::make_unique<ProblemData>(*original);
+    const Factor factors[] = {{{.property = Kp, .layer = 3}, 1.1}, {{.wallStiffness = true}, 0.5}};
+    ApplyFactors(*problem, factors);
+    EXPECT_NEAR(problem->Value(Side::Left, 1, 3, Kp), 3.3, ProductTolerance);
+    EXPECT_NEAR(problem->Value(Side::Right, 0, 3, Kp), 3.3, ProductTolerance);
+    EXPECT_EQ(problem->Value(Side::Right, 0, 2, Kp), 3.0);
+    const int np = problem->General.NP;
+    EXPECT_EQ(problem->Profiles[np].EI, 0.5 * original->Profiles[np].EI);
+    EXPECT_EQ(problem->Profiles[np == 1 ? 2 : 1].EI, original->Profiles[np == 1 ? 2 : 1].EI);
+}
+
+// Test 3 has Ka 0.333, Kp 3 and Kn 1 everywhere its soil is.
+TEST(StudyParameters, TheReadersClampsFollowTheFactor) {
+    struct Case {
+        const char* what;
+        Property property;
+        double factor;
+        double ka, kp, kn;
+    };
+    const Case cases[] = {
+        {"Ka above Kp raises Kp and Kn to it", Ka, 12.0, 3.996, 3.996, 3.996},
+        {"Ka above Kn only raises Kn", Ka, 6.0, 1.998, 3.0, 1.998},
+        {"Kp below Ka is raised to Ka, Kn follows", Kp, 0.1, 0.333, 0.333, 0.333},
+        {"Kp below Kn lowers Kn to it", Kp, 0.2, 0.333, 0.6, 0.6},
+        {"Kn above Kp is lowered to Kp", Kn, 5.0, 0.333, 3.0, 3.0},
+        {"Kn below Ka is raised to Ka", Kn, 0.1, 0.333, 3.0, 0.333},
+    };
+    const auto original = Test3();
+    for (const Case& c : cases) {
+        auto problem = std::make_unique<ProblemData>(*original);
+        const Factor factor{{.property = c.property, .layer = 3}, c.factor};
+        ApplyFactors(*problem, std::span(&factor, 1));
+        for (const Side side : {Side::Left, Side::Right}) {
+            EXPECT_NEAR(problem->Value(side, 1, 3, Ka), c.ka, ProductTolerance) << c.what;
+            EXPECT_NEAR(problem->Value(side, 1, 3, Kp), c.kp, ProductTolerance) << c.what;
+            EXPECT_NEAR(problem->Value(side, 1, 3, Kn), c.kn, ProductTolerance) << c.what;
+        }
+        // The excavated layers keep their 1.0.
+        EXPECT_EQ(problem->Value(Side::Left, 1, 2, Kp), 1.0) << c.what;
+    }
+}
+
+TEST(StudyParameters, AFactorOnWdNeverTurnsSoilIntoAnExcavation) {
+    const auto original = Test3();
+    auto problem = std::make_unique<ProblemData>(*original);
+    const Factor factor{{.property = Wd, .layer = 3}, 1e-9};
+    ApplyFactors(*problem, std::span(&factor, 1));
+    EXPECT_EQ(problem->Value(Side::Left, 1, 3, Wd), ExcavationThreshold);
+    EXPECT_EQ(problem->Value(Side::Left, 1, 3, Ka), 0.333);  // no excavation rule applied
+}
+
+TEST(StudyParameters, ASensitivityStudyVariesWhatIsNotZeroWhereThereIsSoil) {
+    const auto problem = Test3();
+    const std::vector<Parameter> parameters = SensitivityParameters(*problem);
+    // Wd Ws Ka Kp Kn Dw of each of the three layers (c and q are 0), then EI.
+    ASSERT_EQ(parameters.size(), 19u);
+    EXPECT_EQ(ParameterName(parameters.front()), "Wd:1");
+    EXPECT_EQ(ParameterName(parameters[4]), "Kn:1");
+    EXPECT_EQ(ParameterName(parameters.back()), "EI");
+    EXPECT_EQ(BaseValue(*problem, *ParseParameter("Kp:3")), 3.0);
+    // The first value of layer 1 is on the left in step 0, before its excavation.
+    EXPECT_EQ(BaseValue(*problem, *ParseParameter("Ws:1")), 20.0);
+}
+
+TEST(StudyParameters, AnAnalysisLeavesTheProblemAsItWas) {
+    const auto problem = Test3();
+    const auto before = std::make_unique<ProblemData>(*problem);
+    Workspace workspace;
+    const Factor factors[] = {{{.property = Kp, .layer = 0}, 0.8}, {{.wallStiffness = true}, 2.0}};
+    const Outcome changed = workspace.Analyse(*problem, factors);
+    const Outcome base = workspace.Analyse(*problem, {});
+    EXPECT_TRUE(*problem == *before);
+    EXPECT_FALSE(changed.stands);  // Test 3 is at its limit length: less passive resistance fails
+    ASSERT_TRUE(base.stands);
+    // The anchor force of the manual's free earth support at 6.901 m.
+    EXPECT_NEAR(base.anchorForce[1], 40.14, 0.005);
+    EXPECT_TRUE(base.hasAnchor[1]);
+    EXPECT_FALSE(base.hasAnchor[2]);
+}
+
+}  // namespace
+}  // namespace qvr::study
