@@ -7,7 +7,9 @@
 #include <pybind11/pybind11.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace qvr::python {
 
@@ -44,7 +46,19 @@ void DefineErrors(py::module_& m);
 // The shortest wall that stands, as a qvr2000.MinimumLength.
 [[nodiscard]] py::object MinimumLength(const ProblemData& problem, double factor);
 
+// The sensitivity study, as a qvr2000.Sensitivity.
+[[nodiscard]] py::object Sensitivity(const ProblemData& problem, double range, bool minimumLength,
+                                     int threads);
+// The reliability study, as a qvr2000.Reliability.
+[[nodiscard]] py::object Reliability(const ProblemData& problem, long long samples, unsigned long long seed,
+                                     const py::dict& cov, const std::string& distribution,
+                                     std::optional<double> momentCapacity,
+                                     std::optional<double> maxDisplacement,
+                                     std::optional<double> anchorCapacity, int threads,
+                                     std::optional<std::pair<int, int>> shard);
+
 void BindResults(py::module_& m);
+void BindStudies(py::module_& m);
 void BindProblem(py::module_& m);
 
 }  // namespace qvr::python

@@ -85,5 +85,6 @@ PYBIND11_MODULE(qvr2000, m) {
     m.doc() = ModuleDoc;
     DefineErrors(m);
     BindResults(m);
+    BindStudies(m);
     BindProblem(m);
 }

@@ -585,6 +585,39 @@ the editor's message when it is refused; a refused write changes nothing.)");
         "The shortest wall that stands (every step converges without a fault), found by moving the foot of "
         "the wall, and the length with factor on the embedment below the deepest excavation: the figures of "
         "qvrtool min-length. The problem is not changed; the GIL is released meanwhile.");
+    cls.def(
+        "sensitivity",
+        [](const Problem& p, double range, bool minimumLength, int threads) {
+            return Sensitivity(*p.data, range, minimumLength, threads);
+        },
+        py::arg("range") = 0.1, py::arg("min_length") = false, py::arg("threads") = 0,
+        "The sensitivity study of qvrtool sensitivity: every parameter (Wd Ws c Ka Kp Kn Dw q of every "
+        "layer, "
+        "and EI) at 1 - range and 1 + range, with the change of the largest |M|, |w|, each anchor force and, "
+        "with min_length, the shortest wall. threads 0 takes every core. The problem is not changed; the GIL "
+        "is released meanwhile.");
+    cls.def(
+        "reliability",
+        [](const Problem& p, long long samples, unsigned long long seed, const py::dict& cov,
+           const std::string& distribution, std::optional<double> momentCapacity,
+           std::optional<double> maxDisplacement, std::optional<double> anchorCapacity, int threads,
+           std::optional<std::pair<int, int>> shard) {
+            return Reliability(*p.data, samples, seed, cov, distribution, momentCapacity, maxDisplacement,
+                               anchorCapacity, threads, shard);
+        },
+        py::arg("samples"), py::arg("seed") = 1, py::arg("cov") = py::dict(),
+        py::arg("distribution") = "normal", py::arg("moment_capacity") = py::none(),
+        py::arg("max_displacement") = py::none(), py::arg("anchor_capacity") = py::none(),
+        py::arg("threads") = 0, py::arg("shard") = py::none(),
+        R"(The reliability study of qvrtool reliability: samples Monte Carlo samples of the parameters in
+cov, {PARAM: coefficient of variation} with PARAM as "Kp" (every layer, one
+factor) or "Kp:2" (layer 2), in the order of --cov options. Sample i draws
+from a generator keyed by (seed, i), so the figures do not depend on threads
+(0: every core) nor on shards: shard=(K, M) takes the samples i = K-1 (mod M),
+and merge_reliability() sums the shard_text() of all M into the figures of one
+run. The limit states are "does not stand" and, when given, |M| above
+moment_capacity kNm/m, |w| above max_displacement m and an anchor force above
+anchor_capacity kN/m. The GIL is released meanwhile.)");
     cls.def("__repr__", [](const Problem& p) {
         const GeneralData& g = p.data->General;
         return Concat("<qvr2000.Problem '", g.ProblemName.view(), "' (", g.FileName.view(), "): length ",
