@@ -45,7 +45,8 @@ Units: lengths and displacements m, forces kN/m, moments kNm/m, stresses
 kPa, unit weights kN/m3, E GN/m2, EI kNm2/m. Depth z is positive downwards,
 displacements and forces positive to the right.
 
-compute() and min_length() release the GIL, so threads compute in parallel.)";
+compute(), min_length(), sensitivity() and reliability() release the GIL, so
+threads compute in parallel; the studies run on every core by themselves.)";
 
 }  // namespace
 
