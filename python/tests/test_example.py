@@ -4,13 +4,15 @@ import os
 import subprocess
 import sys
 
+import qvr2000
 from conftest import SOURCE
 
 
 def test_the_parametric_example_writes_every_case(tmp_path):
     script = SOURCE / "examples" / "python" / "parametric.py"
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(qvr2000.__file__))  # the module under test
     subprocess.run([sys.executable, script, "--csv", "cases.csv", "--plot", "cases.png"], cwd=tmp_path,
-                   check=True, capture_output=True, env=dict(os.environ))
+                   check=True, capture_output=True, env=env)
     with open(tmp_path / "cases.csv", newline="") as f:
         rows = list(csv.DictReader(f))
     assert len(rows) == 17 * 5
