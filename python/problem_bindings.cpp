@@ -7,6 +7,7 @@
 
 #include <pybind11/stl.h>
 
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <type_traits>
