@@ -302,9 +302,12 @@ void BindLayers(py::module_& m) {
         "top", [](const LayerView& v) { return v.Data().Geometry.Z[v.layer - 1]; }, "Depth of the top, m.");
     layer.def_property_readonly(
         "bottom", [](const LayerView& v) { return v.Data().Geometry.Z[v.layer]; }, "Depth of the bottom, m.");
-    layer.def_property_readonly("side", [](const LayerView& v) { return v.side; });
-    layer.def_property_readonly("step", [](const LayerView& v) { return v.step; });
-    layer.def_property_readonly("layer", [](const LayerView& v) { return v.layer; });
+    layer.def_property_readonly(
+        "side", [](const LayerView& v) { return v.side; }, "The side of the wall.");
+    layer.def_property_readonly(
+        "step", [](const LayerView& v) { return v.step; }, "The loading step, 0..NT.");
+    layer.def_property_readonly(
+        "layer", [](const LayerView& v) { return v.layer; }, "The layer, 1..NL.");
     layer.def(
         "as_dict",
         [](const LayerView& v) {

@@ -104,12 +104,14 @@ void BindSteps(py::module_& m) {
             return mid;
         },
         "Depth of the mid-point of every element, m.");
-    side.def_property_readonly("side", [](const SideView& v) { return v.side; });
+    side.def_property_readonly(
+        "side", [](const SideView& v) { return v.side; }, "The side of the wall.");
 
     py::class_<StepView> step(m, "StepResult",
                               "The results of one loading step. The arrays are numpy copies over the nodes "
                               "0..NN (None when the step did not converge or was not reached).");
-    step.def_property_readonly("step", [](const StepView& v) { return v.step; });
+    step.def_property_readonly(
+        "step", [](const StepView& v) { return v.step; }, "The loading step.");
     step.def_property_readonly(
         "computed", [](const StepView& v) { return v.Summary().computed; },
         "The computation reached the step.");
@@ -263,9 +265,12 @@ void BindMinimumLength(py::module_& m) {
     cls.def_property_readonly(
         "failed_length", [](const MinimumLengthAnswer& a) { return a.result.failedLength; },
         "The longest length found not standing below it.");
-    cls.def_property_readonly("present_length",
-                              [](const MinimumLengthAnswer& a) { return a.result.presentLength; });
-    cls.def_property_readonly("factor", [](const MinimumLengthAnswer& a) { return a.result.factor; });
+    cls.def_property_readonly(
+        "present_length", [](const MinimumLengthAnswer& a) { return a.result.presentLength; },
+        "The length of the problem, Z[NL].");
+    cls.def_property_readonly(
+        "factor", [](const MinimumLengthAnswer& a) { return a.result.factor; },
+        "The factor on the embedment below the deepest excavation.");
     cls.def_property_readonly(
         "factored_length",
         [](const MinimumLengthAnswer& a) -> py::object {
@@ -273,14 +278,16 @@ void BindMinimumLength(py::module_& m) {
             return py::float_(a.result.factoredLength);
         },
         "The length with factor on the embedment below the deepest excavation (None when there is none).");
-    cls.def_property_readonly("factored_stands", [](const MinimumLengthAnswer& a) {
-        return a.result.factorApplies && a.result.factoredStands;
-    });
+    cls.def_property_readonly(
+        "factored_stands",
+        [](const MinimumLengthAnswer& a) { return a.result.factorApplies && a.result.factoredStands; },
+        "The wall of the factored length stands.");
     cls.def_property_readonly(
         "excavation_depth", [](const MinimumLengthAnswer& a) { return a.result.excavation.depth; },
         "Depth of the deepest excavated layer's bottom (0: none).");
-    cls.def_property_readonly("computations",
-                              [](const MinimumLengthAnswer& a) { return a.result.computations; });
+    cls.def_property_readonly(
+        "computations", [](const MinimumLengthAnswer& a) { return a.result.computations; },
+        "How many computations the search ran.");
     cls.def_property_readonly(
         "report", [](const MinimumLengthAnswer& a) { return a.report; },
         "The report, as qvrtool min-length prints it.");
