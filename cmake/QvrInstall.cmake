@@ -78,6 +78,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libqt6printsupport6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), libqt6svgwidgets6 (>= 6.4.0), qt6-qpa-plugins, fonts-liberation2, fonts-wine")
+# The engine solves a beam system that meets a zero pivot with LAPACK, and
+# the studies run on oneTBB: qvrtool, the program and the module link both.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", liblapack3 | liblapack.so.3, libtbb12")
 # The Python module is built for one minor version of python3 (its ABI); it
 # reaches numpy at run time, so any python3-numpy will do.
 if(TARGET qvr_python)
