@@ -162,23 +162,29 @@ struct ProfileTable {
 // len(), [index] and iteration over the indices in use, which need not
 // start at 0 (layers and profiles count from 1, as everywhere in QVR2000).
 template <class Table> void BindSequence(py::class_<Table>& cls) {
-    cls.def("__len__", [](const Table& t) {
-        const auto [low, high] = t.Range();
-        return high - low + 1;
-    });
+    cls.def(
+        "__len__",
+        [](const Table& t) {
+            const auto [low, high] = t.Range();
+            return high - low + 1;
+        },
+        "How many entries are in use.");
     cls.def(
         "__getitem__",
         [](const Table& t, long long index) {
             const auto [low, high] = t.Range();
             return t.At(Checked(index, low, high, Table::What));
         },
-        py::arg("index"));
-    cls.def("__iter__", [](const Table& t) {
-        py::list items;
-        const auto [low, high] = t.Range();
-        for (int k = low; k <= high; ++k) items.append(py::cast(t.At(k)));
-        return py::iter(items);
-    });
+        py::arg("index"), "The entry of that number; IndexError outside the entries in use.");
+    cls.def(
+        "__iter__",
+        [](const Table& t) {
+            py::list items;
+            const auto [low, high] = t.Range();
+            for (int k = low; k <= high; ++k) items.append(py::cast(t.At(k)));
+            return py::iter(items);
+        },
+        "The entries in use, in order of their numbers.");
 }
 
 struct PropertyInfo {
