@@ -65,7 +65,8 @@ void DefineErrors(py::module_& m) {
         NewErrorType(m, "ComputationFault",
                      "The computation was stopped by a floating-point fault (a wall that nothing "
                      "holds, a division by zero).\n\nThe message is the fault's; the attribute step "
-                     "is the loading step being computed (-1: the mesh).");
+                     "is the loading step being computed (-1: the mesh), and results holds the "
+                     "steps computed before it.");
 }
 
 void Raise(const py::object& type, const std::string& message, const py::dict& attributes) {

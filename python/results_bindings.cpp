@@ -340,6 +340,8 @@ py::object Compute(const ProblemData& problem) {
     if (!summary.Completed()) {
         py::dict attributes;
         attributes["step"] = summary.faultStep;
+        // The steps before the fault, for a look at how the wall got there.
+        attributes["results"] = py::cast(std::shared_ptr<ComputedProblem>(c));
         const std::string where =
             summary.faultStep < 0 ? std::string("the mesh") : Concat("loading step ", Int(summary.faultStep));
         Raise(ModuleErrors().computation, Concat(where, ": ", summary.Message()), attributes);

@@ -65,6 +65,8 @@ def test_a_wall_that_nothing_holds_raises_a_computation_fault(examples):
         p.compute()
     assert fault.value.step == 1
     assert str(fault.value).startswith("loading step 1: ")
+    steps = fault.value.results.steps
+    assert steps[0].converged and steps[1].computed and not steps[1].converged and steps[1].w is None
 
 
 def test_a_step_that_does_not_converge_has_no_arrays_and_its_old_file_goes(tmp_path):
