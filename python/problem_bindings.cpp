@@ -64,6 +64,8 @@ Side SideOf(const py::handle& key) {
         if (name == "right") return Side::Right;
         throw py::index_error("a side is \"left\" or \"right\", not \"" + key.cast<std::string>() + "\"");
     }
+    if (!py::isinstance<py::int_>(key))
+        throw py::type_error("a side is 0 or \"left\", 1 or \"right\", or a qvr2000.Side");
     return static_cast<Side>(Checked(key.cast<long long>(), 0, 1, "side"));
 }
 

@@ -195,6 +195,8 @@ def test_indices_outside_the_tables_in_use_raise_index_error():
         p.layers[0][0][0]
     with pytest.raises(IndexError):
         p.layers["middle"]
+    with pytest.raises(TypeError):
+        p.layers[0.5]
     with pytest.raises(IndexError, match="profile 21"):
         p.profiles[21]
     assert [len(p.layers), len(p.layers[0]), len(p.layers[0][0]), len(p.anchors[0]), len(p.profiles)] == [
