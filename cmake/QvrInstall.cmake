@@ -5,6 +5,7 @@
 #   share/icons/hicolor/{scalable,16x16,...,256x256}/apps/qvr2000.{svg,png}
 #   share/mime/packages/qvr2000.xml      (*.qvr as application/x-qvr2000)
 #   share/doc/qvr2000/examples/*.qvr
+#   lib/python3/dist-packages/qvr2000.*.so  (the Python module; see below for other prefixes)
 include(GNUInstallDirs)
 
 set(QVR_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -15,6 +16,28 @@ if(TARGET qvr2000)
   install(TARGETS qvr2000 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(TARGETS qvrtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The Python module goes where Debian's python3 looks for it: under /usr (the
+# .deb) into lib/python3/dist-packages, under any other prefix (/usr/local)
+# into lib/python3.X/dist-packages. The prefix is known only when installing
+# (cpack installs under a staging folder ending in /usr), so the folder is
+# chosen then; QVR_PYTHON_INSTALL_DIR, when set, is taken as it is.
+set(QVR_PYTHON_INSTALL_DIR "" CACHE STRING
+    "Folder of the Python module below the prefix (empty: Debian's dist-packages for the prefix)")
+if(TARGET qvr_python)
+  if(QVR_PYTHON_INSTALL_DIR)
+    install(CODE "set(QVR_PYTHON_SITE \"${QVR_PYTHON_INSTALL_DIR}\")")
+  else()
+    set(QVR_PYTHON_VERSIONED lib/python${QVR_PYTHON_MAJOR}.${QVR_PYTHON_MINOR}/dist-packages)
+    install(CODE "
+      if(CMAKE_INSTALL_PREFIX MATCHES \"(^|/)usr/?$\")
+        set(QVR_PYTHON_SITE lib/python3/dist-packages)
+      else()
+        set(QVR_PYTHON_SITE ${QVR_PYTHON_VERSIONED})
+      endif()")
+  endif()
+  install(TARGETS qvr_python LIBRARY DESTINATION "\${QVR_PYTHON_SITE}")
+endif()
 
 file(GLOB QVR_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.qvr)
 install(FILES ${QVR_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qvr2000/examples)
@@ -55,6 +78,16 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libqt6printsupport6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), libqt6svgwidgets6 (>= 6.4.0), qt6-qpa-plugins, fonts-liberation2, fonts-wine")
+# The engine solves a beam system that meets a zero pivot with LAPACK, and
+# the studies run on oneTBB: qvrtool, the program and the module link both.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", liblapack3 | liblapack.so.3, libtbb12")
+# The Python module is built for one minor version of python3 (its ABI); it
+# reaches numpy at run time, so any python3-numpy will do.
+if(TARGET qvr_python)
+  math(EXPR QVR_PYTHON_NEXT_MINOR "${QVR_PYTHON_MINOR} + 1")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+         ", python3 (>= ${QVR_PYTHON_MAJOR}.${QVR_PYTHON_MINOR}), python3 (<< ${QVR_PYTHON_MAJOR}.${QVR_PYTHON_NEXT_MINOR}), python3-numpy")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
 set(CPACK_STRIP_FILES ON)
 # Only what the install rules above name goes into the package.

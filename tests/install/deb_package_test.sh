@@ -1,12 +1,13 @@
 #!/bin/bash
 # Builds the .deb with cpack into a scratch folder, unpacks it with dpkg -x into a
 # scratch root, checks the files and the package's dependencies, and runs the
-# installed qvrtool from that root on an installed example.
-#   deb_package_test.sh CPackConfig.cmake WITH_APP(0|1)
+# installed qvrtool and Python module from that root on an installed example.
+#   deb_package_test.sh CPackConfig.cmake WITH_APP(0|1) [WITH_PYTHON(0|1)]
 # Exit status 0 passed, 1 failed, 77 skipped (no dpkg-deb).
 set -u
 config=$1
 with_app=$2
+with_python=${3:-0}
 
 if ! command -v dpkg-deb > /dev/null; then
   echo "SKIPPED: dpkg-deb is missing, so no .deb can be built or unpacked here (apt-get install dpkg)."
@@ -40,6 +41,11 @@ for size in 16 22 24 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${
 for name in Ex1 Ex2 Ex3 Ex4 Test1 Test2 Test3 Test4; do expected+=("usr/share/doc/qvr2000/examples/$name.qvr"); done
 [ "$with_app" = 1 ] && expected+=(usr/bin/qvr2000)
 for path in "${expected[@]}"; do [ -f "$root/$path" ] || fail "the package lacks /$path"; done
+site=$root/usr/lib/python3/dist-packages
+if [ "$with_python" = 1 ]; then
+  modules=("$site"/qvr2000.cpython-*.so)
+  [ -f "${modules[0]}" ] || fail "the package lacks the Python module in /usr/lib/python3/dist-packages"
+fi
 for program in usr/bin/qvrtool usr/bin/qvr2000; do
   if [ -e "$root/$program" ] && [ ! -x "$root/$program" ]; then fail "/$program is not executable"; fi
 done
@@ -53,9 +59,15 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6printsupport6 libqt6svg6 qt6-qpa-plugins fonts-liberation2 fonts-wine; do
+for package in libqt6widgets6 libqt6printsupport6 libqt6svg6 qt6-qpa-plugins fonts-liberation2 fonts-wine liblapack3 libtbb12; do
   case ", $depends," in *", $package "* | *", $package,"*) ;; *) fail "Depends lacks $package: $depends" ;; esac
 done
+
+if [ "$with_python" = 1 ]; then
+  for package in python3 python3-numpy; do
+    case ", $depends," in *", $package "* | *", $package,"*) ;; *) fail "Depends lacks $package: $depends" ;; esac
+  done
+fi
 
 desktop=$root/usr/share/applications/qvr2000.desktop
 grep -qx 'Exec=qvr2000 %f' "$desktop" || fail "the desktop entry does not start qvr2000"
@@ -82,6 +94,15 @@ echo "$checked"
 echo "\$ $root/usr/bin/qvrtool compute $examples/Ex1.qvr"
 "$root/usr/bin/qvrtool" compute "$examples/Ex1.qvr" || fail "qvrtool compute on the installed Ex1.qvr"
 [ -f Ex1.2 ] || fail "qvrtool compute wrote no output datafile Ex1.2 in the working folder"
+
+# The installed module, imported by Debian's python3 from the scratch root.
+if [ "$with_python" = 1 ]; then
+  script="import qvr2000; r = qvr2000.Problem.open('$examples/Test1.qvr').compute(); print(round(r.steps[1].w[0], 6))"
+  echo "\$ PYTHONPATH=$site /usr/bin/python3 -c \"$script\""
+  moved=$(PYTHONPATH=$site /usr/bin/python3 -c "$script" 2>&1)
+  echo "$moved"
+  [ "$moved" = 0.2 ] || fail "the installed Python module does not compute Test1.qvr"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "files of the package:"

@@ -1,0 +1,64 @@
+// What the parts of the module qvr2000 share: the problem object Python holds and the errors it raises.
+#pragma once
+
+#include "model/edits.h"
+#include "model/problem.h"
+
+#include <pybind11/pybind11.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace qvr::python {
+
+namespace py = pybind11;
+
+// The problem a Python object stands for. Views of its tables (a layer, an
+// anchor, a profile) hold it by shared pointer, so a view outlives the name
+// it was reached by.
+struct Problem {
+    std::unique_ptr<ProblemData> data = std::make_unique<ProblemData>();
+};
+using ProblemPtr = std::shared_ptr<Problem>;
+
+// A problem with the values of a new one and the program's start-up anchors.
+[[nodiscard]] ProblemPtr NewProblem();
+
+// Raises ValueError with the editor's message when an edit was refused.
+void Require(const EditResult& result);
+
+// The Python exception types of the module, made by DefineErrors.
+struct Errors {
+    py::object datafile;     // qvr2000.DatafileError
+    py::object computation;  // qvr2000.ComputationFault
+};
+[[nodiscard]] const Errors& ModuleErrors();
+void DefineErrors(py::module_& m);
+
+// Raises an exception of type with message and the given attributes.
+[[noreturn]] void Raise(const py::object& type, const std::string& message, const py::dict& attributes);
+
+// The computation of a copy of problem, as a qvr2000.Results; the GIL is
+// released while it runs.
+[[nodiscard]] py::object Compute(const ProblemData& problem);
+// The shortest wall that stands, as a qvr2000.MinimumLength.
+[[nodiscard]] py::object MinimumLength(const ProblemData& problem, double factor);
+
+// The sensitivity study, as a qvr2000.Sensitivity.
+[[nodiscard]] py::object Sensitivity(const ProblemData& problem, double range, bool minimumLength,
+                                     int threads);
+// The reliability study, as a qvr2000.Reliability.
+[[nodiscard]] py::object Reliability(const ProblemData& problem, long long samples, unsigned long long seed,
+                                     const py::dict& cov, const std::string& distribution,
+                                     std::optional<double> momentCapacity,
+                                     std::optional<double> maxDisplacement,
+                                     std::optional<double> anchorCapacity, int threads,
+                                     std::optional<std::pair<int, int>> shard);
+
+void BindResults(py::module_& m);
+void BindStudies(py::module_& m);
+void BindProblem(py::module_& m);
+
+}  // namespace qvr::python
