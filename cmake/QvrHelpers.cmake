@@ -1,11 +1,17 @@
 # One helper for a library and one for a test keep the build files short and alike.
 
-# qvr_add_library(name SOURCES ... [DEPS ...])
+# qvr_add_library(name SOURCES ... [DEPS ...] [CORE])
+# CORE: the numerical libraries (model, engine, results) also build with
+# -Wshadow, so a local name can never hide a name of the problem or of a
+# formula (the property q, a member w).
 function(qvr_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_CORE)
+    target_compile_options(${name} PRIVATE -Wshadow)
+  endif()
 endfunction()
 
 # qvr_add_test(name SOURCES ... [DEPS ...] [GUI])

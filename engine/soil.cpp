@@ -93,28 +93,28 @@ VerticalStress StressAtDepth(const ProblemData& problem, Side side, int step, do
         const double bottom = Z[j];
         if (ordered && z < top) break;
         const double(&v)[PropertyCount] = problem.Layers[Index(side)][step][j];
-        const double zc = v[Zw] - v[Cap];  // top of the capillary zone
+        const double zc = v[property::Zw] - v[property::Cap];  // top of the capillary zone
         if (z >= bottom) {
-            out.sv += v[q];
+            out.sv += v[property::q];
             out.layer = j + 1 <= layers ? j + 1 : layers;
             if (zc < top) {
-                out.sv += (bottom - top) * v[Ws];
+                out.sv += (bottom - top) * v[property::Ws];
             } else if (zc > bottom) {
-                out.sv += (bottom - top) * v[Wd];
+                out.sv += (bottom - top) * v[property::Wd];
             } else {
-                out.sv += (bottom - zc) * v[Ws] + (zc - top) * v[Wd];
+                out.sv += (bottom - zc) * v[property::Ws] + (zc - top) * v[property::Wd];
             }
         } else if (z >= top) {
-            out.sv += v[q];
+            out.sv += v[property::q];
             if (zc < top) {
-                out.sv += (z - top) * v[Ws];
+                out.sv += (z - top) * v[property::Ws];
             } else if (zc > z) {
-                out.sv += (z - top) * v[Wd];
+                out.sv += (z - top) * v[property::Wd];
             } else {
-                out.sv += (z - zc) * v[Ws] + (zc - top) * v[Wd];
+                out.sv += (z - zc) * v[property::Ws] + (zc - top) * v[property::Wd];
             }
         }
-        if (top <= z && z <= bottom) out.p = z >= zc ? WaterUnitWeight * (z - v[Zw]) : 0.0;
+        if (top <= z && z <= bottom) out.p = z >= zc ? WaterUnitWeight * (z - v[property::Zw]) : 0.0;
     }
     return out;
 }
@@ -126,16 +126,16 @@ StressLimitsResult ComputeStressLimits(const ProblemData& problem, Side side, in
     SpringLimits& l = out.limits;
     out.Sv = vs.sv - vs.p;
     l.p = vs.p;
-    l.Sp = v[Kp] * out.Sv + 2.0 * v[c] * RootOrZero(v[Kp]);
-    l.Sa = v[Ka] * out.Sv - 2.0 * v[c] * RootOrZero(v[Ka]);
+    l.Sp = v[property::Kp] * out.Sv + 2.0 * v[property::c] * RootOrZero(v[property::Kp]);
+    l.Sa = v[property::Ka] * out.Sv - 2.0 * v[property::c] * RootOrZero(v[property::Ka]);
     if (l.Sa < 0.0) l.Sa = 0.0;  // no tension between soil and wall
-    l.Sn = v[Kn] * out.Sv;
-    l.excavated = v[Wd] < ExcavationThreshold;
-    if (v[Dw] == 0.0) {
+    l.Sn = v[property::Kn] * out.Sv;
+    l.excavated = v[property::Wd] < ExcavationThreshold;
+    if (v[property::Dw] == 0.0) {
         out.fault = DivisionFault(l.Sp - l.Sa);
         return out;
     }
-    l.k = (l.Sp - l.Sa) / v[Dw];
+    l.k = (l.Sp - l.Sa) / v[property::Dw];
     return out;
 }
 

@@ -236,13 +236,14 @@ void ReadInto(Reader& reader, ProblemData& p) {
                 Fields f = reader.Next("all layer properties are read");
                 const int j = reader.Integer(f, "the layer", 1, MaxLayers);
                 double(&v)[PropertyCount] = p.Layers[side][s][j];
-                for (int prop = Wd; prop <= Ka; ++prop) v[prop] = reader.Real(f, LayerField(prop));
-                v[Kp] = reader.Real(f, DatafileField::Kp);
-                if (v[Kp] < v[Ka]) v[Kp] = v[Ka];
-                v[Kn] = reader.Real(f, DatafileField::Kn);
-                if (v[Kn] < v[Ka]) v[Kn] = v[Ka];
-                if (v[Kn] > v[Kp]) v[Kn] = v[Kp];
-                v[Dw] = reader.Real(f, DatafileField::Dw);
+                for (int prop = property::Wd; prop <= property::Ka; ++prop)
+                    v[prop] = reader.Real(f, LayerField(prop));
+                v[property::Kp] = reader.Real(f, DatafileField::Kp);
+                if (v[property::Kp] < v[property::Ka]) v[property::Kp] = v[property::Ka];
+                v[property::Kn] = reader.Real(f, DatafileField::Kn);
+                if (v[property::Kn] < v[property::Ka]) v[property::Kn] = v[property::Ka];
+                if (v[property::Kn] > v[property::Kp]) v[property::Kn] = v[property::Kp];
+                v[property::Dw] = reader.Real(f, DatafileField::Dw);
             }
         }
     }

@@ -45,10 +45,10 @@ std::optional<EditResult> CheckRange(DatafileField field, double value) {
 
 // The clamps of an entered Kp or Kn against the coefficients of one step.
 double ClampCoefficient(Property p, double v, const double (&values)[PropertyCount]) {
-    if (p == Kp && v < values[Ka]) v = values[Ka];
-    if (p == Kn) {
-        if (v < values[Ka]) v = values[Ka];
-        if (v > values[Kp]) v = values[Kp];
+    if (p == property::Kp && v < values[property::Ka]) v = values[property::Ka];
+    if (p == property::Kn) {
+        if (v < values[property::Ka]) v = values[property::Ka];
+        if (v > values[property::Kp]) v = values[property::Kp];
     }
     return v;
 }
@@ -63,7 +63,7 @@ void Propagate(ProblemData& problem, Side side, int first, int layer, std::optio
             v = ClampCoefficient(*p, v, values);
             values[*p] = v;
         }
-        if (values[Wd] < ExcavationThreshold) ApplyExcavationRule(values);
+        if (values[property::Wd] < ExcavationThreshold) ApplyExcavationRule(values);
     }
 }
 

@@ -108,12 +108,12 @@ void ExtendLayers(ProblemData& problem, int oldCount, int newCount) {
 }
 
 void ApplyExcavationRule(double (&values)[PropertyCount]) {
-    values[Ws] = 10.0;
-    values[Cap] = 0.0;
-    values[q] = 0.0;
-    values[c] = 0.0;
-    values[Ka] = values[Kp] = values[Kn] = 1.0;
-    values[Dw] = 1.0;
+    values[property::Ws] = 10.0;
+    values[property::Cap] = 0.0;
+    values[property::q] = 0.0;
+    values[property::c] = 0.0;
+    values[property::Ka] = values[property::Kp] = values[property::Kn] = 1.0;
+    values[property::Dw] = 1.0;
 }
 
 }  // namespace qvr

@@ -14,8 +14,15 @@ inline constexpr int SideCount = 2;
 }
 [[nodiscard]] const char* SideCaption(Side s);  // "Left Side", "Right Side"
 
-// The ten layer properties, in the order of the datafile, the windows and the reports.
-enum Property : int { Wd, Ws, Zw, Cap, q, c, Ka, Kp, Kn, Dw, PropertyCount };
+// The ten layer properties, in the order of the datafile, the windows and the
+// reports. Their names are the engineer's short symbols (q the surcharge, c the
+// cohesion), so they stand in a namespace of their own: a local q or c of the
+// arithmetic can neither hide one nor be taken for one.
+namespace property {
+enum Property : int { Wd, Ws, Zw, Cap, q, c, Ka, Kp, Kn, Dw };
+}  // namespace property
+using property::Property;
+inline constexpr int PropertyCount = 10;
 
 struct GeneralData {
     Text LicensedUser;

@@ -34,7 +34,7 @@ struct SectionGeometry {
 };
 
 bool Present(const ProblemData& p, Side side, int step, int layer) {
-    return p.Value(side, step, layer, Wd) > ExcavationThreshold;
+    return p.Value(side, step, layer, property::Wd) > ExcavationThreshold;
 }
 
 void Line(ui::Canvas& canvas, int x1, int y1, int x2, int y2) {
@@ -61,10 +61,10 @@ void WaterLevels(PrintContext& context, const SectionGeometry& g, int step) {
     ui::Canvas& canvas = context.canvas();
     canvas.pen = context.Pen(context.colors ? ui::clBlue : ui::clBlack, 3);
     const ProblemData& p = context.problem;
-    int y = g.Y(p.Value(Side::Left, step, 1, Zw));
+    int y = g.Y(p.Value(Side::Left, step, 1, property::Zw));
     Line(canvas, g.e, y, g.xL + g.m, y);
     Line(canvas, (g.xL + g.e - g.m) / 2, y + g.q / 4, (g.xL + g.e + 2 * g.m) / 2, y + g.q / 4);
-    y = g.Y(p.Value(Side::Right, step, 1, Zw));
+    y = g.Y(p.Value(Side::Right, step, 1, property::Zw));
     Line(canvas, g.e, y, g.xR - g.m, y);
     Line(canvas, (g.xR + g.e - 2 * g.m) / 2, y + g.q / 4, (g.xR + g.e + g.m) / 2, y + g.q / 4);
 }

@@ -197,7 +197,7 @@ DeepestExcavation FindDeepestExcavation(const ProblemData& problem) {
     for (int layer = g.NL; layer >= 1 && !found.any; --layer) {
         for (int side = 0; side < SideCount && !found.any; ++side) {
             for (int step = 0; step <= g.NT && !found.any; ++step) {
-                if (problem.Layers[side][step][layer][Wd] < ExcavationThreshold) {
+                if (problem.Layers[side][step][layer][property::Wd] < ExcavationThreshold) {
                     found.any = true;
                     found.layer = layer;
                     found.depth = problem.Geometry.Z[layer];

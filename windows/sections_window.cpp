@@ -134,7 +134,7 @@ void TFormSections::DrawSections(ui::Canvas& canvas) const {
     for (int j = 0; j < layers; ++j) {
         const int y = depthY(p.Geometry.Z[j + 1]);
         const auto fill = [&](Side side, int x1, int x2) {
-            const bool excavated = p.Value(side, step, j + 1, Wd) < ExcavationThreshold;
+            const bool excavated = p.Value(side, step, j + 1, property::Wd) < ExcavationThreshold;
             const ui::Color color = excavated ? ui::clWhite : ToColor(LayerColors[j]);
             canvas.brush = ui::Brush{color};
             canvas.pen = ui::Pen{color, 1};
@@ -149,7 +149,7 @@ void TFormSections::DrawSections(ui::Canvas& canvas) const {
     // 4. Phreatic levels, a double line on each side.
     canvas.pen = ui::Pen{ui::clBlue, 1};
     const auto water = [&](Side side, int xEdge) {
-        const int y = depthY(p.Value(side, step, 1, Zw));
+        const int y = depthY(p.Value(side, step, 1, property::Zw));
         Line(canvas, xc, y, xEdge, y);
         Line(canvas, (xc + xEdge - markWidth) / 2, y + 2, (xc + xEdge + markWidth) / 2, y + 2);
     };

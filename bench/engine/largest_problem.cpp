@@ -28,10 +28,10 @@ std::unique_ptr<ProblemData> LargestProblem() {
     for (int s = 1; s <= MaxStep; ++s) {
         for (int j = 1; j <= std::min(s, 10); ++j) {
             double(&v)[PropertyCount] = p->Layers[Index(Side::Left)][s][j];
-            v[Wd] = 0.0;
+            v[property::Wd] = 0.0;
             ApplyExcavationRule(v);
         }
-        if (s > 10) p->Value(Side::Right, s, 1, q) = 5.0 * (s - 10);
+        if (s > 10) p->Value(Side::Right, s, 1, property::q) = 5.0 * (s - 10);
     }
     for (int s = 0; s <= MaxStep; ++s) {
         for (int k = 0; k <= MaxPoint; ++k) p->Anchors[s][k] = AnchorEntry{0.0, 0.0, 1.0};

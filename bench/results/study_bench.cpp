@@ -39,10 +39,10 @@ std::unique_ptr<ProblemData> EveryParameterProblem() {
             for (int j = 1; j <= MaxLayers; ++j) std::copy_n(SiltySand, PropertyCount, p->Layers[side][s][j]);
     for (int s = 1; s <= MaxStep; ++s) {
         for (int j = 1; j <= std::min(s, 12); ++j) {
-            p->Value(Side::Left, s, j, Wd) = 0.0;
+            p->Value(Side::Left, s, j, property::Wd) = 0.0;
             ApplyExcavationRule(p->Layers[Index(Side::Left)][s][j]);
         }
-        if (s > 12) p->Value(Side::Right, s, 1, q) = 2.0 + 2.5 * (s - 12);
+        if (s > 12) p->Value(Side::Right, s, 1, property::q) = 2.0 + 2.5 * (s - 12);
     }
     for (int s = 0; s <= MaxStep; ++s) {
         for (int k = 0; k <= MaxPoint; ++k) p->Anchors[s][k] = AnchorEntry{0.0, 0.0, 1.0};

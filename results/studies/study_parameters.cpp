@@ -19,7 +19,7 @@ bool Studied(Property p) {
 }
 
 bool Excavated(const double (&values)[PropertyCount]) {
-    return values[Wd] < ExcavationThreshold;
+    return values[property::Wd] < ExcavationThreshold;
 }
 
 // Calls visit(values) for every row of layer (every layer for 0) that is not
@@ -37,9 +37,9 @@ template <class Problem, class Visit> void ForEachSoilRow(Problem& problem, int 
 
 // The clamps of the datafile reader: Kp not below Ka, Kn within Ka..Kp.
 void Clamp(double (&v)[PropertyCount]) {
-    if (v[Kp] < v[Ka]) v[Kp] = v[Ka];
-    if (v[Kn] < v[Ka]) v[Kn] = v[Ka];
-    if (v[Kn] > v[Kp]) v[Kn] = v[Kp];
+    if (v[property::Kp] < v[property::Ka]) v[property::Kp] = v[property::Ka];
+    if (v[property::Kn] < v[property::Ka]) v[property::Kn] = v[property::Ka];
+    if (v[property::Kn] > v[property::Kp]) v[property::Kn] = v[property::Kp];
 }
 
 }  // namespace
@@ -53,15 +53,15 @@ std::string ParameterName(const Parameter& parameter) {
 std::string_view ParameterUnit(const Parameter& parameter) {
     if (parameter.wallStiffness) return "kNm2/m";
     switch (parameter.property) {
-    case Wd:
-    case Ws:
+    case property::Wd:
+    case property::Ws:
         return "kN/m3";
-    case q:
-    case c:
+    case property::q:
+    case property::c:
         return "kPa";
-    case Dw:
-    case Zw:
-    case Cap:
+    case property::Dw:
+    case property::Zw:
+    case property::Cap:
         return "m";
     default:
         return "-";
@@ -102,7 +102,7 @@ void ApplyFactors(ProblemData& problem, std::span<const Factor> factors) {
         const Property p = f.parameter.property;
         ForEachSoilRow(problem, f.parameter.layer, [&](double(&values)[PropertyCount]) {
             values[p] *= f.value;
-            if (p == Wd) values[Wd] = std::max(values[Wd], ExcavationThreshold);
+            if (p == property::Wd) values[property::Wd] = std::max(values[property::Wd], ExcavationThreshold);
         });
     }
     // After every factor, so a factor on Ka and one on Kp act on the values

@@ -14,11 +14,12 @@
 namespace qvr::study {
 
 // The soil properties a study may vary, in the order of its tables.
-inline constexpr Property StudiedProperties[] = {Wd, Ws, c, Ka, Kp, Kn, Dw, q};
+inline constexpr Property StudiedProperties[] = {property::Wd, property::Ws, property::c,  property::Ka,
+                                                 property::Kp, property::Kn, property::Dw, property::q};
 
 struct Parameter {
     bool wallStiffness = false;  // EI of the wall's profile; property and layer unused
-    Property property = Wd;
+    Property property = property::Wd;
     int layer = 0;  // 1..NL; 0: every layer together (one factor for all)
     friend bool operator==(const Parameter&, const Parameter&) = default;
 };

@@ -236,7 +236,7 @@ TEST_F(Mechanism, AWallWithoutSoilFaultsWithPivotingToo) {
     for (int side = 0; side < SideCount; ++side)
         for (int s = 0; s <= MaxStep; ++s)
             for (int j = 1; j <= MaxLayers; ++j) {
-                p->Layers[side][s][j][Wd] = 0.0;
+                p->Layers[side][s][j][property::Wd] = 0.0;
                 ApplyExcavationRule(p->Layers[side][s][j]);
             }
     auto engine = FreshEngine();

@@ -89,9 +89,10 @@ TEST_F(Computation, FaultEndsTheComputationAtOnceAndKeepsTheFilesAlreadyWritten)
         for (int s = 2; s <= MaxStep; ++s) {
             for (int side = 0; side < SideCount; ++side) {
                 double(&v)[PropertyCount] = p->Layers[side][s][5];
-                v[Dw] = c.stroke;
-                v[Wd] = c.weight;
-                if (c.weight == 0.0) v[Ka] = v[Kp] = v[Kn] = 1.0, v[Zw] = 20.0;
+                v[property::Dw] = c.stroke;
+                v[property::Wd] = c.weight;
+                if (c.weight == 0.0)
+                    v[property::Ka] = v[property::Kp] = v[property::Kn] = 1.0, v[property::Zw] = 20.0;
             }
         }
         observer.events.clear();

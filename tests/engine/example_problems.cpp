@@ -26,7 +26,7 @@ void SetSoilBothSides(ProblemData& p, int layer, const Soil& soil) {
 void Excavate(ProblemData& p, Side side, int fromStep, int layer) {
     for (int s = fromStep; s <= MaxStep; ++s) {
         double(&v)[PropertyCount] = p.Layers[Index(side)][s][layer];
-        v[Wd] = 0.0;
+        v[property::Wd] = 0.0;
         ApplyExcavationRule(v);
     }
 }
@@ -34,7 +34,7 @@ void Excavate(ProblemData& p, Side side, int fromStep, int layer) {
 // The phreatic level of every layer on that side from fromStep on.
 void SetWaterLevel(ProblemData& p, Side side, int fromStep, double zw) {
     for (int s = fromStep; s <= MaxStep; ++s)
-        for (int j = 1; j <= MaxLayers; ++j) p.Value(side, s, j, Zw) = zw;
+        for (int j = 1; j <= MaxLayers; ++j) p.Value(side, s, j, property::Zw) = zw;
 }
 
 // Boundary points 1..NL at the given depths (m).
@@ -259,7 +259,8 @@ std::unique_ptr<ProblemData> Ex4() {
         SetSoilBothSides(*p, j, Sand);
         p->SoilName[j] = Text("Medium dense sand");
     }
-    for (int s = 0; s <= MaxStep; ++s) p->Value(Side::Right, s, 1, q) = p->Value(Side::Left, s, 1, q) = 20.0;
+    for (int s = 0; s <= MaxStep; ++s)
+        p->Value(Side::Right, s, 1, property::q) = p->Value(Side::Left, s, 1, property::q) = 20.0;
     ClearAnchors(*p);
     Excavate(*p, Side::Left, 1, 1);
     SetAnchor(*p, 2, 1, 300.0, -0.015);

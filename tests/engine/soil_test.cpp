@@ -51,9 +51,9 @@ TEST(StressLimits, ExcavatedSoilIsNoSpringAboveTheWaterAndOnlyWaterBelowIt) {
     p->Geometry.Z[2] = 4.0;
     for (int j = 1; j <= 2; ++j) {
         double(&v)[PropertyCount] = p->Layers[Index(Side::Left)][1][j];
-        v[Wd] = 0.0;
+        v[property::Wd] = 0.0;
         ApplyExcavationRule(v);
-        v[Zw] = 1.0;
+        v[property::Zw] = 1.0;
     }
     const StressLimitsResult above = ComputeStressLimits(*p, Side::Left, 1, 0.5);
     EXPECT_EQ(above.limits.Sa, 0.0);
@@ -89,8 +89,8 @@ TEST(StressAtDepth, PointOnABoundaryBelongsToTheLayerBelowAndBelowTheWallToTheLa
     for (int j = 1; j <= 3; ++j) {
         for (int side = 0; side < SideCount; ++side) {
             for (int k = 0; k < PropertyCount; ++k) p->Layers[side][0][j][k] = DrySand[k];
-            p->Layers[side][0][j][q] = 10.0 * j;             // 10, 20, 30 kPa
-            p->Layers[side][0][j][Zw] = j == 1 ? 0.5 : 2.5;  // phreatic level of each layer
+            p->Layers[side][0][j][property::q] = 10.0 * j;             // 10, 20, 30 kPa
+            p->Layers[side][0][j][property::Zw] = j == 1 ? 0.5 : 2.5;  // phreatic level of each layer
         }
     }
     // At 1 m: the surcharges of layers 1 and 2, layer 1 half dry and half
@@ -206,7 +206,7 @@ TEST_F(OneElement, AfterYieldUnloadingStartsOnTheShiftedElasticBranch) {
 TEST(PlasticShifts, ExcavatedSoilIsPutAtRestAtThePresentDisplacement) {
     auto p = OneLayerProblem(DrySand, 2.0, 2);
     double(&v)[PropertyCount] = p->Layers[Index(Side::Right)][1][1];
-    v[Wd] = 0.0;
+    v[property::Wd] = 0.0;
     ApplyExcavationRule(v);
     auto engine = FreshEngine();
     for (int i = 0; i <= 2; ++i) {

@@ -115,15 +115,15 @@ TEST(ProblemWriter, WritesTheDefaultFileLineForLineWithCrLf) {
 
 TEST(ProblemReader, RoundTripRoundsEveryValueToTheDecimalsOfItsFormat) {
     auto original = Startup();
-    original->Value(Side::Right, 1, 3, c) = 12.34567;
+    original->Value(Side::Right, 1, 3, property::c) = 12.34567;
     original->Anchors[1][2].Fx = -3.14159;
     original->Axial[1].MA = 2.0 / 3.0;
     original->Profiles[5].i = 0.12345678;
     original->Profiles[5].EI = 1234.56;
     auto loaded = std::make_unique<ProblemData>();
     ASSERT_TRUE(ReadProblemText(WriteProblemText(*original), *loaded).ok);
-    EXPECT_DOUBLE_EQ(loaded->Value(Side::Left, 0, 1, Ka), 0.333);
-    EXPECT_DOUBLE_EQ(loaded->Value(Side::Right, 1, 3, c), 12.346);
+    EXPECT_DOUBLE_EQ(loaded->Value(Side::Left, 0, 1, property::Ka), 0.333);
+    EXPECT_DOUBLE_EQ(loaded->Value(Side::Right, 1, 3, property::c), 12.346);
     EXPECT_DOUBLE_EQ(loaded->Anchors[1][2].Fx, -3.142);
     EXPECT_DOUBLE_EQ(loaded->Axial[1].MA, 0.667);
     EXPECT_DOUBLE_EQ(loaded->Profiles[1].i, 0.0808);
@@ -182,13 +182,13 @@ TEST(ProblemReader, ReadsASmallFileAndKeepsTheProgramsLicensedUser) {
     EXPECT_EQ(p->General.NL, 1);
     EXPECT_EQ(p->General.NP, 2);
     EXPECT_DOUBLE_EQ(p->Geometry.H[1], 6.0);
-    EXPECT_DOUBLE_EQ(p->Value(Side::Left, 1, 1, Ws), 10.0);
+    EXPECT_DOUBLE_EQ(p->Value(Side::Left, 1, 1, property::Ws), 10.0);
     EXPECT_DOUBLE_EQ(p->Anchors[1][0].Fx, 10.0);
     EXPECT_DOUBLE_EQ(p->Axial[1].MA, 3.0);
     EXPECT_EQ(p->Profiles[20].ProfileName, "P20");
     // Entries the file does not address keep their values.
     EXPECT_DOUBLE_EQ(p->Geometry.Z[3], 3.0);
-    EXPECT_DOUBLE_EQ(p->Value(Side::Left, 1, 2, Ws), 10.0);
+    EXPECT_DOUBLE_EQ(p->Value(Side::Left, 1, 2, property::Ws), 10.0);
     auto lf = Startup();
     ASSERT_TRUE(ReadProblemText(SmallFileText("\n"), *lf).ok);
     EXPECT_TRUE(*lf == *p);
@@ -218,11 +218,11 @@ TEST(ProblemReader, AppliesTheReadingRulesOfDataLines) {
          }},
         {"Kp below Ka is raised, Kn clamped into [Ka, Kp]", 7, "1, 16, 20, 9, 0, 0, 0, 0.5, 0.4, 0.6, 0.02",
          [](const ProblemData& p) {
-             EXPECT_DOUBLE_EQ(p.Value(Side::Left, 0, 1, Kp), 0.5);
-             EXPECT_DOUBLE_EQ(p.Value(Side::Left, 0, 1, Kn), 0.5);
+             EXPECT_DOUBLE_EQ(p.Value(Side::Left, 0, 1, property::Kp), 0.5);
+             EXPECT_DOUBLE_EQ(p.Value(Side::Left, 0, 1, property::Kn), 0.5);
          }},
         {"Kn below Ka is raised", 7, "1, 16, 20, 9, 0, 0, 0, 0.5, 3, 0.2, 0.02",
-         [](const ProblemData& p) { EXPECT_DOUBLE_EQ(p.Value(Side::Left, 0, 1, Kn), 0.5); }},
+         [](const ProblemData& p) { EXPECT_DOUBLE_EQ(p.Value(Side::Left, 0, 1, property::Kn), 0.5); }},
         {"texts keep spaces and lose what follows a comma", 3, " Spaced  Name ,rest",
          [](const ProblemData& p) { EXPECT_EQ(p.General.ProblemName, " Spaced  Name "); }},
         {"texts are cut to 40 characters", 3, std::string(45, 'n') + ",",
@@ -346,10 +346,10 @@ TEST(ProblemReader, RefusesAFileThatEndsEarlyAtAnyPoint) {
 
 TEST(ProblemReader, OpeningFewerLayersKeepsTheOthersInMemory) {
     auto p = Startup();
-    p->Value(Side::Left, 0, 4, c) = 33.0;
+    p->Value(Side::Left, 0, 4, property::c) = 33.0;
     ASSERT_TRUE(ReadProblemText(SmallFileText(), *p).ok);
     EXPECT_EQ(p->General.NL, 1);
-    EXPECT_EQ(p->Value(Side::Left, 0, 4, c), 33.0);
+    EXPECT_EQ(p->Value(Side::Left, 0, 4, property::c), 33.0);
 }
 
 TEST(PathHelpers, AcceptBothSeparators) {

@@ -57,7 +57,7 @@ TEST(EditCount, RefusesACountBelowOneAndKeepsTheOldValue) {
 
 TEST(EditCount, NewLayersAreOneMetreThickAndLengthFollowsTheLayers) {
     auto p = StartupProblem();
-    p->Value(Side::Right, 1, 6, Kp) = 4.5;
+    p->Value(Side::Right, 1, 6, property::Kp) = 4.5;
     ASSERT_TRUE(EditCount(*p, GeneralCount::NL, 6).stored);
     EXPECT_DOUBLE_EQ(p->Geometry.Z[5], 5.0);
     EXPECT_DOUBLE_EQ(p->Geometry.Z[6], 6.0);
@@ -65,7 +65,7 @@ TEST(EditCount, NewLayersAreOneMetreThickAndLengthFollowsTheLayers) {
     ASSERT_TRUE(EditCount(*p, GeneralCount::NL, 3).stored);
     EXPECT_DOUBLE_EQ(p->General.Length, 3.0);
     // The properties of a layer out of use are kept for its return.
-    EXPECT_DOUBLE_EQ(p->Value(Side::Right, 1, 6, Kp), 4.5);
+    EXPECT_DOUBLE_EQ(p->Value(Side::Right, 1, 6, property::Kp), 4.5);
 }
 
 TEST(EditLength, TakesOnlyAPositiveNumberWithinTheDatafileRange) {
@@ -103,25 +103,26 @@ TEST(EditLayerProperty, ZeroDryWeightExcavatesTheLayerFromTheStepOnOnItsSideOnly
     auto p = StartupProblem();
     p->General.NT = 3;
     const auto before = std::make_unique<ProblemData>(*p);
-    ASSERT_TRUE(EditLayerProperty(*p, Side::Right, 2, 3, Wd, 0.0).stored);
+    ASSERT_TRUE(EditLayerProperty(*p, Side::Right, 2, 3, property::Wd, 0.0).stored);
     for (int step = 0; step <= 3; ++step) {
         const double(&v)[PropertyCount] = p->Layers[Index(Side::Right)][step][3];
         if (step < 2) {
-            EXPECT_DOUBLE_EQ(v[Wd], 16.0) << step;
+            EXPECT_DOUBLE_EQ(v[property::Wd], 16.0) << step;
             continue;
         }
-        EXPECT_DOUBLE_EQ(v[Wd], 0.0);
-        EXPECT_DOUBLE_EQ(v[Ws], 10.0);
-        EXPECT_DOUBLE_EQ(v[Zw], 1.0);
-        for (Property prop : {Cap, q, c}) EXPECT_DOUBLE_EQ(v[prop], 0.0);
-        for (Property prop : {Ka, Kp, Kn, Dw}) EXPECT_DOUBLE_EQ(v[prop], 1.0);
+        EXPECT_DOUBLE_EQ(v[property::Wd], 0.0);
+        EXPECT_DOUBLE_EQ(v[property::Ws], 10.0);
+        EXPECT_DOUBLE_EQ(v[property::Zw], 1.0);
+        for (Property prop : {property::Cap, property::q, property::c}) EXPECT_DOUBLE_EQ(v[prop], 0.0);
+        for (Property prop : {property::Ka, property::Kp, property::Kn, property::Dw})
+            EXPECT_DOUBLE_EQ(v[prop], 1.0);
     }
     for (int step = 0; step <= MaxStep; ++step) {
         for (int prop = 0; prop < PropertyCount; ++prop)
             EXPECT_EQ(p->Layers[Index(Side::Left)][step][3][prop],
                       before->Layers[Index(Side::Left)][step][3][prop]);
     }
-    EXPECT_DOUBLE_EQ(p->Value(Side::Right, 4, 3, Wd), 16.0) << "steps beyond NT are not touched";
+    EXPECT_DOUBLE_EQ(p->Value(Side::Right, 4, 3, property::Wd), 16.0) << "steps beyond NT are not touched";
 }
 
 TEST(EditLayerProperty, ClampsKpAndKnAgainstTheCoefficientsOfEachStep) {
@@ -130,7 +131,10 @@ TEST(EditLayerProperty, ClampsKpAndKnAgainstTheCoefficientsOfEachStep) {
         double entered;
         double stored;
     };
-    const Case cases[] = {{Kp, 0.2, 1.0 / 3.0}, {Kn, 5.0, 3.0}, {Kn, 0.1, 1.0 / 3.0}, {Kp, 4.0, 4.0}};
+    const Case cases[] = {{property::Kp, 0.2, 1.0 / 3.0},
+                          {property::Kn, 5.0, 3.0},
+                          {property::Kn, 0.1, 1.0 / 3.0},
+                          {property::Kp, 4.0, 4.0}};
     for (const Case& c : cases) {
         auto p = StartupProblem();
         ASSERT_TRUE(EditLayerProperty(*p, Side::Right, 1, 3, c.p, c.entered).stored);
@@ -142,33 +146,33 @@ TEST(EditLayerProperty, StepZeroSetsBothSidesInEveryStepEachThroughItsOwnClamps)
     auto p = StartupProblem();
     p->General.NT = 3;
     // The left side of layer 1 is excavated after step 0 (Ka = Kp = 1).
-    ASSERT_TRUE(EditLayerProperty(*p, Side::Right, 3, 1, Kp, 5.0).stored);
-    ASSERT_TRUE(EditLayerProperty(*p, Side::Right, 0, 1, Kp, 0.5).stored);
+    ASSERT_TRUE(EditLayerProperty(*p, Side::Right, 3, 1, property::Kp, 5.0).stored);
+    ASSERT_TRUE(EditLayerProperty(*p, Side::Right, 0, 1, property::Kp, 0.5).stored);
     for (int step = 0; step <= 3; ++step) {
-        EXPECT_DOUBLE_EQ(p->Value(Side::Right, step, 1, Kp), 0.5) << step;
-        EXPECT_DOUBLE_EQ(p->Value(Side::Left, step, 1, Kp), step == 0 ? 0.5 : 1.0) << step;
+        EXPECT_DOUBLE_EQ(p->Value(Side::Right, step, 1, property::Kp), 0.5) << step;
+        EXPECT_DOUBLE_EQ(p->Value(Side::Left, step, 1, property::Kp), step == 0 ? 0.5 : 1.0) << step;
     }
 }
 
 TEST(EditLayerProperty, ALaterStepChangesThatStepAndTheLaterOnesOfItsSide) {
     auto p = StartupProblem();
     p->General.NT = 5;
-    ASSERT_TRUE(EditLayerProperty(*p, Side::Left, 3, 4, q, 12.0).stored);
+    ASSERT_TRUE(EditLayerProperty(*p, Side::Left, 3, 4, property::q, 12.0).stored);
     for (int step = 0; step <= 5; ++step) {
-        EXPECT_DOUBLE_EQ(p->Value(Side::Left, step, 4, q), step >= 3 ? 12.0 : 0.0) << step;
-        EXPECT_DOUBLE_EQ(p->Value(Side::Right, step, 4, q), 0.0) << step;
+        EXPECT_DOUBLE_EQ(p->Value(Side::Left, step, 4, property::q), step >= 3 ? 12.0 : 0.0) << step;
+        EXPECT_DOUBLE_EQ(p->Value(Side::Right, step, 4, property::q), 0.0) << step;
     }
 }
 
 TEST(EditLayerProperty, RefusesANegativeOrUnwritableValueAndChangesNothing) {
     auto p = StartupProblem();
     const auto before = std::make_unique<ProblemData>(*p);
-    const EditResult negative = EditLayerProperty(*p, Side::Left, 0, 1, c, -1.0);
+    const EditResult negative = EditLayerProperty(*p, Side::Left, 0, 1, property::c, -1.0);
     EXPECT_EQ(negative.message, "Enter non-negative number");
-    const EditResult huge = EditLayerProperty(*p, Side::Left, 0, 1, c, 1e12);
+    const EditResult huge = EditLayerProperty(*p, Side::Left, 0, 1, property::c, 1e12);
     EXPECT_FALSE(huge.stored);
     EXPECT_EQ(huge.message, *CheckField(DatafileField::c, 1e12));
-    const EditResult layer = EditLayerProperty(*p, Side::Left, 0, 5, c, 1.0);
+    const EditResult layer = EditLayerProperty(*p, Side::Left, 0, 5, property::c, 1.0);
     EXPECT_EQ(layer.message, "Layer 5 lies outside 1..4.");
     EXPECT_TRUE(*p == *before);
 }

@@ -34,7 +34,7 @@ inline std::unique_ptr<ProblemData> EditedProblem() {
     p->General.NP = 12;
     ExtendLayers(*p, 4, 6);
     UpdateLength(*p);
-    p->Value(Side::Right, 2, 5, c) = 7.5;
+    p->Value(Side::Right, 2, 5, property::c) = 7.5;
     p->Anchors[3][2].Fa = 120.0;
     p->Axial[2].MA = -15.0;
     p->Profiles[12].EI = 99999.9;

@@ -38,15 +38,15 @@ TEST(ResetProblem, GivesTheDefaultsOfANewProblem) {
 TEST(ResetProblem, ExcavatesTheTopTwoLayersOnTheLeftAfterStepZero) {
     Fresh f;
     const ProblemData& p = *f.problem;
-    EXPECT_EQ(p.Value(Side::Left, 1, 1, Wd), 0.0);
-    EXPECT_EQ(p.Value(Side::Left, 1, 1, Ws), 10.0);
-    EXPECT_EQ(p.Value(Side::Left, 1, 1, Ka), 1.0);
-    EXPECT_EQ(p.Value(Side::Left, 1, 1, Dw), 1.0);
-    EXPECT_EQ(p.Value(Side::Left, 20, 2, Wd), 0.0);
-    EXPECT_EQ(p.Value(Side::Left, 1, 3, Wd), 16.0);
-    EXPECT_EQ(p.Value(Side::Right, 1, 1, Wd), 16.0);
-    EXPECT_DOUBLE_EQ(p.Value(Side::Right, 1, 1, Ka), 1.0 / 3.0);
-    EXPECT_EQ(p.Value(Side::Right, 1, 1, Dw), 0.02);
+    EXPECT_EQ(p.Value(Side::Left, 1, 1, property::Wd), 0.0);
+    EXPECT_EQ(p.Value(Side::Left, 1, 1, property::Ws), 10.0);
+    EXPECT_EQ(p.Value(Side::Left, 1, 1, property::Ka), 1.0);
+    EXPECT_EQ(p.Value(Side::Left, 1, 1, property::Dw), 1.0);
+    EXPECT_EQ(p.Value(Side::Left, 20, 2, property::Wd), 0.0);
+    EXPECT_EQ(p.Value(Side::Left, 1, 3, property::Wd), 16.0);
+    EXPECT_EQ(p.Value(Side::Right, 1, 1, property::Wd), 16.0);
+    EXPECT_DOUBLE_EQ(p.Value(Side::Right, 1, 1, property::Ka), 1.0 / 3.0);
+    EXPECT_EQ(p.Value(Side::Right, 1, 1, property::Dw), 0.02);
     for (int j = 1; j <= MaxLayers; ++j)
         for (int prop = 0; prop < PropertyCount; ++prop)
             EXPECT_EQ(p.Layers[0][0][j][prop], p.Layers[1][0][j][prop]) << "layer " << j;
@@ -88,7 +88,7 @@ TEST(LayerExtension, RebuildsNewLayersOneMetreThickAndKeepsTheirProperties) {
     p.General.NL = 6;
     p.Geometry.Z[5] = 7.5;
     p.Geometry.Z[6] = 9.0;
-    p.Value(Side::Left, 0, 5, c) = 12.0;
+    p.Value(Side::Left, 0, 5, property::c) = 12.0;
     p.General.NL = 4;
     ExtendLayers(p, 4, 6);
     p.General.NL = 6;
@@ -97,7 +97,7 @@ TEST(LayerExtension, RebuildsNewLayersOneMetreThickAndKeepsTheirProperties) {
     EXPECT_DOUBLE_EQ(p.Geometry.Z[6], 6.0);
     EXPECT_DOUBLE_EQ(p.Geometry.H[6], 1.0);
     EXPECT_DOUBLE_EQ(p.General.Length, 6.0);
-    EXPECT_EQ(p.Value(Side::Left, 0, 5, c), 12.0);
+    EXPECT_EQ(p.Value(Side::Left, 0, 5, property::c), 12.0);
 }
 
 TEST(ExcavationRule, TurnsALayerIntoWaterAndKeepsThePhreaticLevel) {

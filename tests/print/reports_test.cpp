@@ -45,7 +45,7 @@ TEST_F(ReportTest, TheLayersReportHasALeftAndARightBlockForEveryStep) {
         std::string name(problem->SoilName[layer].view().substr(0, 20));
         return name.append(20 - name.size(), ' ');
     };
-    problem->Layers[1][2][3][Kp] = 4.25;
+    problem->Layers[1][2][3][property::Kp] = 4.25;
     const std::vector<ui::PrintedPage> pages = PrintReport(PrintLayersData);
     ASSERT_EQ(pages.size(), 1u);
     // The first report of a job starts the page with its frame.
@@ -218,7 +218,7 @@ TEST_F(SectionTest, WithoutColoursEachLayerIsHatchedWithItsPattern) {
 }
 
 TEST_F(SectionTest, WithColoursEachPresentLayerIsFilledAndAnExcavatedOneStaysBlank) {
-    problem->Value(Side::Right, 2, 2, Wd) = 0;  // excavated on the right in step 2
+    problem->Value(Side::Right, 2, 2, property::Wd) = 0;  // excavated on the right in step 2
     const ui::PrintedPage page = PrintStep(2, true);
     EXPECT_TRUE(BlackLines(page).empty());
     std::vector<std::pair<int, ui::Color>> leftFills, rightFills;
@@ -235,7 +235,7 @@ TEST_F(SectionTest, WithColoursEachPresentLayerIsFilledAndAnExcavatedOneStaysBla
 }
 
 TEST_F(SectionTest, TheWaterLinesAreBlueOnlyWithColours) {
-    problem->Value(Side::Left, 1, 1, Zw) = 2.5;
+    problem->Value(Side::Left, 1, 1, property::Zw) = 2.5;
     for (const bool colors : {false, true}) {
         const ui::PrintedPage page = PrintStep(1, colors);
         const int y = Y(2.5);

@@ -179,16 +179,16 @@ struct ExcavationCase {
 
 const ExcavationCase ExcavationCases[] = {
     {"TheLeftPitOfTestThree", [](ProblemData&) {}, true, 2, false},
-    {"ADeeperDigOnTheRightInALaterStep", [](ProblemData& p) { p.Value(Side::Right, 1, 3, Wd) = 0.0; }, true,
-     3, true},
-    {"AStepBeyondNTDoesNotCount", [](ProblemData& p) { p.Value(Side::Left, 2, 3, Wd) = 0.0; }, true, 2,
-     false},
-    {"AWeightJustAtTheThresholdIsSoil", [](ProblemData& p) { p.Value(Side::Left, 1, 3, Wd) = 0.001; }, true,
+    {"ADeeperDigOnTheRightInALaterStep",
+     [](ProblemData& p) { p.Value(Side::Right, 1, 3, property::Wd) = 0.0; }, true, 3, true},
+    {"AStepBeyondNTDoesNotCount", [](ProblemData& p) { p.Value(Side::Left, 2, 3, property::Wd) = 0.0; }, true,
      2, false},
+    {"AWeightJustAtTheThresholdIsSoil",
+     [](ProblemData& p) { p.Value(Side::Left, 1, 3, property::Wd) = 0.001; }, true, 2, false},
     {"NoExcavationMeasuresFromTheTop",
      [](ProblemData& p) {
          for (int side = 0; side < SideCount; ++side)
-             for (int layer = 1; layer <= 3; ++layer) p.Layers[side][1][layer][Wd] = 16.0;
+             for (int layer = 1; layer <= 3; ++layer) p.Layers[side][1][layer][property::Wd] = 16.0;
      },
      false, 0, false},
 };

@@ -36,35 +36,35 @@ TEST(StudyParameters, NamesReadBackAndOthersAreRefused) {
 TEST(StudyParameters, AFactorActsInEveryStepAndOnBothSidesButNotOnExcavations) {
     const auto original = Test3();
     auto problem = std::make_unique<ProblemData>(*original);
-    const Factor factor{{.property = Ws, .layer = 0}, 1.1};
+    const Factor factor{{.property = property::Ws, .layer = 0}, 1.1};
     ApplyFactors(*problem, std::span(&factor, 1));
     for (int side = 0; side < SideCount; ++side)
         for (int step = 0; step <= problem->General.NT; ++step)
             for (int j = 1; j <= problem->General.NL; ++j) {
-                const double before = original->Layers[side][step][j][Ws];
-                const bool excavated = original->Layers[side][step][j][Wd] < ExcavationThreshold;
-                EXPECT_NEAR(problem->Layers[side][step][j][Ws], excavated ? before : 1.1 * before,
+                const double before = original->Layers[side][step][j][property::Ws];
+                const bool excavated = original->Layers[side][step][j][property::Wd] < ExcavationThreshold;
+                EXPECT_NEAR(problem->Layers[side][step][j][property::Ws], excavated ? before : 1.1 * before,
                             ProductTolerance)
                     << "side " << side << " step " << step << " layer " << j;
             }
     // The water of the excavation keeps its 10 kN/m3.
-    EXPECT_EQ(problem->Value(Side::Left, 1, 1, Ws), 10.0);
+    EXPECT_EQ(problem->Value(Side::Left, 1, 1, property::Ws), 10.0);
     // Nothing else moved.
     for (int side = 0; side < SideCount; ++side)
         for (int step = 0; step <= MaxStep; ++step)
             for (int j = 0; j <= MaxLayers; ++j)
-                problem->Layers[side][step][j][Ws] = original->Layers[side][step][j][Ws];
+                problem->Layers[side][step][j][property::Ws] = original->Layers[side][step][j][property::Ws];
     EXPECT_TRUE(*problem == *original);
 }
 
 TEST(StudyParameters, OneLayerAloneAndTheWallStiffness) {
     const auto original = Test3();
     auto problem = std::make_unique<ProblemData>(*original);
-    const Factor factors[] = {{{.property = Kp, .layer = 3}, 1.1}, {{.wallStiffness = true}, 0.5}};
+    const Factor factors[] = {{{.property = property::Kp, .layer = 3}, 1.1}, {{.wallStiffness = true}, 0.5}};
     ApplyFactors(*problem, factors);
-    EXPECT_NEAR(problem->Value(Side::Left, 1, 3, Kp), 3.3, ProductTolerance);
-    EXPECT_NEAR(problem->Value(Side::Right, 0, 3, Kp), 3.3, ProductTolerance);
-    EXPECT_EQ(problem->Value(Side::Right, 0, 2, Kp), 3.0);
+    EXPECT_NEAR(problem->Value(Side::Left, 1, 3, property::Kp), 3.3, ProductTolerance);
+    EXPECT_NEAR(problem->Value(Side::Right, 0, 3, property::Kp), 3.3, ProductTolerance);
+    EXPECT_EQ(problem->Value(Side::Right, 0, 2, property::Kp), 3.0);
     const int np = problem->General.NP;
     EXPECT_EQ(problem->Profiles[np].EI, 0.5 * original->Profiles[np].EI);
     EXPECT_EQ(problem->Profiles[np == 1 ? 2 : 1].EI, original->Profiles[np == 1 ? 2 : 1].EI);
@@ -79,12 +79,12 @@ TEST(StudyParameters, TheReadersClampsFollowTheFactor) {
         double ka, kp, kn;
     };
     const Case cases[] = {
-        {"Ka above Kp raises Kp and Kn to it", Ka, 12.0, 3.996, 3.996, 3.996},
-        {"Ka above Kn only raises Kn", Ka, 6.0, 1.998, 3.0, 1.998},
-        {"Kp below Ka is raised to Ka, Kn follows", Kp, 0.1, 0.333, 0.333, 0.333},
-        {"Kp below Kn lowers Kn to it", Kp, 0.2, 0.333, 0.6, 0.6},
-        {"Kn above Kp is lowered to Kp", Kn, 5.0, 0.333, 3.0, 3.0},
-        {"Kn below Ka is raised to Ka", Kn, 0.1, 0.333, 3.0, 0.333},
+        {"Ka above Kp raises Kp and Kn to it", property::Ka, 12.0, 3.996, 3.996, 3.996},
+        {"Ka above Kn only raises Kn", property::Ka, 6.0, 1.998, 3.0, 1.998},
+        {"Kp below Ka is raised to Ka, Kn follows", property::Kp, 0.1, 0.333, 0.333, 0.333},
+        {"Kp below Kn lowers Kn to it", property::Kp, 0.2, 0.333, 0.6, 0.6},
+        {"Kn above Kp is lowered to Kp", property::Kn, 5.0, 0.333, 3.0, 3.0},
+        {"Kn below Ka is raised to Ka", property::Kn, 0.1, 0.333, 3.0, 0.333},
     };
     const auto original = Test3();
     for (const Case& c : cases) {
@@ -92,22 +92,22 @@ TEST(StudyParameters, TheReadersClampsFollowTheFactor) {
         const Factor factor{{.property = c.property, .layer = 3}, c.factor};
         ApplyFactors(*problem, std::span(&factor, 1));
         for (const Side side : {Side::Left, Side::Right}) {
-            EXPECT_NEAR(problem->Value(side, 1, 3, Ka), c.ka, ProductTolerance) << c.what;
-            EXPECT_NEAR(problem->Value(side, 1, 3, Kp), c.kp, ProductTolerance) << c.what;
-            EXPECT_NEAR(problem->Value(side, 1, 3, Kn), c.kn, ProductTolerance) << c.what;
+            EXPECT_NEAR(problem->Value(side, 1, 3, property::Ka), c.ka, ProductTolerance) << c.what;
+            EXPECT_NEAR(problem->Value(side, 1, 3, property::Kp), c.kp, ProductTolerance) << c.what;
+            EXPECT_NEAR(problem->Value(side, 1, 3, property::Kn), c.kn, ProductTolerance) << c.what;
         }
         // The excavated layers keep their 1.0.
-        EXPECT_EQ(problem->Value(Side::Left, 1, 2, Kp), 1.0) << c.what;
+        EXPECT_EQ(problem->Value(Side::Left, 1, 2, property::Kp), 1.0) << c.what;
     }
 }
 
 TEST(StudyParameters, AFactorOnWdNeverTurnsSoilIntoAnExcavation) {
     const auto original = Test3();
     auto problem = std::make_unique<ProblemData>(*original);
-    const Factor factor{{.property = Wd, .layer = 3}, 1e-9};
+    const Factor factor{{.property = property::Wd, .layer = 3}, 1e-9};
     ApplyFactors(*problem, std::span(&factor, 1));
-    EXPECT_EQ(problem->Value(Side::Left, 1, 3, Wd), ExcavationThreshold);
-    EXPECT_EQ(problem->Value(Side::Left, 1, 3, Ka), 0.333);  // no excavation rule applied
+    EXPECT_EQ(problem->Value(Side::Left, 1, 3, property::Wd), ExcavationThreshold);
+    EXPECT_EQ(problem->Value(Side::Left, 1, 3, property::Ka), 0.333);  // no excavation rule applied
 }
 
 TEST(StudyParameters, ASensitivityStudyVariesWhatIsNotZeroWhereThereIsSoil) {
@@ -127,7 +127,7 @@ TEST(StudyParameters, AnAnalysisLeavesTheProblemAsItWas) {
     const auto problem = Test3();
     const auto before = std::make_unique<ProblemData>(*problem);
     Workspace workspace;
-    const Factor factors[] = {{{.property = Kp, .layer = 0}, 0.8}, {{.wallStiffness = true}, 2.0}};
+    const Factor factors[] = {{{.property = property::Kp, .layer = 0}, 0.8}, {{.wallStiffness = true}, 2.0}};
     const Outcome changed = workspace.Analyse(*problem, factors);
     const Outcome base = workspace.Analyse(*problem, {});
     EXPECT_TRUE(*problem == *before);

@@ -42,7 +42,7 @@ struct FaultCase {
 std::vector<FaultCase> FaultCases() {
     return {
         {"a stroke Dw of 0 in the deepest layer from step 3",
-         [](ProblemData& p) { FromStep(p, 3, [](double(&v)[PropertyCount]) { v[Dw] = 0.0; }); },
+         [](ProblemData& p) { FromStep(p, 3, [](double(&v)[PropertyCount]) { v[property::Dw] = 0.0; }); },
          "Floating point division by zero",
          3,
          {"Ex2.1", "Ex2.2"}},
@@ -64,10 +64,10 @@ std::vector<FaultCase> FaultCases() {
         {"the deepest layer without soil from step 3: a zero pivot at the bottom node",
          [](ProblemData& p) {
              FromStep(p, 3, [](double(&v)[PropertyCount]) {
-                 for (const Property k : {Wd, Cap, q, c}) v[k] = 0.0;
-                 v[Ws] = 10.0;
-                 v[Zw] = 20.0;  // below the wall: no pore pressure, no spring
-                 v[Ka] = v[Kp] = v[Kn] = v[Dw] = 1.0;
+                 for (const Property k : {property::Wd, property::Cap, property::q, property::c}) v[k] = 0.0;
+                 v[property::Ws] = 10.0;
+                 v[property::Zw] = 20.0;  // below the wall: no pore pressure, no spring
+                 v[property::Ka] = v[property::Kp] = v[property::Kn] = v[property::Dw] = 1.0;
              });
          },
          "Floating point division by zero",

@@ -55,23 +55,23 @@ std::unique_ptr<ProblemData> GenerateWall(Dice& dice) {
     const double zw = dice.Real(0.0, length + 2.0);
     for (int j = 1; j <= g.NL; ++j) {
         double soil[PropertyCount];
-        soil[Wd] = dice.Real(15.0, 19.0);
-        soil[Ws] = dice.Real(18.0, 21.0);
-        soil[Zw] = zw;
-        soil[Cap] = dice.Chance(0.3) ? dice.Real(0.0, 0.5) : 0.0;
-        soil[q] = j == 1 && dice.Chance(0.5) ? dice.Real(0.0, 30.0) : 0.0;
-        soil[c] = dice.Chance(0.3) ? dice.Real(0.0, 10.0) : 0.0;
-        soil[Ka] = dice.Real(0.2, 0.45);
-        soil[Kp] = dice.Real(2.5, 5.0);
-        soil[Kn] = dice.Real(soil[Ka], 0.7);
-        soil[Dw] = dice.Real(0.005, 0.04);
+        soil[property::Wd] = dice.Real(15.0, 19.0);
+        soil[property::Ws] = dice.Real(18.0, 21.0);
+        soil[property::Zw] = zw;
+        soil[property::Cap] = dice.Chance(0.3) ? dice.Real(0.0, 0.5) : 0.0;
+        soil[property::q] = j == 1 && dice.Chance(0.5) ? dice.Real(0.0, 30.0) : 0.0;
+        soil[property::c] = dice.Chance(0.3) ? dice.Real(0.0, 10.0) : 0.0;
+        soil[property::Ka] = dice.Real(0.2, 0.45);
+        soil[property::Kp] = dice.Real(2.5, 5.0);
+        soil[property::Kn] = dice.Real(soil[property::Ka], 0.7);
+        soil[property::Dw] = dice.Real(0.005, 0.04);
         for (int side = 0; side < SideCount; ++side)
             for (int s = 0; s <= MaxStep; ++s) std::copy(soil, soil + PropertyCount, p->Layers[side][s][j]);
     }
     for (int s = 1; s <= MaxStep; ++s) {
         for (int j = 1; j <= std::min(s, g.NL - 1); ++j) {
             double(&v)[PropertyCount] = p->Layers[Index(Side::Left)][s][j];
-            v[Wd] = 0.0;
+            v[property::Wd] = 0.0;
             ApplyExcavationRule(v);
         }
     }

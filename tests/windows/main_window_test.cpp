@@ -373,7 +373,7 @@ TEST_F(MainWindow, AFloatingPointFaultIsReportedAndLeavesTheResultsAsTheyWere) {
     // A stroke of zero gives the springs of layer 1 no finite stiffness.
     ProblemData& problem = TheProblem();
     for (int step = 0; step <= MaxStep; ++step)
-        for (Side side : {Side::Left, Side::Right}) problem.Value(side, step, 1, Dw) = 0.0;
+        for (Side side : {Side::Left, Side::Right}) problem.Value(side, step, 1, property::Dw) = 0.0;
     ClickCompute();
     EXPECT_EQ(fake.dialogs.LastMessage(), "Floating point division by zero");
     EXPECT_EQ(main->Label4->Caption(), "Writing Output in Datafile ")
@@ -392,7 +392,7 @@ TEST_F(MainWindow, TheComputationsWarningsAreShownAndItGoesOnToItsEnd) {
     problem.General.NN = 10;
     for (int step = 0; step <= MaxStep; ++step)
         for (int j = 1; j <= MaxLayers; ++j)
-            for (Side side : {Side::Left, Side::Right}) problem.Value(side, step, j, Dw) = 1e-5;
+            for (Side side : {Side::Left, Side::Right}) problem.Value(side, step, j, property::Dw) = 1e-5;
     ClickCompute();
     ASSERT_FALSE(fake.dialogs.Messages().empty());
     EXPECT_EQ(fake.dialogs.Messages()[0].text, ModelCheckMessage);

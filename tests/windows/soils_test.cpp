@@ -65,7 +65,7 @@ protected:
         return p.Layers[Index(side)][step][layer][prop];
     }
     static void Excavate(ProblemData& p, Side side, int step, int layer) {
-        At(p, side, step, layer, Wd) = 0.0;
+        At(p, side, step, layer, property::Wd) = 0.0;
         ApplyExcavationRule(p.Layers[Index(side)][step][layer]);
     }
 
@@ -85,9 +85,9 @@ TEST_F(Soils, WdZeroInStepTwoExcavatesThatLayerAndSideInStepsTwoToNtOnly) {
     Enter(WdCol, 3, "0");
 
     EXPECT_TRUE(TheProblem() == *expected);  // steps 0 and 1 and the left side untouched
-    EXPECT_EQ(At(TheProblem(), Side::Right, 3, 3, Ws), 10.0);
-    EXPECT_EQ(At(TheProblem(), Side::Right, 3, 3, Dw), 1.0);
-    EXPECT_EQ(CellText(ColOf(Ka), 3), "     1.000");
+    EXPECT_EQ(At(TheProblem(), Side::Right, 3, 3, property::Ws), 10.0);
+    EXPECT_EQ(At(TheProblem(), Side::Right, 3, 3, property::Dw), 1.0);
+    EXPECT_EQ(CellText(ColOf(property::Ka), 3), "     1.000");
     EXPECT_TRUE(fake.dialogs.Messages().empty());
 }
 
@@ -121,8 +121,8 @@ TEST_F(Soils, AnEditInStepZeroSetsBothSidesInEveryStepOverwritingLaterChanges) {
     PickStep(2);
     PickSide(Side::Right);
     Enter(ZwCol, 3, "5");
-    ASSERT_EQ(At(TheProblem(), Side::Right, 2, 3, Zw), 5.0);
-    ASSERT_EQ(At(TheProblem(), Side::Right, 1, 3, Zw), 1.0);
+    ASSERT_EQ(At(TheProblem(), Side::Right, 2, 3, property::Zw), 5.0);
+    ASSERT_EQ(At(TheProblem(), Side::Right, 1, 3, property::Zw), 1.0);
     PickStep(0);
     EXPECT_FALSE(soils->ComboBoxSide->Visible());
     EXPECT_EQ(soils->LabelSide->Caption(), "Left and Right Sides");
@@ -130,9 +130,10 @@ TEST_F(Soils, AnEditInStepZeroSetsBothSidesInEveryStepOverwritingLaterChanges) {
     Enter(ZwCol, 3, "2.5");
 
     for (const Side side : {Side::Left, Side::Right})
-        for (int step = 0; step <= 3; ++step) EXPECT_EQ(At(TheProblem(), side, step, 3, Zw), 2.5) << step;
+        for (int step = 0; step <= 3; ++step)
+            EXPECT_EQ(At(TheProblem(), side, step, 3, property::Zw), 2.5) << step;
     // Steps beyond NT keep what they held.
-    EXPECT_EQ(At(TheProblem(), Side::Left, 4, 3, Zw), 1.0);
+    EXPECT_EQ(At(TheProblem(), Side::Left, 4, 3, property::Zw), 1.0);
 }
 
 // Left layer 1 is excavated from step 1 on (Ka = Kp = Kn = 1), so carrying a
@@ -143,10 +144,10 @@ TEST_F(Soils, AStepZeroEntryClampedInALaterStepLeavesTheInitialStateTheSameOnBot
     Open(2);
     Enter(KnCol, 1, "0.5");
     ProblemData& p = TheProblem();
-    EXPECT_EQ(At(p, Side::Left, 0, 1, Kn), 0.5);
-    EXPECT_EQ(At(p, Side::Right, 0, 1, Kn), 0.5);
-    EXPECT_EQ(At(p, Side::Left, 1, 1, Kn), 1.0);
-    EXPECT_EQ(At(p, Side::Right, 2, 1, Kn), 0.5);
+    EXPECT_EQ(At(p, Side::Left, 0, 1, property::Kn), 0.5);
+    EXPECT_EQ(At(p, Side::Right, 0, 1, property::Kn), 0.5);
+    EXPECT_EQ(At(p, Side::Left, 1, 1, property::Kn), 1.0);
+    EXPECT_EQ(At(p, Side::Right, 2, 1, property::Kn), 0.5);
     for (int prop = 0; prop < PropertyCount; ++prop)
         EXPECT_EQ(p.Layers[0][0][1][prop], p.Layers[1][0][1][prop]) << prop;
 }
@@ -218,13 +219,13 @@ TEST_F(Soils, NamesWithAHashOrACommaAreAccepted) {
 TEST_F(Soils, ANegativeNumberIsRefusedAndNothingIsStored) {
     Open(1);
     const auto before = std::make_unique<ProblemData>(TheProblem());
-    test::ClickCell(*soils->SoilGrid, ColOf(c), RowOf(3));
+    test::ClickCell(*soils->SoilGrid, ColOf(property::c), RowOf(3));
     Type(*soils->SoilGrid, "-5");
     PressKey(*soils->SoilGrid, Qt::Key_Return);
     EXPECT_EQ(fake.dialogs.LastMessage(), "Enter non-negative number");
     EXPECT_TRUE(TheProblem() == *before);
     EXPECT_EQ(soils->SoilGrid->Row(), RowOf(3));
-    EXPECT_EQ(CellText(ColOf(c), 3), "     0.000");
+    EXPECT_EQ(CellText(ColOf(property::c), 3), "     0.000");
 }
 
 TEST_F(Soils, ANumberNoDatafileLineCouldHoldIsRefusedByName) {
@@ -236,8 +237,8 @@ TEST_F(Soils, ANumberNoDatafileLineCouldHoldIsRefusedByName) {
         const char* message;
     };
     const Case cases[] = {
-        {ColOf(Wd), "1e7", "Wd must lie between -9999999.999 and 9999999.999."},
-        {ColOf(Dw), "12345678", "Dw must lie between -9999999.999 and 9999999.999."},
+        {ColOf(property::Wd), "1e7", "Wd must lie between -9999999.999 and 9999999.999."},
+        {ColOf(property::Dw), "12345678", "Dw must lie between -9999999.999 and 9999999.999."},
         {HCol, "1e13", "H must lie between -999999999999.999 and 999999999999.999."},
     };
     for (const Case& c : cases) {
@@ -250,38 +251,38 @@ TEST_F(Soils, ANumberNoDatafileLineCouldHoldIsRefusedByName) {
         EXPECT_TRUE(TheProblem() == *before);
         EXPECT_EQ(soils->SoilGrid->Row(), RowOf(3));
     }
-    Enter(ColOf(Wd), 3, "9999999");  // the largest that fits is taken as typed
-    EXPECT_EQ(At(TheProblem(), Side::Left, 1, 3, Wd), 9999999.0);
+    Enter(ColOf(property::Wd), 3, "9999999");  // the largest that fits is taken as typed
+    EXPECT_EQ(At(TheProblem(), Side::Left, 1, 3, property::Wd), 9999999.0);
 }
 
 TEST_F(Soils, TextThatIsNoNumberIsStoredAsZero) {
     Open(1);
-    Enter(ColOf(q), 4, "abc");
-    EXPECT_EQ(At(TheProblem(), Side::Left, 1, 4, q), 0.0);
-    Enter(ColOf(q), 4, "12.5kPa");
-    EXPECT_EQ(At(TheProblem(), Side::Right, 1, 4, q), 12.5);
+    Enter(ColOf(property::q), 4, "abc");
+    EXPECT_EQ(At(TheProblem(), Side::Left, 1, 4, property::q), 0.0);
+    Enter(ColOf(property::q), 4, "12.5kPa");
+    EXPECT_EQ(At(TheProblem(), Side::Right, 1, 4, property::q), 12.5);
 }
 
 TEST_F(Soils, MerelyMovingTheCursorClearsResultsValid) {
     Open(1);
     const auto before = std::make_unique<ProblemData>(TheProblem());
     TheAppState().ResultsValid = true;
-    test::ClickCell(*soils->SoilGrid, ColOf(Ws), RowOf(2));
+    test::ClickCell(*soils->SoilGrid, ColOf(property::Ws), RowOf(2));
     EXPECT_FALSE(TheAppState().ResultsValid);
     EXPECT_TRUE(TheProblem() == *before);
-    EXPECT_EQ(TheAppState().CurrentCol, ColOf(Ws));
+    EXPECT_EQ(TheAppState().CurrentCol, ColOf(property::Ws));
     EXPECT_EQ(TheAppState().CurrentRow, RowOf(2));
 }
 
 TEST_F(Soils, EnterMovesDownAndWrapsFromTheLastLayerToTheFirst) {
     Open(1);
-    test::ClickCell(*soils->SoilGrid, ColOf(Ws), RowOf(4));
+    test::ClickCell(*soils->SoilGrid, ColOf(property::Ws), RowOf(4));
     EXPECT_EQ(soils->SoilGrid->verticalScrollBar()->value(), 0) << "the headings stay in view";
     Type(*soils->SoilGrid, "21");
     PressKey(*soils->SoilGrid, Qt::Key_Return);
-    EXPECT_EQ(At(TheProblem(), Side::Right, 1, 4, Ws), 21.0);
+    EXPECT_EQ(At(TheProblem(), Side::Right, 1, 4, property::Ws), 21.0);
     EXPECT_EQ(soils->SoilGrid->Row(), RowOf(1));
-    EXPECT_EQ(soils->SoilGrid->Col(), ColOf(Ws));
+    EXPECT_EQ(soils->SoilGrid->Col(), ColOf(property::Ws));
     EXPECT_TRUE(soils->SoilGrid->EditorShown());
 }
 
@@ -289,9 +290,9 @@ TEST_F(Soils, EnterTakesTheEntryInOnAGridOfOneLayer) {
     TheProblem().General.NL = 1;
     Open(1);
     ASSERT_EQ(soils->SoilGrid->RowCount(), 3);
-    Enter(ColOf(Ws), 1, "19");
-    EXPECT_EQ(At(TheProblem(), Side::Right, 1, 1, Ws), 19.0);
-    EXPECT_EQ(CellText(ColOf(Ws), 1), "    19.000");
+    Enter(ColOf(property::Ws), 1, "19");
+    EXPECT_EQ(At(TheProblem(), Side::Right, 1, 1, property::Ws), 19.0);
+    EXPECT_EQ(CellText(ColOf(property::Ws), 1), "    19.000");
 }
 
 TEST_F(Soils, TheGridShowsTheChosenStepAndSideAndSizesTheWindowToTheLayers) {
@@ -300,17 +301,17 @@ TEST_F(Soils, TheGridShowsTheChosenStepAndSideAndSizesTheWindowToTheLayers) {
     EXPECT_EQ(soils->Left(), 40);
     EXPECT_EQ(soils->Top(), 268);  // 0.35 x 768, truncated
     EXPECT_EQ(soils->ClientHeight(), 4 * 19 + soils->PanelSoil->Height() + 38);
-    EXPECT_EQ(soils->SoilGrid->Cell(ColOf(Wd), 1), "    kN/m³");
-    EXPECT_EQ(soils->SoilGrid->Cell(ColOf(q), 1), "    kN/m²");
+    EXPECT_EQ(soils->SoilGrid->Cell(ColOf(property::Wd), 1), "    kN/m³");
+    EXPECT_EQ(soils->SoilGrid->Cell(ColOf(property::q), 1), "    kN/m²");
     EXPECT_EQ(CellText(0, 1), " 1");
-    EXPECT_EQ(CellText(ColOf(Wd), 1), "    16.000");
-    EXPECT_EQ(CellText(ColOf(Ka), 1), "     0.333");
+    EXPECT_EQ(CellText(ColOf(property::Wd), 1), "    16.000");
+    EXPECT_EQ(CellText(ColOf(property::Ka), 1), "     0.333");
     PickStep(1);
     EXPECT_TRUE(soils->ComboBoxSide->Visible());
     EXPECT_EQ(soils->LabelSide->Caption(), "");
-    EXPECT_EQ(CellText(ColOf(Wd), 1), "     0.000");  // the excavation on the left
+    EXPECT_EQ(CellText(ColOf(property::Wd), 1), "     0.000");  // the excavation on the left
     PickSide(Side::Right);
-    EXPECT_EQ(CellText(ColOf(Wd), 1), "    16.000");
+    EXPECT_EQ(CellText(ColOf(property::Wd), 1), "    16.000");
     TheProblem().General.NL = 6;
     soils->FormPaint();
     EXPECT_EQ(soils->SoilGrid->RowCount(), 8);
@@ -343,7 +344,7 @@ private:
 
 TEST_F(Soils, AStepChangeRefreshesTheOtherShownWindowsInOrderAndItselfLast) {
     Open(2);
-    auto look = [this] { return CellText(ColOf(Wd), 1); };
+    auto look = [this] { return CellText(ColOf(property::Wd), 1); };
     Probe anchors("anchors", look), sections("sections", look), tables("tables", look),
         graphs("graphs", look);
     WindowSet& w = TheWindows();
@@ -356,7 +357,7 @@ TEST_F(Soils, AStepChangeRefreshesTheOtherShownWindowsInOrderAndItselfLast) {
     // Step 0 is still shown while the others refresh.
     EXPECT_EQ(refreshes, (std::vector<std::string>{"anchors:    16.000", "sections:    16.000",
                                                    "graphs:    16.000", "tables:    16.000"}));
-    EXPECT_EQ(CellText(ColOf(Wd), 1), "     0.000");
+    EXPECT_EQ(CellText(ColOf(property::Wd), 1), "     0.000");
 
     refreshes.clear();
     s.SectionsShown = false;
