@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,15 +73,20 @@ TEST_F(SafeFile, WritersOfTheSameNameAtOnceNeverMixTheirLines) {
     }
     std::vector<std::thread> threads;
     std::vector<int> failures(Writers, 0);
+    std::atomic<int> running = Writers;
     for (int k = 0; k < Writers; ++k) {
         threads.emplace_back([&, k] {
             for (int n = 0; n < Writes; ++n)
                 if (!WriteFileLocked(Path("A.1"), texts[static_cast<std::size_t>(k)]))
                     ++failures[static_cast<std::size_t>(k)];
+            --running;
         });
     }
+    // The reader goes on as long as any writer does: between the removal of
+    // the old file and the rename of the new one there is no file, and a
+    // fixed number of reads could all fall into such gaps on a busy machine.
     int seen = 0;
-    for (int n = 0; n < 500; ++n) {
+    for (int n = 0; n < 500 || running > 0; ++n) {
         std::ifstream in(Path("A.1"), std::ios::binary);
         if (!in) continue;
         const std::string found((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
