@@ -99,7 +99,9 @@ echo "\$ $root/usr/bin/qvrtool compute $examples/Ex1.qvr"
 if [ "$with_python" = 1 ]; then
   script="import qvr2000; r = qvr2000.Problem.open('$examples/Test1.qvr').compute(); print(round(r.steps[1].w[0], 6))"
   echo "\$ PYTHONPATH=$site /usr/bin/python3 -c \"$script\""
-  moved=$(PYTHONPATH=$site /usr/bin/python3 -c "$script" 2>&1)
+  # A sanitizer build names its runtimes here: the interpreter is not
+  # instrumented, so they must be loaded ahead of it.
+  moved=$(LD_PRELOAD="${QVR_PYTHON_PRELOAD:-}" PYTHONPATH=$site /usr/bin/python3 -c "$script" 2>&1)
   echo "$moved"
   [ "$moved" = 0.2 ] || fail "the installed Python module does not compute Test1.qvr"
 fi
