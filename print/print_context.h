@@ -61,6 +61,8 @@ struct PrintContext {
     // Every step's results of the last computation, in memory, for the
     // summary and the earth pressures (and to tell which steps have none).
     const ComputationResults* kept = nullptr;
+    // The folder of the output datafiles; empty for the working folder.
+    std::string folder = {};
 
     [[nodiscard]] ui::Canvas& canvas() { return printer.Canvas(); }
     [[nodiscard]] int PageWidth() const { return printer.PageWidth(); }

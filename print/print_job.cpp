@@ -35,8 +35,9 @@ int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
                                        : PrintResultsTable(context, y, step);
     }
     if (options.graphs) {
-        const GraphScalesResult scaled = ComputeGraphScales(
-            context.problem, context.results, GraphsWindowArea, context.PageWidth(), context.PageHeight());
+        const GraphScalesResult scaled =
+            ComputeGraphScales(context.problem, context.results, GraphsWindowArea, context.PageWidth(),
+                               context.PageHeight(), context.folder);
         if (scaled.failedReads > 0) context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
         for (int step = 1; step <= steps; ++step)
             y = Missing(context, step) ? PrintNoResults(context, y, step)
@@ -53,7 +54,7 @@ int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
 PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
                            ui::Services services, ResultsStore& results, const ComputeCallback& compute,
                            const PrintFonts& fonts, const ComputationResults* kept,
-                           const StepOutputs* outputs) {
+                           const StepOutputs* outputs, const std::string& folder) {
     PrintJobResult outcome;
     ui::Printer& printer = services.printer;
     state.OptionsShown = true;
@@ -78,7 +79,8 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
                          options.colors,
                          NoticeLine(services.clock.Seconds()),
                          outputs,
-                         kept};
+                         kept,
+                         folder};
     int y = 0;
     if (options.general) y = PrintGeneralData(context, y);
     if (options.layers) y = PrintLayersData(context, y);

@@ -59,9 +59,10 @@ inline constexpr std::string_view PrintoutIncompleteMessage = "The printout coul
 // holds no results of prints "No results of step N: ..." instead of its
 // figures. `outputs`, when given, says what became of each step's output
 // datafile, so a step whose file could not be written prints why as well.
+// `folder` is where the output datafiles are (empty: the working folder).
 PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
                            ui::Services services, ResultsStore& results, const ComputeCallback& compute,
                            const PrintFonts& fonts = {}, const ComputationResults* kept = nullptr,
-                           const StepOutputs* outputs = nullptr);
+                           const StepOutputs* outputs = nullptr, const std::string& folder = {});
 
 }  // namespace qvr::print

@@ -28,7 +28,7 @@ std::string ReadStep(PrintContext& context, int step) {
         const std::string_view why = NoResultsReason(context.outputs->outcome[step]);
         if (!why.empty()) return std::string(why);
     }
-    const OutputReadResult read = ReadStepResults(context.problem, step, context.results);
+    const OutputReadResult read = ReadStepResults(context.problem, step, context.results, context.folder);
     if (read.ok) return {};
     context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
     std::string_view why = read.message;

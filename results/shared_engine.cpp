@@ -8,6 +8,11 @@ EngineState& TheEngine() {
     return engine;
 }
 
+std::string& TheOutputFolder() {
+    static std::string folder;
+    return folder;
+}
+
 StepOutputs& TheStepOutputs() {
     static StepOutputs outputs;
     return outputs;

@@ -4,6 +4,8 @@
 #include "engine/state.h"
 #include "results/output_datafile.h"
 
+#include <string>
+
 namespace qvr {
 
 // The one engine state of the program: the main window computes on it, and
@@ -15,5 +17,10 @@ namespace qvr {
 // What the program's last computation made of the output datafile of each
 // step, for the printout of its results.
 [[nodiscard]] StepOutputs& TheStepOutputs();
+
+// The folder the program writes its output datafiles into and reads them
+// from: empty for the working folder, the folder the program was started in.
+// The process never moves; a test points this at a scratch folder instead.
+[[nodiscard]] std::string& TheOutputFolder();
 
 }  // namespace qvr

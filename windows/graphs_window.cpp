@@ -70,7 +70,7 @@ GraphArea TFormGraphs::Area() const {
 int TFormGraphs::ComputeGraphScales() {
     const GraphScalesResult r =
         qvr::ComputeGraphScales(TheProblem(), TheEngine().Results, Area(), services_.printer.PageWidth(),
-                                services_.printer.PageHeight());
+                                services_.printer.PageHeight(), TheOutputFolder());
     scales_ = r.scales;
     maxima_ = r.maxima;
     depth_ = r.depth;
@@ -88,7 +88,7 @@ void TFormGraphs::FormPaint() {
     ResultsStore& results = TheEngine().Results;
     // A step whose file cannot be read has no curves: the store still holds
     // another step (or nothing), which must not pass for this one.
-    curves_ = ReadStepResults(p, step_, results).ok;
+    curves_ = ReadStepResults(p, step_, results, TheOutputFolder()).ok;
     if (!curves_) ++failed;
     shown_ = results;
     elements_ = std::clamp(p.General.NN, 0, MaxElements);

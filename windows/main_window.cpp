@@ -689,7 +689,7 @@ void TFormQVR::SpeedButtonPrintClick() {
         CheckBoxSummary->Checked(), CheckBoxMinLength->Checked(), CheckBoxPressures->Checked()};
     (void)print::RunPrintJob(
         TheProblem(), state, options, services_, TheEngine().Results, [this] { SpeedButtonRunClick(); },
-        print::PrintFonts{FontDialog1, FontDialog2}, &TheKeptResults(), &TheStepOutputs());
+        print::PrintFonts{FontDialog1, FontDialog2}, &TheKeptResults(), &TheStepOutputs(), TheOutputFolder());
     PanelOptions->SetVisible(state.OptionsShown);
 }
 
@@ -706,7 +706,8 @@ void TFormQVR::WriteResultsUnderNewName(const std::string& previousName) {
         const DatafileName name = OutputDatafileName(problem.General.FileName.view(), step);
         if (name.view() == OutputDatafileName(previousName, step).view() || !TheKeptResults().Has(step))
             continue;
-        const bool written = WriteOutputDatafile(name, TheKeptResults().Step(step), problem.General.NN);
+        const bool written = WriteOutputDatafile(OutputDatafilePath(TheOutputFolder(), problem, step),
+                                                 TheKeptResults().Step(step), problem.General.NN);
         // The printout must know that this step's file under the new name is missing.
         TheStepOutputs().outcome[step] = written ? StepOutput::Written : StepOutput::NotWritten;
         if (!written)
@@ -843,7 +844,7 @@ void TFormQVR::SpeedButtonRunClick() {
     if (ui::BackgroundWorkRunning()) return;  // one computation at a time
     ProgressObserver progress(*this, services_, services_.clock.Seconds());
     UiRelay relay(progress);
-    OutputDatafileWriter writer(TheProblem(), relay);
+    OutputDatafileWriter writer(TheProblem(), relay, TheOutputFolder());
     ComputationResults& kept = TheKeptResults();  // every step in memory: summary, pressures, Save As
     ObserverList observer{&writer, &kept, &relay};
     HideInputAndOutputWindows();

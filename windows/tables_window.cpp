@@ -77,7 +77,7 @@ void TFormTables::FormPaint() {
     step_ = OutputStep(TheAppState().CurrentStep, nt);
     ComboBoxStep->SetItemIndex(step_ - 1);
     ResultsStore& results = TheEngine().Results;
-    if (!ReadStepResults(p, step_, results))
+    if (!ReadStepResults(p, step_, results, TheOutputFolder()))
         services_.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
     FillGrid(elements);
     Repaint();
