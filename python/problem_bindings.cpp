@@ -199,7 +199,10 @@ template <class View, class Which, std::size_t N>
 void BindValues(py::class_<View>& cls, const std::pair<Which, PropertyInfo> (&values)[N],
                 double (*get)(const View&, std::type_identity_t<Which>),
                 EditResult (*set)(const View&, std::type_identity_t<Which>, double)) {
-    for (const auto& [which, info] : values) {
+    for (const auto& entry : values) {
+        // Named copies, not structured bindings: a lambda may not capture those before C++20 in clang.
+        const Which which = entry.first;
+        const PropertyInfo& info = entry.second;
         cls.def_property(
             info.name, [get, which](const View& v) { return get(v, which); },
             [set, which](const View& v, double value) { Require(set(v, which, value)); }, info.doc);

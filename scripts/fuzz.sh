@@ -11,7 +11,7 @@ if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang is not installed; the fuzz targets are skipped"
   exit 0
 fi
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQVR_FUZZ=ON -DQVR_GUI=OFF -DQVR_TESTS=OFF -DQVR_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQVR_FUZZ=ON -DQVR_GUI=OFF -DQVR_PYTHON=OFF -DQVR_TESTS=OFF -DQVR_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Release
 cmake --build build-fuzz -j "$(nproc)"
 
