@@ -18,7 +18,7 @@ TEST(ScratchFolder, TwoWithTheSamePrefixAreTwoEmptyFoldersOfTheirOwn) {
     for (const ScratchFolder* folder : {&first, &second}) {
         EXPECT_TRUE(fs::is_directory(folder->path()));
         EXPECT_TRUE(fs::is_empty(folder->path()));
-        EXPECT_EQ(folder->path().parent_path(), fs::temp_directory_path());
+        EXPECT_TRUE(fs::equivalent(folder->path().parent_path(), fs::temp_directory_path()));
     }
 }
 
