@@ -1,11 +1,11 @@
-// QVR2000: starts the application, creates its nine windows and runs the event loop.
+// QVR2000: starts the application, creates its windows and runs the event loop.
+#include "app/create_windows.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/form.h"
 #include "platform/qt_printer.h"
 #include "platform/services.h"
-#include "windows/create_windows.h"
 #include "windows/main_window.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     qvr::ui::QtPrinter printer;
     const qvr::ui::Services services{dialogs, clock, printer};
     try {
-        qvr::win::WindowSet& windows = qvr::win::CreateWindows(services);
+        qvr::win::WindowSet& windows = qvr::app::CreateWindows(services);
         windows.Main->show();
     } catch (const std::exception& error) {
         // A window that cannot be created ends the program.
@@ -31,6 +31,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int status = QApplication::exec();
-    qvr::win::DestroyWindows();
+    qvr::app::DestroyWindows();
     return status;
 }

@@ -5,6 +5,7 @@
 #include "engine/beam.h"
 #include "engine/results.h"
 #include "engine/soil.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,10 @@ void ObserverList::NoConvergence(int step) {
 }
 void ObserverList::ModelNotApplicable() {
     Each([&](ComputationObserver& o) { o.ModelNotApplicable(); });
+}
+
+std::string ComputationSummary::FaultPlace() const {
+    return faultStep < 0 ? std::string("the mesh") : Concat("loading step ", Int(faultStep));
 }
 
 bool ComputationSummary::AllConverged(int lastStep) const {

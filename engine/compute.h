@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace qvr {
@@ -100,6 +101,9 @@ struct ComputationSummary {
     [[nodiscard]] bool Completed() const { return termination == Termination::Completed; }
     [[nodiscard]] bool AllConverged(int lastStep) const;
     [[nodiscard]] std::string_view Message() const { return FaultMessage(fault); }
+    // Where the fault stopped the computation, as the messages name it:
+    // "the mesh" or "loading step N".
+    [[nodiscard]] std::string FaultPlace() const;
 };
 
 // Runs the whole computation on problem (which it changes only by storing

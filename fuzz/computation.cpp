@@ -12,10 +12,10 @@
 #include "engine/state.h"
 #include "fuzz/check_attribute.h"
 #include "fuzz/fresh_problem.h"
-#include "fuzz/scratch_folder.h"
 #include "model/datafile.h"
 #include "model/numbers.h"
 #include "results/output_datafile.h"
+#include "tests/support/scratch_folder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,7 +129,7 @@ QVR_FUZZ_CHECK void CheckOutputFile(const std::filesystem::path& folder, const s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const qvr::fuzz::ScratchFolder scratch;
+    static const qvr::testing_support::ScratchFolder scratch("qvr-fuzz");
     static auto problem = std::make_unique<ProblemData>();
     static auto given = std::make_unique<ProblemData>();
     static auto engine = std::make_unique<qvr::EngineState>();

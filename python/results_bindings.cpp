@@ -342,9 +342,7 @@ py::object Compute(const ProblemData& problem) {
         attributes["step"] = summary.faultStep;
         // The steps before the fault, for a look at how the wall got there.
         attributes["results"] = py::cast(std::shared_ptr<ComputedProblem>(c));
-        const std::string where =
-            summary.faultStep < 0 ? std::string("the mesh") : Concat("loading step ", Int(summary.faultStep));
-        Raise(ModuleErrors().computation, Concat(where, ": ", summary.Message()), attributes);
+        Raise(ModuleErrors().computation, Concat(summary.FaultPlace(), ": ", summary.Message()), attributes);
     }
     return py::cast(std::shared_ptr<ComputedProblem>(std::move(c)));
 }

@@ -152,11 +152,7 @@ double FirstFailureInMargin(LengthTest& test, const LengthRange& range, double a
 
 // "no convergence in loading step 2", "Floating point overflow in loading step 1"
 std::string WhyNot(const ComputationSummary& s, int steps) {
-    if (!s.Completed()) {
-        const std::string where =
-            s.faultStep < 0 ? std::string("the mesh") : Concat("loading step ", Int(s.faultStep));
-        return Concat(s.Message(), " in ", where);
-    }
+    if (!s.Completed()) return Concat(s.Message(), " in ", s.FaultPlace());
     for (int step = 0; step <= steps; ++step)
         if (!s.steps[step].converged) return Concat("no convergence in loading step ", Int(step));
     return "it stands";

@@ -105,9 +105,7 @@ int RunCompute(Args args) {
         std::cout << StepLine(*problem, summary.steps[s], s) << "\n";
     }
     if (!summary.Completed()) {
-        const std::string where =
-            summary.faultStep < 0 ? std::string("the mesh") : Concat("loading step ", Int(summary.faultStep));
-        std::cerr << "qvrtool: " << file << ": " << where << ": " << summary.Message() << "\n";
+        std::cerr << "qvrtool: " << file << ": " << summary.FaultPlace() << ": " << summary.Message() << "\n";
         return ExitFault;
     }
     if (observer.WriteFailed()) return ExitRefused;

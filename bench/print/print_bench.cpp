@@ -11,6 +11,7 @@
 #include "print/print_job.h"
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,26 +36,13 @@ QApplication& App() {
     return app;
 }
 
-// The output datafiles and the PDF go to a folder of their own.
-struct Folder {
-    Folder() : path(fs::temp_directory_path() / "qvr-print-bench") {
-        fs::create_directories(path);
-        kept = fs::current_path();
-        fs::current_path(path);
-    }
-    ~Folder() {
-        fs::current_path(kept);
-        fs::remove_all(path);
-    }
-    fs::path path, kept;
-};
-
 // whole: every report, the summary and the earth pressures included, read
 // from the results kept in memory; otherwise the reports of the printout
 // before those two joined it, so the figures compare with earlier ones.
 void PrintJob(benchmark::State& bench, qvr::ProblemData& problem, bool whole = false) {
     App();
-    Folder folder;
+    // The output datafiles and the PDF go to a folder of their own.
+    const qvr::testing_support::ScratchWorkingFolder folder("qvr-print-bench");
     qvr::ui::ScriptedDialogs dialogs;
     qvr::ui::SystemClock clock;
     qvr::AppState state;
@@ -62,7 +50,7 @@ void PrintJob(benchmark::State& bench, qvr::ProblemData& problem, bool whole = f
     int pages = 0;
     for (auto _ : bench) {
         state.ResultsValid = false;  // the job computes first, as after an edit
-        qvr::ui::QtPrinter printer((folder.path / "bench.pdf").string());
+        qvr::ui::QtPrinter printer(folder.Path("bench.pdf"));
         dialogs.QueuePrintSetup(true);
         const auto compute = [&] {
             // As the Compute command: the output datafiles, which the tables

@@ -6,6 +6,7 @@
 #include "engine/computation_results.h"
 #include "results/min_length.h"
 #include "results/output_datafile.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,28 +20,19 @@ namespace {
 using namespace qvr;
 using qvr::bench::LargestProblem;
 
-// The folder of the output datafiles: $QVR_BENCH_DIR (to measure a disk of
-// one's choice), else one under the system's temporary folder.
+// The folder of the output datafiles: one under $QVR_BENCH_DIR (to measure a
+// disk of one's choice), else under the system's temporary folder.
 class OutputFolder {
 public:
-    OutputFolder() {
-        const char* chosen = std::getenv("QVR_BENCH_DIR");
-        const std::filesystem::path base = chosen != nullptr && *chosen != '\0'
-                                               ? std::filesystem::path(chosen)
-                                               : std::filesystem::temp_directory_path();
-        path_ = base / "qvr-bench-results";
-        std::filesystem::create_directories(path_);
-    }
-    ~OutputFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    OutputFolder(const OutputFolder&) = delete;
-    OutputFolder& operator=(const OutputFolder&) = delete;
-    [[nodiscard]] std::string path() const { return path_.string(); }
+    [[nodiscard]] std::string path() const { return folder_.path().string(); }
 
 private:
-    std::filesystem::path path_;
+    static std::filesystem::path Base() {
+        const char* chosen = std::getenv("QVR_BENCH_DIR");
+        return chosen != nullptr && *chosen != '\0' ? std::filesystem::path(chosen)
+                                                    : std::filesystem::temp_directory_path();
+    }
+    qvr::testing_support::ScratchFolder folder_{"qvr-bench-results", Base()};
 };
 
 // The computation into a keeper the caller keeps, as the studies run it:

@@ -6,6 +6,7 @@
 #include "results/graph_scales.h"
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
+#include "tests/support/scratch_folder.h"
 #include "windows/graphs_window.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 // A working folder with the output datafiles of steps 1..20 of a 10 m wall of
@@ -27,10 +26,6 @@ namespace {
 class LargestResults {
 public:
     LargestResults() {
-        previous_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() / ("qvr_graphs_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
         qvr::ProblemData& p = qvr::TheProblem();
         qvr::ResetProblem(p, qvr::TheAppState());
         qvr::SetStartupAnchorsAndAxial(p);
@@ -51,14 +46,10 @@ public:
                 std::abort();
         }
     }
-    ~LargestResults() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
+    // Made before the constructor's body runs, so the files are written into it.
+    qvr::testing_support::ScratchWorkingFolder folder_{"qvr-graphs-bench"};
 };
 
 void BM_GraphsWindowRefresh(benchmark::State& state) {

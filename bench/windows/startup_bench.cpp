@@ -1,8 +1,8 @@
-// The program's start: creating all nine windows (the main window sets up the
+// The program's start: creating the windows (the main window sets up the
 // default problem) and the first paint of the main window, offscreen.
+#include "app/create_windows.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
-#include "windows/create_windows.h"
 #include "windows/main_window.h"
 
 #include <QApplication>
@@ -17,12 +17,12 @@ namespace {
 void BM_CreateWindowsAndFirstPaint(benchmark::State& state) {
     qvr::ui::ScriptedServices fake;
     for (auto _ : state) {
-        qvr::win::WindowSet& windows = qvr::win::CreateWindows(fake.services());
+        qvr::win::WindowSet& windows = qvr::app::CreateWindows(fake.services());
         windows.Main->show();
         const QPixmap first = windows.Main->grab();  // renders the window and its controls
         benchmark::DoNotOptimize(first.cacheKey());
         state.PauseTiming();
-        qvr::win::DestroyWindows();
+        qvr::app::DestroyWindows();
         QApplication::processEvents();
         state.ResumeTiming();
     }

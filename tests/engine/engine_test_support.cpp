@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <system_error>
-#include <unistd.h>
 
 namespace qvr::testing {
 
@@ -56,22 +54,8 @@ std::unique_ptr<EngineState> FreshEngine() {
     return engine;
 }
 
-void InTemporaryFolder::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() / ("qvr-engine-" + std::string(info->test_suite_name()) + "-" +
-                                          info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-}
-
-void InTemporaryFolder::TearDown() {
-    std::error_code ec;
-    fs::permissions(folder, fs::perms::owner_all, ec);
-    fs::remove_all(folder, ec);
-}
-
 std::string InTemporaryFolder::Path(const std::string& name) const {
-    return (folder / name).string();
+    return scratch_.Path(name);
 }
 
 ComputationSummary InTemporaryFolder::RunWritingFiles(ProblemData& problem, EngineState& engine,

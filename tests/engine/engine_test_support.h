@@ -4,6 +4,7 @@
 #include "engine/compute.h"
 #include "engine/state.h"
 #include "model/problem.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,6 @@ namespace qvr::testing {
 // folder is never changed.
 class InTemporaryFolder : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
     // The path of name in the folder.
     [[nodiscard]] std::string Path(const std::string& name) const;
     [[nodiscard]] bool Exists(const std::string& name) const;
@@ -41,7 +40,12 @@ protected:
     // writer reporting to observer as the window's progress panel hears it.
     ComputationSummary RunWritingFiles(ProblemData& problem, EngineState& engine,
                                        ComputationObserver& observer);
-    std::filesystem::path folder;
+
+private:
+    testing_support::ScratchFolder scratch_{"qvr-engine"};
+
+protected:
+    const std::filesystem::path folder = scratch_.path();
 };
 
 // Keeps every notification as a line, "started 1", "plastic 12", ...

@@ -98,10 +98,15 @@ echo "\$ $root/usr/bin/qvrtool compute $examples/Ex1.qvr"
 # The installed module, imported by Debian's python3 from the scratch root.
 if [ "$with_python" = 1 ]; then
   script="import qvr2000; r = qvr2000.Problem.open('$examples/Test1.qvr').compute(); print(round(r.steps[1].w[0], 6))"
-  echo "\$ PYTHONPATH=$site /usr/bin/python3 -c \"$script\""
-  # A sanitizer build names its runtimes here: the interpreter is not
-  # instrumented, so they must be loaded ahead of it.
-  moved=$(LD_PRELOAD="${QVR_PYTHON_PRELOAD:-}" PYTHONPATH=$site /usr/bin/python3 -c "$script" 2>&1)
+  # A sanitizer build's module needs the sanitizer runtimes loaded ahead of the
+  # interpreter (QVR_PYTHON_PRELOAD, set by the build); the interpreter's own
+  # memory at exit is not the module's, so leaks are not looked for there.
+  interpreter=(env PYTHONPATH="$site")
+  if [ -n "${QVR_PYTHON_PRELOAD:-}" ]; then
+    interpreter+=(LD_PRELOAD="$QVR_PYTHON_PRELOAD" ASAN_OPTIONS=detect_leaks=0)
+  fi
+  echo "\$ ${interpreter[*]} /usr/bin/python3 -c \"$script\""
+  moved=$("${interpreter[@]}" /usr/bin/python3 -c "$script" 2>&1)
   echo "$moved"
   [ "$moved" = 0.2 ] || fail "the installed Python module does not compute Test1.qvr"
 fi

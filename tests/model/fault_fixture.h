@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/datafile.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,25 +42,12 @@ inline std::unique_ptr<ProblemData> EditedProblem() {
     return p;
 }
 
-class ScratchFolder : public ::testing::Test {
+// Each fault test in a scratch folder of its own.
+class DatafileFaults : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("qvr-faults-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_, ec))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(folder_, ec);
-    }
-    [[nodiscard]] std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    [[nodiscard]] std::string Path(const std::string& name) const { return scratch_.Path(name); }
     [[nodiscard]] std::size_t FilesInFolder() const {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_),
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(Folder()),
                                                       std::filesystem::directory_iterator()));
     }
     [[nodiscard]] static std::string Slurp(const std::string& path) {
@@ -69,10 +57,10 @@ protected:
     static void Put(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    [[nodiscard]] const std::filesystem::path& Folder() const { return folder_; }
+    [[nodiscard]] const std::filesystem::path& Folder() const { return scratch_.path(); }
 
 private:
-    std::filesystem::path folder_;
+    testing_support::ScratchFolder scratch_{"qvr-faults"};
 };
 
 }  // namespace qvr::testing

@@ -1,5 +1,6 @@
 // Number formats of printf and the numeric prefix rule of the readers, in any locale.
 #include "model/numbers.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,21 +31,22 @@ TEST(Fixed, MatchesPrintfInTheCLocale) {
 }
 
 // Switches the process to a locale whose decimal separator is a comma: an
-// installed one, or one compiled into a private folder with localedef.
-bool UseCommaLocale() {
+// installed one, or one compiled with localedef into `folder`, which must
+// outlive the use of the locale.
+bool UseCommaLocale(const testing_support::ScratchFolder& folder) {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
         if (std::setlocale(LC_ALL, name) != nullptr) return true;
     }
-    const std::string folder = ::testing::TempDir() + "qvr-locale";
-    const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" + folder +
-                                "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string compiled = folder.Path("de_DE.UTF-8");
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + compiled + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
-    setenv("LOCPATH", folder.c_str(), 1);
+    setenv("LOCPATH", folder.path().c_str(), 1);
     return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
 }
 
 TEST(Fixed, NeverWritesADecimalCommaUnderACommaLocale) {
-    if (!UseCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    const testing_support::ScratchFolder folder("qvr-locale");
+    if (!UseCommaLocale(folder)) GTEST_SKIP() << "no locale with a decimal comma can be made here";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");  // the locale is really in force

@@ -60,7 +60,7 @@ constexpr int FirstPointLine = 18;
 constexpr int FirstLayerLine = 28;   // step 0, Left side, layer 1
 constexpr int LastProfileLine = 96;  // profile 20
 
-using OpenFaults = testing::ScratchFolder;
+using OpenFaults = testing::DatafileFaults;
 
 TEST_F(OpenFaults, RefusedFileNamesTheLineAndLeavesEveryValueAsItWas) {
     struct Case {

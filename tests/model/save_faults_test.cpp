@@ -22,11 +22,10 @@ namespace fs = std::filesystem;
 using testing::EditedProblem;
 using testing::StartupProblem;
 
-class SaveFaults : public testing::ScratchFolder {
+class SaveFaults : public testing::DatafileFaults {
 protected:
     // An earlier save of the default problem under Wall.qvr.
     void SetUp() override {
-        ScratchFolder::SetUp();
         target = Path("Wall.qvr");
         auto old = StartupProblem();
         old->General.FileName = Text("Wall.qvr");
@@ -141,10 +140,9 @@ TEST(SafeSaveSync, TheTemporaryFileIsSyncedBeforeItIsRenamed) {
         return;
     }
     if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-    const fs::path folder = fs::temp_directory_path() / Concat("qvr-sync-", Int(getpid()));
-    fs::create_directories(folder);
-    const std::string log = (folder / "calls.log").string();
-    const std::string synced = (folder / "Synced.qvr").string();
+    const testing_support::ScratchFolder folder("qvr-sync");
+    const std::string log = folder.Path("calls.log");
+    const std::string synced = folder.Path("Synced.qvr");
     const std::string command =
         Concat("QVR_SYNC_TARGET='", synced,
                "' strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o '", log, "' /proc/",
@@ -155,7 +153,6 @@ TEST(SafeSaveSync, TheTemporaryFileIsSyncedBeforeItIsRenamed) {
     std::ifstream written(synced);
     std::string bytes;
     std::getline(written, bytes);
-    fs::remove_all(folder);
     if (status != 0 && calls.empty()) GTEST_SKIP() << "strace cannot trace here";
     EXPECT_EQ(bytes, "synced bytes");
     const std::size_t sync = calls.find("sync(");

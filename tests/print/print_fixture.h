@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "print/print_job.h"
 #include "results/output_datafile.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,17 +72,6 @@ protected:
     void SetUp() override {
         ResetProblem(*problem, state);
         SetStartupAnchorsAndAxial(*problem);
-        kept = fs::current_path();
-        folder =
-            fs::temp_directory_path() /
-            ("qvr-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(kept);
-        fs::remove_all(folder);
     }
 
     // A context on the recording printer, for calling single reports inside a
@@ -133,8 +123,7 @@ protected:
     std::unique_ptr<ResultsStore> results = std::make_unique<ResultsStore>();
     ui::ScriptedServices fake;
     int unexpectedComputations = 0;
-    fs::path kept;
-    fs::path folder;
+    testing_support::ScratchWorkingFolder folder{"qvr-print"};
 };
 
 }  // namespace qvr::print::test

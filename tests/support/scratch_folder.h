@@ -1,37 +1,84 @@
-// A fresh folder for one test, named after it, removed again afterwards.
+// A folder of its own for the files a test, a benchmark or a fuzz target
+// writes, and the same folder as the working folder while it lives.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include <stdlib.h>
+
 namespace qvr::testing_support {
 
-// Made empty for the test that runs when it is created; removed with
-// everything in it (write permission given back first) when it goes.
+// A fresh, empty folder PREFIX-XXXXXX under `under` (the system's temporary
+// folder, $TMPDIR, unless told otherwise), named by mkdtemp: a name no other
+// process has, so the test programs of one parallel ctest run, or two builds
+// on one shared machine, never write into each other's folder. It goes with
+// everything in it; write permission is given back first to the folder and
+// every folder inside, since the fault tests take it away.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& prefix)
-        : path_(std::filesystem::temp_directory_path() /
-                (prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+    explicit ScratchFolder(const std::string& prefix,
+                           const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
+        std::string pattern = (under / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no scratch folder can be made in " + under.string());
+        path_ = pattern;
     }
     ~ScratchFolder() {
+        Empty();
         std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove(path_, ec);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    // The path of `name` in the folder.
+    [[nodiscard]] std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+    // Removes everything in the folder; the folder itself stays.
+    void Empty() const {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(path_, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::error_code ignored;
+            if (it->is_directory(ignored) && !it->is_symlink(ignored))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        for (const auto& entry : fs::directory_iterator(path_, ec)) fs::remove_all(entry.path(), ec);
+    }
 
 private:
     std::filesystem::path path_;
+};
+
+// A scratch folder that is the working folder while it lives: the code under
+// test writes its output datafiles beside the problem, into the working
+// folder. The working folder before is restored before the scratch folder goes.
+class ScratchWorkingFolder {
+public:
+    explicit ScratchWorkingFolder(const std::string& prefix,
+                                  const std::filesystem::path& under = std::filesystem::temp_directory_path())
+        : folder_(prefix, under), previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder_.path());
+    }
+    ~ScratchWorkingFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+    }
+    ScratchWorkingFolder(const ScratchWorkingFolder&) = delete;
+    ScratchWorkingFolder& operator=(const ScratchWorkingFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return folder_.path(); }
+    [[nodiscard]] std::string Path(const std::string& name) const { return folder_.Path(name); }
+
+private:
+    ScratchFolder folder_;  // declared first: it outlives the return to the previous folder
+    std::filesystem::path previous_;
 };
 
 }  // namespace qvr::testing_support

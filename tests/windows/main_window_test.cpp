@@ -4,13 +4,13 @@
 #include "windows/main_window.h"
 #include "windows/profiles_window.h"
 
+#include "app/create_windows.h"
 #include "engine/compute.h"
 #include "model/datafile.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "tests/platform/gui_test_support.h"
-#include "windows/create_windows.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         previousFolder = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        CreateWindows(fake.services());
+        app::CreateWindows(fake.services());
         main = TheWindows().Main;
         main->QuitProgram = [this] { ++quits; };
         ASSERT_TRUE(test::ShowAndWait(*main));
@@ -47,7 +47,7 @@ protected:
         fake.dialogs.ClearRecord();
     }
     void TearDown() override {
-        DestroyWindows();
+        app::DestroyWindows();
         QDir::setCurrent(previousFolder);
     }
 
@@ -446,11 +446,11 @@ TEST(MainWindowClock, ComputeOfTheDefaultProblemTakesAtLeastASecondOfTheRealCloc
     ui::ScriptedDialogs dialogs;
     ui::SystemClock clock;
     ui::RecordingPrinter printer;
-    CreateWindows(ui::Services{dialogs, clock, printer});
+    app::CreateWindows(ui::Services{dialogs, clock, printer});
     const auto start = std::chrono::steady_clock::now();
     TheWindows().Main->SpeedButtonRunClick();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    DestroyWindows();
+    app::DestroyWindows();
     QDir::setCurrent(previous);
     EXPECT_GE(seconds, 1.0);
     EXPECT_LT(seconds, 2.5);  // steps 0 and 1: at most a second each, and a little computing
@@ -606,7 +606,7 @@ TEST(MainWindowPlacement, StartsAtNinetyPercentOfTheScreenButNeverBelow800By600)
     for (const auto& c : cases) {
         ui::ScopedFakeScreen screen(c.screenWidth, c.screenHeight);
         ui::ScriptedServices fake;
-        CreateWindows(fake.services());
+        app::CreateWindows(fake.services());
         const TFormQVR& main = *TheWindows().Main;
         EXPECT_EQ(main.Left(), c.left) << c.screenWidth << " x " << c.screenHeight;
         EXPECT_EQ(main.Top(), c.top) << c.screenWidth << " x " << c.screenHeight;
@@ -614,7 +614,7 @@ TEST(MainWindowPlacement, StartsAtNinetyPercentOfTheScreenButNeverBelow800By600)
         EXPECT_EQ(main.Height(), c.height) << c.screenWidth << " x " << c.screenHeight;
         EXPECT_EQ(main.SpeedButtonHelp->Left(), c.width - 32);
         EXPECT_EQ(main.SpeedButtonManual->Left(), c.width - 57);
-        DestroyWindows();
+        app::DestroyWindows();
     }
 }
 

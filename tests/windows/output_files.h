@@ -5,6 +5,7 @@
 #include "model/problem.h"
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
+#include "tests/support/scratch_folder.h"
 #include "windows/window_set.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace qvr::test {
 
@@ -30,23 +29,12 @@ namespace qvr::test {
 class OutputWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qvr_views_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
         ResetProblem(TheProblem(), TheAppState());
         SetStartupAnchorsAndAxial(TheProblem());
         ResetEngineState(TheEngine());
         win::TheWindows() = win::WindowSet{};
     }
-    void TearDown() override {
-        win::TheWindows() = win::WindowSet{};
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { win::TheWindows() = win::WindowSet{}; }
 
     // The output datafile of step, for the problem's FileName and NN.
     static void WriteStep(int step, const ResultsStore& results) {
@@ -60,8 +48,7 @@ protected:
     }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
+    testing_support::ScratchWorkingFolder folder_{"qvr-views"};
 };
 
 // A step window that only notes that it was refreshed.

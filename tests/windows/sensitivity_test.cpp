@@ -2,11 +2,11 @@
 // thread, draws and prints the tornado chart, and leaves the problem, the results and the output files alone.
 #include "windows/sensitivity_window.h"
 
+#include "app/create_windows.h"
 #include "platform/recording_canvas.h"
 #include "platform/screen.h"
 #include "results/shared_engine.h"
 #include "tests/platform/gui_test_support.h"
-#include "windows/create_windows.h"
 #include "windows/main_window.h"
 #include "windows/window_set.h"
 
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         previousFolder = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        CreateWindows(fake.services());
+        app::CreateWindows(fake.services());
         main = TheWindows().Main;
         ASSERT_TRUE(test::ShowAndWait(*main));
         fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/Test3.qvr"));
@@ -44,7 +44,7 @@ protected:
         fake.dialogs.ClearRecord();
     }
     void TearDown() override {
-        DestroyWindows();
+        app::DestroyWindows();
         QDir::setCurrent(previousFolder);
     }
     // Every file of the working folder with its bytes.

@@ -6,6 +6,7 @@
 #include "model/problem.h"
 #include "platform/services.h"
 #include "results/shared_engine.h"
+#include "tests/support/scratch_folder.h"
 #include "windows/graphs_window.h"
 #include "windows/sections_window.h"
 #include "windows/tables_window.h"
@@ -27,9 +28,7 @@ TEST(ViewsScreenshots, ThreeWindowsOnTheSecondExampleAfterCompute) {
     const char* out = std::getenv("QVR_VIEWS_SCREENSHOTS");
     if (out == nullptr) GTEST_SKIP() << "set QVR_VIEWS_SCREENSHOTS to a folder to take the pictures";
     const std::filesystem::path folder = std::filesystem::absolute(out);
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "qvr_views_screens";
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);
+    const testing_support::ScratchWorkingFolder work("qvr-views-screens");
 
     ProblemData& p = TheProblem();
     AppState& state = TheAppState();

@@ -1,5 +1,5 @@
-// The nine windows of the program, created in their fixed order.
-#include "windows/create_windows.h"
+// The windows of the program, created in their fixed order.
+#include "app/create_windows.h"
 
 #include "manual/manual_window.h"
 #include "model/problem.h"
@@ -14,7 +14,9 @@
 #include "windows/soils_window.h"
 #include "windows/tables_window.h"
 
-namespace qvr::win {
+namespace qvr::app {
+
+using namespace win;
 
 WindowSet& CreateWindows(ui::Services services) {
     WindowSet& w = TheWindows();
@@ -41,4 +43,4 @@ void DestroyWindows() {
     TheWindows() = WindowSet{};
 }
 
-}  // namespace qvr::win
+}  // namespace qvr::app
