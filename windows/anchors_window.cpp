@@ -7,6 +7,7 @@
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "windows/input_grid.h"
+#include "windows/step_selector.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,7 +52,7 @@ void TFormAnchors::FormCreate() {
     LabelStep->SetLeft(10);
     LabelStep->SetTop((PanelHeight - LabelStep->Height()) / 2);
     ComboBoxStep->SetBounds(90, (PanelHeight - 21) / 2, 50, 21);
-    ComboBoxStep->SetItems(StepItems(MaxStep));
+    FillStepSelector(*ComboBoxStep, {0, MaxStep});
     ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
     SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
 
@@ -82,13 +83,13 @@ void TFormAnchors::FormCreate() {
 void TFormAnchors::Refresh() {
     const ProblemData& problem = TheProblem();
     AppState& state = TheAppState();
-    ComboBoxStep->SetItems(StepItems(problem.General.NT));
+    const StepRange steps = InputSteps(problem);
+    FillStepSelector(*ComboBoxStep, steps);
     AnchorsGrid->SetRowCount(problem.General.NL + 3);
     state.CurrentCol = FxCol;
     state.CurrentRow = FirstRow;
     PlaceCursor(*AnchorsGrid, FxCol, FirstRow);
-    state.CurrentStep = std::clamp(state.CurrentStep, 0, problem.General.NT);
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    ShowCurrentStep(*ComboBoxStep, steps);
     FillAnchorsGrid();
 }
 
@@ -109,7 +110,7 @@ void TFormAnchors::FormClose() {
 void TFormAnchors::FillAnchorsGrid() {
     const ProblemData& problem = TheProblem();
     const int nl = problem.General.NL;
-    const int step = std::clamp(TheAppState().CurrentStep, 0, MaxStep);
+    const int step = ClampStep(TheAppState().CurrentStep, {0, MaxStep});
     AnchorsGrid->SetRowCount(nl + 3);
     SetClientHeight(nl * InputRowPitch + PanelAnchors->Height() + 57);
     for (int point = 0; point <= nl; ++point) {
@@ -151,7 +152,7 @@ void TFormAnchors::AnchorsGridSelectCell(int col, int row, bool& canSelect) {
             return;
         }
         // Steps up to the last of the table, so steps beyond NT follow when NT is raised.
-        for (int step = std::clamp(state.CurrentStep, 0, MaxStep); step <= MaxStep; ++step) {
+        for (int step = ClampStep(state.CurrentStep, {0, MaxStep}); step <= MaxStep; ++step) {
             AnchorEntry& a = problem.Anchors[step][point];
             (leftCol == FxCol ? a.Fx : leftCol == FaCol ? a.Fa : a.Dw) = v;
         }
@@ -162,9 +163,7 @@ void TFormAnchors::AnchorsGridSelectCell(int col, int row, bool& canSelect) {
 }
 
 void TFormAnchors::ComboBoxStepChange() {
-    AppState& state = TheAppState();
-    state.CurrentStep = std::clamp(CellInteger(ComboBoxStep->Text()), 0, TheProblem().General.NT);
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    TakeSelectedStep(*ComboBoxStep, InputSteps(TheProblem()));
     FillAnchorsGrid();
     RedrawOtherStepWindows(StepSource::Anchors);
 }

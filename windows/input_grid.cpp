@@ -85,12 +85,6 @@ bool NameSurvivesSave(std::string_view name) {
     return name.find(',') == std::string_view::npos;
 }
 
-std::vector<std::string> StepItems(int lastStep) {
-    std::vector<std::string> items;
-    for (int step = 0; step <= lastStep; ++step) items.push_back(Int(step, 2));
-    return items;
-}
-
 std::string CutName(std::string_view name, std::size_t limit) {
     return std::string(Utf8Prefix(name, limit));
 }

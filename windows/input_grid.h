@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qvr::win {
 
@@ -53,7 +52,8 @@ void EnterMovesDown(ui::StringGrid& grid, char32_t& key);
 // field's own name in the message.
 [[nodiscard]] bool AcceptInField(ui::Dialogs& dialogs, DatafileField field, double value,
                                  std::string_view name = {});
-// The same for an integer (a step typed into a step selector).
+// The whole number a cell or a selector holds: its leading digits after
+// blanks (a step typed into a step selector), 0 when there are none.
 [[nodiscard]] int CellInteger(std::string_view text);
 
 // A profile name the problem datafile can hold: one without a comma, which
@@ -65,9 +65,6 @@ inline constexpr std::string_view NameRefusedMessage = "A profile name may not h
 
 // The first `limit` characters of a name typed into a grid.
 [[nodiscard]] std::string CutName(std::string_view name, std::size_t limit);
-
-// The items of a step selector, "%2d" of the steps 0..lastStep.
-[[nodiscard]] std::vector<std::string> StepItems(int lastStep);
 
 inline constexpr int InputRowPitch = 19;  // pixels: rows of 18 plus a grid line
 

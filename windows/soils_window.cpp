@@ -6,6 +6,7 @@
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "windows/input_grid.h"
+#include "windows/step_selector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,7 @@ void TFormSoils::FormCreate() {
     LabelSide->SetCaption("");
     LabelSide->SetLeft(160);
     LabelSide->SetTop(LabelStep->Top());
-    ComboBoxStep->SetItems(StepItems(MaxStep));
+    FillStepSelector(*ComboBoxStep, {0, MaxStep});
     ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
     ComboBoxSide->OnChange = [this] { ComboBoxSideChange(); };
     SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
@@ -119,11 +120,11 @@ void TFormSoils::FormCreate() {
 void TFormSoils::FormPaint() {
     const ProblemData& problem = TheProblem();
     AppState& state = TheAppState();
-    ComboBoxStep->SetItems(StepItems(problem.General.NT));
+    const StepRange steps = InputSteps(problem);
+    FillStepSelector(*ComboBoxStep, steps);
     SoilGrid->SetRowCount(problem.General.NL + 2);
-    state.CurrentStep = std::clamp(state.CurrentStep, 0, problem.General.NT);
+    ShowCurrentStep(*ComboBoxStep, steps);
     if (Index(state.CurrentSide) < 0 || Index(state.CurrentSide) > 1) state.CurrentSide = Side::Left;
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
     ComboBoxSide->SetText(SideCaption(state.CurrentSide));
     FillSoilGrid();
     Repaint();
@@ -132,9 +133,9 @@ void TFormSoils::FormPaint() {
 void TFormSoils::FormActivate() {
     const ProblemData& problem = TheProblem();
     AppState& state = TheAppState();
-    ComboBoxStep->SetItems(StepItems(problem.General.NT));
-    state.CurrentStep = std::clamp(state.CurrentStep, 0, problem.General.NT);
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    const StepRange steps = InputSteps(problem);
+    FillStepSelector(*ComboBoxStep, steps);
+    ShowCurrentStep(*ComboBoxStep, steps);
     SoilGrid->SetRowCount(problem.General.NL + 2);
     state.CurrentCol = 1;
     state.CurrentRow = FirstRow;
@@ -242,9 +243,7 @@ bool TFormSoils::TakeNumber(int layer, int col, int row) {
 }
 
 void TFormSoils::ComboBoxStepChange() {
-    AppState& state = TheAppState();
-    state.CurrentStep = std::clamp(CellInteger(ComboBoxStep->Text()), 0, TheProblem().General.NT);
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    TakeSelectedStep(*ComboBoxStep, InputSteps(TheProblem()));
     RedrawOtherStepWindows(StepSource::Soils);
     FillSoilGrid();
 }
