@@ -2,7 +2,6 @@
 #include "windows/input_grid.h"
 
 #include "model/numbers.h"
-#include "model/text.h"
 
 #include <functional>
 #include <utility>
@@ -79,14 +78,6 @@ bool AcceptInField(ui::Dialogs& dialogs, DatafileField field, double value, std:
 
 int CellInteger(std::string_view text) {
     return ParseIntPrefix(WithoutLeadingBlanks(text));
-}
-
-bool NameSurvivesSave(std::string_view name) {
-    return name.find(',') == std::string_view::npos;
-}
-
-std::string CutName(std::string_view name, std::size_t limit) {
-    return std::string(Utf8Prefix(name, limit));
 }
 
 }  // namespace qvr::win

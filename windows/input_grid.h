@@ -1,6 +1,6 @@
 // What the four input windows share about their grids: the look of a grid,
 // cursor moves made by the program, the Enter key, reading a number from a
-// cell and the check of a name against the datafile's separators.
+// cell and the check of an entry against its datafile field.
 #pragma once
 
 #include "model/field_range.h"
@@ -9,7 +9,6 @@
 #include "platform/string_grid.h"
 
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace qvr::win {
@@ -55,16 +54,6 @@ void EnterMovesDown(ui::StringGrid& grid, char32_t& key);
 // The whole number a cell or a selector holds: its leading digits after
 // blanks (a step typed into a step selector), 0 when there are none.
 [[nodiscard]] int CellInteger(std::string_view text);
-
-// A profile name the problem datafile can hold: one without a comma, which
-// would end the name's field. (The name comes last on its line, after the
-// profile number, so a leading "#" is harmless.)
-[[nodiscard]] bool NameSurvivesSave(std::string_view name);
-inline constexpr std::string_view NameRefusedMessage = "A profile name may not hold a comma:\n"
-                                                       "the datafile could not read it back.";
-
-// The first `limit` characters of a name typed into a grid.
-[[nodiscard]] std::string CutName(std::string_view name, std::size_t limit);
 
 inline constexpr int InputRowPitch = 19;  // pixels: rows of 18 plus a grid line
 

@@ -3,6 +3,7 @@
 // the refusal of a negative number, the names.
 #include "windows/profiles_window.h"
 
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "tests/windows/input_test_support.h"
 #include "windows/input_grid.h"
@@ -173,7 +174,7 @@ TEST_F(Profiles, NamesAreCutToTwentyCharactersAndRefusedWhenTheyHoldAComma) {
         test::ClickCell(*profiles->ProfileGrid, NameCol, RowOf(7));
         Type(*profiles->ProfileGrid, name);
         PressKey(*profiles->ProfileGrid, Qt::Key_Return);
-        EXPECT_EQ(fake.dialogs.LastMessage(), NameRefusedMessage) << name;
+        EXPECT_EQ(fake.dialogs.LastMessage(), ProfileNameCommaMessage) << name;
         EXPECT_EQ(P(7).ProfileName, "Larssen 20") << name;
         EXPECT_EQ(CellText(NameCol, 7), "Larssen 20") << name;
         EXPECT_EQ(profiles->ProfileGrid->Row(), RowOf(7)) << name;
