@@ -3,6 +3,7 @@
 // the table.
 #include "windows/anchors_window.h"
 
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
@@ -136,25 +137,16 @@ void TFormAnchors::AnchorsGridSelectCell(int col, int row, bool& canSelect) {
     canSelect = true;
     if (point >= 0 && point <= problem.General.NL && leftCol >= FxCol && leftCol <= DwCol) {
         const double v = CellNumber(AnchorsGrid->Cell(leftCol, leftRow));
-        if (leftCol == FaCol && v < 0) {
-            services_.dialogs.MessageBox("Enter non-negative number", ui::MessageKind::Warning);
-            // Leaving the cell again unchanged stores 1.0.
-            AnchorsGrid->SetCell(leftCol, leftRow, Fixed(1.0, 12, 3));
+        const AnchorValue which = leftCol == FxCol   ? AnchorValue::Fx
+                                  : leftCol == FaCol ? AnchorValue::Fa
+                                                     : AnchorValue::Dw;
+        const EditResult r = EditAnchor(problem, ClampStep(state.CurrentStep, {0, MaxStep}), point, which, v);
+        if (!TakenIn(services_.dialogs, r)) {
+            // A negative Fa leaves 1.0, which leaving the cell again unchanged
+            // stores; an entry out of range stays for the user to mend.
+            if (which == AnchorValue::Fa && v < 0) AnchorsGrid->SetCell(leftCol, leftRow, Fixed(1.0, 12, 3));
             canSelect = false;
             return;
-        }
-        if (!AcceptInField(services_.dialogs,
-                           leftCol == FxCol   ? DatafileField::Fx
-                           : leftCol == FaCol ? DatafileField::Fa
-                                              : DatafileField::Fw,
-                           v, leftCol == DwCol ? "Dw" : "")) {
-            canSelect = false;
-            return;
-        }
-        // Steps up to the last of the table, so steps beyond NT follow when NT is raised.
-        for (int step = ClampStep(state.CurrentStep, {0, MaxStep}); step <= MaxStep; ++step) {
-            AnchorEntry& a = problem.Anchors[step][point];
-            (leftCol == FxCol ? a.Fx : leftCol == FaCol ? a.Fa : a.Dw) = v;
         }
         AnchorsGrid->SetCell(leftCol, leftRow, Fixed(v, 12, 3));
     }

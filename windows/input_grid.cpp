@@ -68,12 +68,9 @@ double CellNumber(std::string_view text) {
     return ParseRealPrefix(WithoutLeadingBlanks(text));
 }
 
-bool AcceptInField(ui::Dialogs& dialogs, DatafileField field, double value, std::string_view name) {
-    const std::optional<std::string> refused =
-        name.empty() ? CheckField(field, value) : CheckField(field, value, name);
-    if (!refused) return true;
-    (void)dialogs.MessageBox(*refused, ui::MessageKind::Warning);
-    return false;
+bool TakenIn(ui::Dialogs& dialogs, const EditResult& edit) {
+    if (!edit.stored) (void)dialogs.MessageBox(edit.message, ui::MessageKind::Warning);
+    return edit.stored;
 }
 
 int CellInteger(std::string_view text) {

@@ -3,7 +3,7 @@
 // cell and the check of an entry against its datafile field.
 #pragma once
 
-#include "model/field_range.h"
+#include "model/edits.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
@@ -45,12 +45,10 @@ void EnterMovesDown(ui::StringGrid& grid, char32_t& key);
 // (the cells show numbers right-aligned), 0 when there is none.
 [[nodiscard]] double CellNumber(std::string_view text);
 
-// True when value fits its datafile field; otherwise shows the message that
-// names the field and its range and returns false, so the entry is refused
-// rather than changed behind the user's back. name, when given, replaces the
-// field's own name in the message.
-[[nodiscard]] bool AcceptInField(ui::Dialogs& dialogs, DatafileField field, double value,
-                                 std::string_view name = {});
+// True when the edit was stored; otherwise shows why as a warning and
+// returns false, so the entry is refused rather than changed behind the
+// user's back.
+[[nodiscard]] bool TakenIn(ui::Dialogs& dialogs, const EditResult& edit);
 // The whole number a cell or a selector holds: its leading digits after
 // blanks (a step typed into a step selector), 0 when there are none.
 [[nodiscard]] int CellInteger(std::string_view text);

@@ -137,8 +137,7 @@ void TFormProfiles::ProfileGridSelectCell(int col, int row, bool& canSelect) {
         const double v = leftCol == NameCol ? 0.0 : CellNumber(entry);
         const EditResult r = leftCol == NameCol ? EditProfileName(problem, p, entry)
                                                 : EditProfileValue(problem, p, ValueOfColumn(leftCol), v);
-        if (!r.stored) {
-            services_.dialogs.MessageBox(r.message, ui::MessageKind::Warning);
+        if (!TakenIn(services_.dialogs, r)) {
             // A refused entry puts the stored value back, but a negative
             // number leaves 1.0, which leaving the cell again unchanged stores.
             ProfileGrid->SetCell(leftCol, leftRow,

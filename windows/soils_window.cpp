@@ -161,8 +161,7 @@ bool TFormSoils::TakeName(int layer, int col, int row) {
         EditSoilName(TheProblem(), TheAppState().CurrentStep, layer, SoilGrid->Cell(col, row));
     // The refill shows the stored name: the entry cut to its length, or the
     // old name when it is refused.
-    if (!r.stored) services_.dialogs.MessageBox(r.message, ui::MessageKind::Warning);
-    return r.stored;
+    return TakenIn(services_.dialogs, r);
 }
 
 bool TFormSoils::TakeNumber(int layer, int col, int row) {
@@ -174,8 +173,7 @@ bool TFormSoils::TakeNumber(int layer, int col, int row) {
                              ? EditThickness(problem, state.CurrentSide, step, layer, v)
                              : EditLayerProperty(problem, state.CurrentSide, step, layer,
                                                  static_cast<Property>(col - FirstPropertyCol), v);
-    if (r.stored) return true;  // the refill shows what was stored
-    services_.dialogs.MessageBox(r.message, ui::MessageKind::Warning);
+    if (TakenIn(services_.dialogs, r)) return true;  // the refill shows what was stored
     if (r.message != ThicknessStepMessage) return false;
     // A new thickness after the initial state is refused, but the entry is
     // taken in as the old thickness: the cursor moves on and the layer is
