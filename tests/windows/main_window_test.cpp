@@ -6,6 +6,7 @@
 
 #include "engine/compute.h"
 #include "model/datafile.h"
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
@@ -164,7 +165,7 @@ TEST_F(MainWindow, TextsThatASaveWouldNotGiveBackAreRefused) {
     for (const auto& c : cases) {
         fake.dialogs.ClearRecord();
         Enter(c.row, c.typed);
-        EXPECT_EQ(fake.dialogs.LastMessage(), UnsafeTextMessage) << c.typed;
+        EXPECT_EQ(fake.dialogs.LastMessage(), UnsafeGeneralTextMessage) << c.typed;
         EXPECT_EQ(grid->Row(), c.row);
         EXPECT_EQ(grid->Cell(1, c.row), c.typed) << "the typed text stays to be corrected";
         EXPECT_TRUE(TheProblem() == before) << c.typed;
