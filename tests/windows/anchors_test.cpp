@@ -6,6 +6,7 @@
 #include "windows/axis_window.h"
 
 #include "tests/windows/input_test_support.h"
+#include "tests/windows/step_picking.h"
 
 #include <functional>
 #include <memory>
@@ -27,19 +28,10 @@ class Anchors : public test::InputWindowTest {
 protected:
     void SetUp() override {
         InputWindowTest::SetUp();
-        anchors = Create<TFormAnchors>();
-        TheWindows().Anchors = anchors;
-        TheAppState().AnchorsShown = true;
+        anchors = CreateShown<TFormAnchors>(&WindowSet::Anchors, &AppState::AnchorsShown);
     }
-    void Open(int nt = 1) {
-        TheProblem().General.NT = nt;
-        ShowActive(*anchors);
-    }
-    void PickStep(int step) {
-        anchors->ComboBoxStep->lineEdit()->selectAll();
-        QTest::keyClicks(anchors->ComboBoxStep->lineEdit(), QString::number(step));
-        ProcessEvents();
-    }
+    void Open(int nt = 1) { OpenWithSteps(*anchors, nt); }
+    void PickStep(int step) { test::PickStep(*anchors, step); }
     void Enter(int col, int point, std::string_view text) {
         InputWindowTest::Enter(*anchors->AnchorsGrid, col, RowOf(point), text);
     }

@@ -6,6 +6,7 @@
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
 #include "tests/platform/gui_test_support.h"
+#include "tests/windows/step_picking.h"
 
 #include <gtest/gtest.h>
 
@@ -237,8 +238,7 @@ TEST_F(GraphsWindow, StepChangeRefreshesTheOthersInItsOrder) {
     w.Soils = &soils, w.Anchors = &anchors, w.Tables = &tables, w.Sections = &sections;
     AppState& s = TheAppState();
     s.SoilsShown = s.AnchorsShown = s.TablesShown = s.SectionsShown = true;
-    graphs->ComboBoxStep->SetText("9");
-    graphs->ComboBoxStepChange();
+    test::ChooseStep(*graphs, "9");
     EXPECT_EQ(s.CurrentStep, 2);
     EXPECT_EQ(log, "soils step 2; anchors step 2; tables step 2; sections step 2; ");
     EXPECT_EQ(graphs->ShownStep(), 2);

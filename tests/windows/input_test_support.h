@@ -39,6 +39,19 @@ protected:
     }
 
     template <class F> F* Create() { return ui::Form::Create<F>(owner.get(), fake.services()); }
+    // Creates an input window as the main window opens one: in its place of
+    // the window set and marked shown, so the other windows' redraws reach it.
+    template <class F> F* CreateShown(win::ChildForm* win::WindowSet::*place, bool AppState::*shown) {
+        F* window = Create<F>();
+        win::TheWindows().*place = window;
+        TheAppState().*shown = true;
+        return window;
+    }
+    // Sets NT in the data as the general-data grid would, then shows the window.
+    static void OpenWithSteps(ui::Form& window, int nt) {
+        TheProblem().General.NT = nt;
+        ShowActive(window);
+    }
 
     // Shows a window and waits until it is the active one, so its activation
     // has run before the test drives it.

@@ -7,6 +7,7 @@
 #include "output_files.h"
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
+#include "tests/windows/step_picking.h"
 
 #include "model/datafile.h"
 
@@ -97,8 +98,7 @@ TEST_F(PressuresWindow, FollowsTheStepOfTheOtherWindowsAndSaysWhenAStepHasNoResu
         told = told || (c.op == CanvasOp::TextOut &&
                         c.text == "No results of step 2: no convergence in 25 iterations");
     EXPECT_TRUE(told);
-    window->ComboBoxStep->SetText(" 1");
-    window->ComboBoxStepChange();
+    test::ChooseStep(*window, " 1");
     EXPECT_EQ(TheAppState().CurrentStep, 1);
 }
 

@@ -30,9 +30,7 @@ class Profiles : public test::InputWindowTest {
 protected:
     void SetUp() override {
         InputWindowTest::SetUp();
-        profiles = Create<TFormProfiles>();
-        TheWindows().Profiles = profiles;
-        TheAppState().ProfilesShown = true;
+        profiles = CreateShown<TFormProfiles>(&WindowSet::Profiles, &AppState::ProfilesShown);
         ShowActive(*profiles);
     }
     void Enter(int col, int profile, std::string_view text) {

@@ -6,6 +6,7 @@
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
 #include "results/cross_sections.h"
+#include "tests/windows/step_picking.h"
 
 #include <gtest/gtest.h>
 
@@ -180,15 +181,13 @@ TEST_F(SectionsWindow, StepChangeIsClampedAndRefreshesTheOtherShownWindows) {
     TheAppState().SoilsShown = TheAppState().TablesShown = true;
     TheProblem().General.NT = 3;
 
-    sections->ComboBoxStep->SetText("25");
-    sections->ComboBoxStepChange();
+    test::ChooseStep(*sections, "25");
     EXPECT_EQ(TheAppState().CurrentStep, 3);
     EXPECT_EQ(sections->ComboBoxStep->ItemIndex(), 3);
     EXPECT_EQ(log, "soils step 3; tables step 3; ");
 
     log.clear();
-    sections->ComboBoxStep->SetText(" 0");
-    sections->ComboBoxStepChange();
+    test::ChooseStep(*sections, " 0");
     EXPECT_EQ(log, "soils step 0; ");  // no results for step 0
     EXPECT_EQ(sections->ShownStep(), 0);
 }

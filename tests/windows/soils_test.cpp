@@ -9,6 +9,7 @@
 
 #include "model/numbers.h"
 #include "tests/windows/input_test_support.h"
+#include "tests/windows/step_picking.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -36,21 +37,11 @@ class Soils : public test::InputWindowTest {
 protected:
     void SetUp() override {
         InputWindowTest::SetUp();
-        soils = Create<TFormSoils>();
-        TheWindows().Soils = soils;
-        TheAppState().SoilsShown = true;
+        soils = CreateShown<TFormSoils>(&WindowSet::Soils, &AppState::SoilsShown);
     }
-    // Sets NT in the data as the general-data grid would, then shows the window.
-    void Open(int nt = 1) {
-        TheProblem().General.NT = nt;
-        ShowActive(*soils);
-    }
+    void Open(int nt = 1) { OpenWithSteps(*soils, nt); }
     // Picks a step (0..9) and a side in the selectors as the user does.
-    void PickStep(int step) {
-        soils->ComboBoxStep->lineEdit()->selectAll();
-        QTest::keyClicks(soils->ComboBoxStep->lineEdit(), QString::number(step));
-        ProcessEvents();
-    }
+    void PickStep(int step) { test::PickStep(*soils, step); }
     void PickSide(Side side) {
         soils->ComboBoxSide->setFocus();
         QTest::keyClick(soils->ComboBoxSide, side == Side::Right ? Qt::Key_Down : Qt::Key_Up);

@@ -6,6 +6,7 @@
 #include "output_files.h"
 #include "platform/services.h"
 #include "tests/platform/gui_test_support.h"
+#include "tests/windows/step_picking.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,7 @@ TEST_F(TablesWindow, TypedStepOutsideTheStepsIsTakenAsTheNearestOne) {
         int step;
     };
     for (const Case c : {Case{"7", 3}, Case{"0", 1}, Case{"x", 1}, Case{"-2", 1}, Case{" 2", 2}}) {
-        tables->ComboBoxStep->SetText(c.text);
-        tables->ComboBoxStepChange();
+        test::ChooseStep(*tables, c.text);
         EXPECT_EQ(TheAppState().CurrentStep, c.step) << c.text;
         EXPECT_EQ(tables->TablesGrid->Cell(2, 2), Fixed(c.step / 1000.0, 12, 6)) << c.text;
     }
