@@ -11,7 +11,7 @@
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "tests/platform/gui_test_support.h"
-#include "windows/create_windows.h"
+#include "tests/windows/program_windows.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,24 +32,13 @@ namespace {
 
 enum Row { LicensedUser, FileName, ProblemName, Length, Elements, Layers, Steps, ProfileRow };
 
-// The program's windows on scripted services and a fake screen, run in a
-// temporary working folder so that Compute and Save write nothing elsewhere.
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::ProgramWindowsTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        CreateWindows(fake.services());
-        main = TheWindows().Main;
+        ProgramWindowsTest::SetUp();
         main->QuitProgram = [this] { ++quits; };
-        ASSERT_TRUE(test::ShowAndWait(*main));
         grid = main->MainGrid;
         fake.dialogs.ClearRecord();
-    }
-    void TearDown() override {
-        DestroyWindows();
-        QDir::setCurrent(previousFolder);
     }
 
     // The user moves to the row, types the text and leaves the cell with Tab
@@ -77,11 +66,6 @@ protected:
     void ClickCompute() { QTest::mouseClick(main->SpeedButtonRun, Qt::LeftButton); }
     std::string Path(const char* name) const { return (folder.path() + "/" + name).toStdString(); }
 
-    ui::ScopedFakeScreen screen{1024, 768};
-    QTemporaryDir folder;
-    QString previousFolder;
-    ui::ScriptedServices fake;
-    TFormQVR* main = nullptr;
     ui::StringGrid* grid = nullptr;
     int quits = 0;
 };
