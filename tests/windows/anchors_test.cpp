@@ -150,23 +150,12 @@ TEST_F(Anchors, AFreshStartShowsTheAnchorAtPointOneFromStepOne) {
     EXPECT_EQ(anchors->ComboBoxStep->Text(), " 1");
 }
 
-std::vector<std::string> refreshes;
-
-class Probe : public ChildForm {
-public:
-    Probe(std::string name, std::function<std::string()> look)
-        : name_(std::move(name)), look_(std::move(look)) {}
-    void FormPaint() override { refreshes.push_back(name_ + ":" + look_()); }
-
-private:
-    std::string name_;
-    std::function<std::string()> look_;
-};
-
 TEST_F(Anchors, AStepChangeRefreshesItselfFirstThenTheOtherShownWindowsInOrder) {
     Open(2);
+    std::vector<std::string> refreshes;
     auto look = [this] { return CellText(FaCol, 1); };
-    Probe soils("soils", look), sections("sections", look), tables("tables", look), graphs("graphs", look);
+    test::LookingProbe soils("soils", refreshes, look), sections("sections", refreshes, look),
+        tables("tables", refreshes, look), graphs("graphs", refreshes, look);
     WindowSet& w = TheWindows();
     w.Soils = &soils, w.Sections = &sections, w.Tables = &tables, w.Graphs = &graphs;
     AppState& s = TheAppState();
