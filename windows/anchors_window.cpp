@@ -74,21 +74,15 @@ void TFormAnchors::FormCreate() {
         AnchorsGridSelectCell(col, row, canSelect);
     };
     AnchorsGrid->OnKeyPress = [this](char32_t& key) { AnchorsGridKeyPress(key); };
-    AppState& state = TheAppState();
-    state.CurrentCol = FxCol;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*AnchorsGrid, FxCol, FirstRow);
     FormPaint();
 }
 
 void TFormAnchors::Refresh() {
     const ProblemData& problem = TheProblem();
-    AppState& state = TheAppState();
     const StepRange steps = InputSteps(problem);
     FillStepSelector(*ComboBoxStep, steps);
     AnchorsGrid->SetRowCount(problem.General.NL + 3);
-    state.CurrentCol = FxCol;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*AnchorsGrid, FxCol, FirstRow);
     ShowCurrentStep(*ComboBoxStep, steps);
     FillAnchorsGrid();

@@ -52,9 +52,6 @@ void TFormAxis::FormCreate() {
         AxisGridSelectCell(col, row, canSelect);
     };
     AxisGrid->OnKeyPress = [this](char32_t& key) { AxisGridKeyPress(key); };
-    AppState& state = TheAppState();
-    state.CurrentCol = 1;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*AxisGrid, 1, FirstRow);
     FormPaint();
 }
@@ -66,9 +63,6 @@ void TFormAxis::FormPaint() {
 
 void TFormAxis::FormActivate() {
     AxisGrid->SetRowCount(TheProblem().General.NT + 3);
-    AppState& state = TheAppState();
-    state.CurrentCol = 1;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*AxisGrid, 1, FirstRow);
     FillAxisGrid();
     AxisGrid->SetFocus();

@@ -2,6 +2,7 @@
 #include "windows/input_grid.h"
 
 #include "model/numbers.h"
+#include "model/problem.h"
 
 #include <functional>
 #include <utility>
@@ -37,6 +38,9 @@ void SetUpInputPanel(ui::Panel& panel, ui::SpeedButton& help, int clientWidth, i
 
 void PlaceCursor(ui::StringGrid& grid, int col, int row) {
     std::function<void(int, int, bool&)> handler = std::move(grid.OnSelectCell);
+    AppState& state = TheAppState();
+    state.CurrentCol = col;
+    state.CurrentRow = row;
     grid.OnSelectCell = nullptr;
     grid.SetCurrentCell(col, row);
     grid.OnSelectCell = std::move(handler);

@@ -31,8 +31,9 @@ void SetUpInputGrid(ui::StringGrid& grid, std::span<const GridColumn> columns, i
 void SetUpInputPanel(ui::Panel& panel, ui::SpeedButton& help, int clientWidth, int height,
                      std::string_view hint);
 
-// Puts the cursor on a cell as a refresh does: the cell being left is not
-// taken in (a refresh rewrites every cell anyway).
+// Puts the cursor on a cell as a refresh does and makes it the shared current
+// cell: the cell being left is not taken in (a refresh rewrites every cell
+// anyway).
 void PlaceCursor(ui::StringGrid& grid, int col, int row);
 
 // Enter moves the cursor one row down in the same column, from the last row

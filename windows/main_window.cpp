@@ -472,9 +472,6 @@ void TFormQVR::WriteGeneralValues() {
 // A move made by the program, after every cell was rewritten from the data:
 // nothing is taken in, so it is no edit and leaves the results valid.
 void TFormQVR::MoveToFirstCell() {
-    AppState& state = TheAppState();
-    state.CurrentCol = 1;
-    state.CurrentRow = 0;
     PlaceCursor(*MainGrid, 1, 0);
 }
 

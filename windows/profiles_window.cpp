@@ -74,10 +74,6 @@ void TFormProfiles::FormCreate() {
     SetBorderStyle(BorderStyle::Single);
     SetLeft(static_cast<int>(0.3 * ui::Screen::Width()));
     SetTop(static_cast<int>(0.4 * ui::Screen::Height()));
-    AppState& state = TheAppState();
-    state.CurrentCol = NameCol;
-    state.CurrentRow = FirstRow;
-
     SetUpInputGrid(*ProfileGrid, Columns, FirstRow + MaxProfiles);
     SetWidth(538);
     SetClientHeight(GridHeight + 34);
@@ -110,9 +106,6 @@ void TFormProfiles::FormPaint() {
 }
 
 void TFormProfiles::FormActivate() {
-    AppState& state = TheAppState();
-    state.CurrentCol = NameCol;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*ProfileGrid, NameCol, FirstRow);
     ProfileGrid->SetFocus();
     FormPaint();

@@ -76,9 +76,6 @@ void TFormSoils::FormCreate() {
     };
     SoilGrid->OnKeyPress = [this](char32_t& key) { SoilGridKeyPress(key); };
 
-    AppState& state = TheAppState();
-    state.CurrentCol = 1;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*SoilGrid, 1, FirstRow);
     FormPaint();
 }
@@ -98,13 +95,10 @@ void TFormSoils::FormPaint() {
 
 void TFormSoils::FormActivate() {
     const ProblemData& problem = TheProblem();
-    AppState& state = TheAppState();
     const StepRange steps = InputSteps(problem);
     FillStepSelector(*ComboBoxStep, steps);
     ShowCurrentStep(*ComboBoxStep, steps);
     SoilGrid->SetRowCount(problem.General.NL + 2);
-    state.CurrentCol = 1;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*SoilGrid, 1, FirstRow);
     SoilGrid->SetFocus();
     FillSoilGrid();
