@@ -20,29 +20,22 @@ bool IsOutputWindow(Target target) {
     return target == Target::Tables || target == Target::Graphs;
 }
 
+// Where each target stands in the window set and whether it is shown, in the
+// order of Target.
+struct Place {
+    ChildForm* WindowSet::*form;
+    bool AppState::*shown;
+};
+constexpr Place Places[] = {
+    {&WindowSet::Soils, &AppState::SoilsShown},     {&WindowSet::Sections, &AppState::SectionsShown},
+    {&WindowSet::Anchors, &AppState::AnchorsShown}, {&WindowSet::Tables, &AppState::TablesShown},
+    {&WindowSet::Graphs, &AppState::GraphsShown},
+};
+
 void RedrawIfShown(Target target) {
-    const AppState& s = TheAppState();
-    WindowSet& w = TheWindows();
-    ChildForm* form = nullptr;
-    bool shown = false;
-    switch (target) {
-    case Target::Soils:
-        form = w.Soils, shown = s.SoilsShown;
-        break;
-    case Target::Sections:
-        form = w.Sections, shown = s.SectionsShown;
-        break;
-    case Target::Anchors:
-        form = w.Anchors, shown = s.AnchorsShown;
-        break;
-    case Target::Tables:
-        form = w.Tables, shown = s.TablesShown;
-        break;
-    case Target::Graphs:
-        form = w.Graphs, shown = s.GraphsShown;
-        break;
-    }
-    if (shown && form != nullptr) form->FormPaint();
+    const Place& place = Places[static_cast<int>(target)];
+    ChildForm* form = TheWindows().*place.form;
+    if (TheAppState().*place.shown && form != nullptr) form->FormPaint();
 }
 
 // The other step windows in the order a step change in each window redraws them.
