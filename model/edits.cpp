@@ -155,8 +155,12 @@ EditResult EditThickness(ProblemData& problem, Side side, int step, int layer, d
         return EditResult::Refused(ThicknessStepMessage);
     geo.H[layer] = thickness;
     for (int j = layer; j <= problem.General.NL; ++j) geo.Z[j] = geo.Z[j - 1] + geo.H[j];
-    PropagateEntry(problem, side, step, layer, std::nullopt, thickness);
+    SettleLayerEntry(problem, side, step, layer);
     return EditResult::Stored();
+}
+
+void SettleLayerEntry(ProblemData& problem, Side side, int step, int layer) {
+    PropagateEntry(problem, side, step, layer, std::nullopt, 0.0);
 }
 
 EditResult EditLayerProperty(ProblemData& problem, Side side, int step, int layer, Property p, double value) {

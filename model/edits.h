@@ -70,6 +70,13 @@ enum class ProfileValue { Area, Weight, E, t, i, EI };
 [[nodiscard]] EditResult EditThickness(ProblemData& problem, Side side, int step, int layer,
                                        double thickness);
 
+// What every stored entry of the layer editor ends with: the layer of that
+// side (both sides in step 0) under the excavation rule from the step on, and
+// Length brought back to Z[NL]. The layer window does it after a thickness
+// it refuses past the initial state too, as it takes that entry in as the
+// stored thickness and lets the cursor move on.
+void SettleLayerEntry(ProblemData& problem, Side side, int step, int layer);
+
 // One of the ten properties of a layer, entered on one side in one step:
 // refused when negative or beyond its datafile range. The value is stored in
 // that step and every later one up to NT, Kp raised to the step's Ka and Kn

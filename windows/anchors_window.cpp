@@ -3,10 +3,12 @@
 // the table.
 #include "windows/anchors_window.h"
 
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "windows/input_grid.h"
+#include "windows/step_selector.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,7 +53,7 @@ void TFormAnchors::FormCreate() {
     LabelStep->SetLeft(10);
     LabelStep->SetTop((PanelHeight - LabelStep->Height()) / 2);
     ComboBoxStep->SetBounds(90, (PanelHeight - 21) / 2, 50, 21);
-    ComboBoxStep->SetItems(StepItems(MaxStep));
+    FillStepSelector(*ComboBoxStep, {0, MaxStep});
     ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
     SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
 
@@ -72,23 +74,17 @@ void TFormAnchors::FormCreate() {
         AnchorsGridSelectCell(col, row, canSelect);
     };
     AnchorsGrid->OnKeyPress = [this](char32_t& key) { AnchorsGridKeyPress(key); };
-    AppState& state = TheAppState();
-    state.CurrentCol = FxCol;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*AnchorsGrid, FxCol, FirstRow);
     FormPaint();
 }
 
 void TFormAnchors::Refresh() {
     const ProblemData& problem = TheProblem();
-    AppState& state = TheAppState();
-    ComboBoxStep->SetItems(StepItems(problem.General.NT));
+    const StepRange steps = InputSteps(problem);
+    FillStepSelector(*ComboBoxStep, steps);
     AnchorsGrid->SetRowCount(problem.General.NL + 3);
-    state.CurrentCol = FxCol;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*AnchorsGrid, FxCol, FirstRow);
-    state.CurrentStep = std::clamp(state.CurrentStep, 0, problem.General.NT);
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    ShowCurrentStep(*ComboBoxStep, steps);
     FillAnchorsGrid();
 }
 
@@ -109,7 +105,7 @@ void TFormAnchors::FormClose() {
 void TFormAnchors::FillAnchorsGrid() {
     const ProblemData& problem = TheProblem();
     const int nl = problem.General.NL;
-    const int step = std::clamp(TheAppState().CurrentStep, 0, MaxStep);
+    const int step = ClampStep(TheAppState().CurrentStep, {0, MaxStep});
     AnchorsGrid->SetRowCount(nl + 3);
     SetClientHeight(nl * InputRowPitch + PanelAnchors->Height() + 57);
     for (int point = 0; point <= nl; ++point) {
@@ -135,25 +131,16 @@ void TFormAnchors::AnchorsGridSelectCell(int col, int row, bool& canSelect) {
     canSelect = true;
     if (point >= 0 && point <= problem.General.NL && leftCol >= FxCol && leftCol <= DwCol) {
         const double v = CellNumber(AnchorsGrid->Cell(leftCol, leftRow));
-        if (leftCol == FaCol && v < 0) {
-            services_.dialogs.MessageBox("Enter non-negative number", ui::MessageKind::Warning);
-            // Leaving the cell again unchanged stores 1.0.
-            AnchorsGrid->SetCell(leftCol, leftRow, Fixed(1.0, 12, 3));
+        const AnchorValue which = leftCol == FxCol   ? AnchorValue::Fx
+                                  : leftCol == FaCol ? AnchorValue::Fa
+                                                     : AnchorValue::Dw;
+        const EditResult r = EditAnchor(problem, ClampStep(state.CurrentStep, {0, MaxStep}), point, which, v);
+        if (!TakenIn(services_.dialogs, r)) {
+            // A negative Fa leaves 1.0, which leaving the cell again unchanged
+            // stores; an entry out of range stays for the user to mend.
+            if (which == AnchorValue::Fa && v < 0) AnchorsGrid->SetCell(leftCol, leftRow, Fixed(1.0, 12, 3));
             canSelect = false;
             return;
-        }
-        if (!AcceptInField(services_.dialogs,
-                           leftCol == FxCol   ? DatafileField::Fx
-                           : leftCol == FaCol ? DatafileField::Fa
-                                              : DatafileField::Fw,
-                           v, leftCol == DwCol ? "Dw" : "")) {
-            canSelect = false;
-            return;
-        }
-        // Steps up to the last of the table, so steps beyond NT follow when NT is raised.
-        for (int step = std::clamp(state.CurrentStep, 0, MaxStep); step <= MaxStep; ++step) {
-            AnchorEntry& a = problem.Anchors[step][point];
-            (leftCol == FxCol ? a.Fx : leftCol == FaCol ? a.Fa : a.Dw) = v;
         }
         AnchorsGrid->SetCell(leftCol, leftRow, Fixed(v, 12, 3));
     }
@@ -162,9 +149,7 @@ void TFormAnchors::AnchorsGridSelectCell(int col, int row, bool& canSelect) {
 }
 
 void TFormAnchors::ComboBoxStepChange() {
-    AppState& state = TheAppState();
-    state.CurrentStep = std::clamp(CellInteger(ComboBoxStep->Text()), 0, TheProblem().General.NT);
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    TakeSelectedStep(*ComboBoxStep, InputSteps(TheProblem()));
     FillAnchorsGrid();
     RedrawOtherStepWindows(StepSource::Anchors);
 }

@@ -1,6 +1,7 @@
 // The axial forces window: NA, NB and MA of every step, each row its own step.
 #include "windows/axis_window.h"
 
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
@@ -51,9 +52,6 @@ void TFormAxis::FormCreate() {
         AxisGridSelectCell(col, row, canSelect);
     };
     AxisGrid->OnKeyPress = [this](char32_t& key) { AxisGridKeyPress(key); };
-    AppState& state = TheAppState();
-    state.CurrentCol = 1;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*AxisGrid, 1, FirstRow);
     FormPaint();
 }
@@ -65,9 +63,6 @@ void TFormAxis::FormPaint() {
 
 void TFormAxis::FormActivate() {
     AxisGrid->SetRowCount(TheProblem().General.NT + 3);
-    AppState& state = TheAppState();
-    state.CurrentCol = 1;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*AxisGrid, 1, FirstRow);
     FillAxisGrid();
     AxisGrid->SetFocus();
@@ -101,13 +96,12 @@ void TFormAxis::AxisGridSelectCell(int col, int row, bool& canSelect) {
     const int step = leftRow - FirstRow;
     if (step >= 0 && step <= problem.General.NT && leftCol >= 1 && leftCol <= 3) {
         const double v = CellNumber(AxisGrid->Cell(leftCol, leftRow));
-        constexpr DatafileField fields[] = {DatafileField::NA, DatafileField::NB, DatafileField::MA};
-        if (!AcceptInField(services_.dialogs, fields[leftCol - 1], v)) {
+        // The columns follow the values' order: NA, NB, MA.
+        const EditResult r = EditAxial(problem, step, static_cast<AxialValue>(leftCol - 1), v);
+        if (!TakenIn(services_.dialogs, r)) {
             canSelect = false;
             return;
         }
-        AxialEntry& a = problem.Axial[step];
-        (leftCol == 1 ? a.NA : leftCol == 2 ? a.NB : a.MA) = v;  // this step only
         AxisGrid->SetCell(leftCol, leftRow, Fixed(v, 12, 3));
     }
     state.CurrentCol = col;

@@ -81,10 +81,7 @@ void TFormGraphs::FormPaint() {
     SpeedButtonHelp->SetLeft(Width() - 35);
     int failed = ComputeGraphScales();
     const ProblemData& p = TheProblem();
-    const int nt = std::clamp(p.General.NT, 1, MaxStep);
-    FillStepSelector(*ComboBoxStep, 1, nt);
-    step_ = OutputStep(TheAppState().CurrentStep, nt);
-    ComboBoxStep->SetItemIndex(step_ - 1);
+    step_ = ShowOutputStep(*ComboBoxStep, p);
     ResultsStore& results = TheEngine().Results;
     // A step whose file cannot be read has no curves: the store still holds
     // another step (or nothing), which must not pass for this one.
@@ -111,7 +108,7 @@ void TFormGraphs::FormResize() {
 }
 
 void TFormGraphs::ComboBoxStepChange() {
-    TakeSelectedStep(*ComboBoxStep, 1, std::clamp(TheProblem().General.NT, 1, MaxStep));
+    TakeSelectedStep(*ComboBoxStep, OutputSteps(TheProblem()));
     RedrawOtherStepWindows(StepSource::Graphs);
     FormPaint();
 }

@@ -2,7 +2,7 @@
 #include "windows/input_grid.h"
 
 #include "model/numbers.h"
-#include "model/text.h"
+#include "model/problem.h"
 
 #include <functional>
 #include <utility>
@@ -38,6 +38,9 @@ void SetUpInputPanel(ui::Panel& panel, ui::SpeedButton& help, int clientWidth, i
 
 void PlaceCursor(ui::StringGrid& grid, int col, int row) {
     std::function<void(int, int, bool&)> handler = std::move(grid.OnSelectCell);
+    AppState& state = TheAppState();
+    state.CurrentCol = col;
+    state.CurrentRow = row;
     grid.OnSelectCell = nullptr;
     grid.SetCurrentCell(col, row);
     grid.OnSelectCell = std::move(handler);
@@ -69,30 +72,13 @@ double CellNumber(std::string_view text) {
     return ParseRealPrefix(WithoutLeadingBlanks(text));
 }
 
-bool AcceptInField(ui::Dialogs& dialogs, DatafileField field, double value, std::string_view name) {
-    const std::optional<std::string> refused =
-        name.empty() ? CheckField(field, value) : CheckField(field, value, name);
-    if (!refused) return true;
-    (void)dialogs.MessageBox(*refused, ui::MessageKind::Warning);
-    return false;
+bool TakenIn(ui::Dialogs& dialogs, const EditResult& edit) {
+    if (!edit.stored) (void)dialogs.MessageBox(edit.message, ui::MessageKind::Warning);
+    return edit.stored;
 }
 
 int CellInteger(std::string_view text) {
     return ParseIntPrefix(WithoutLeadingBlanks(text));
-}
-
-bool NameSurvivesSave(std::string_view name) {
-    return name.find(',') == std::string_view::npos;
-}
-
-std::vector<std::string> StepItems(int lastStep) {
-    std::vector<std::string> items;
-    for (int step = 0; step <= lastStep; ++step) items.push_back(Int(step, 2));
-    return items;
-}
-
-std::string CutName(std::string_view name, std::size_t limit) {
-    return std::string(Utf8Prefix(name, limit));
 }
 
 }  // namespace qvr::win

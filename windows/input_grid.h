@@ -1,17 +1,15 @@
 // What the four input windows share about their grids: the look of a grid,
 // cursor moves made by the program, the Enter key, reading a number from a
-// cell and the check of a name against the datafile's separators.
+// cell and the check of an entry against its datafile field.
 #pragma once
 
-#include "model/field_range.h"
+#include "model/edits.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace qvr::win {
 
@@ -33,8 +31,9 @@ void SetUpInputGrid(ui::StringGrid& grid, std::span<const GridColumn> columns, i
 void SetUpInputPanel(ui::Panel& panel, ui::SpeedButton& help, int clientWidth, int height,
                      std::string_view hint);
 
-// Puts the cursor on a cell as a refresh does: the cell being left is not
-// taken in (a refresh rewrites every cell anyway).
+// Puts the cursor on a cell as a refresh does and makes it the shared current
+// cell: the cell being left is not taken in (a refresh rewrites every cell
+// anyway).
 void PlaceCursor(ui::StringGrid& grid, int col, int row);
 
 // Enter moves the cursor one row down in the same column, from the last row
@@ -47,27 +46,13 @@ void EnterMovesDown(ui::StringGrid& grid, char32_t& key);
 // (the cells show numbers right-aligned), 0 when there is none.
 [[nodiscard]] double CellNumber(std::string_view text);
 
-// True when value fits its datafile field; otherwise shows the message that
-// names the field and its range and returns false, so the entry is refused
-// rather than changed behind the user's back. name, when given, replaces the
-// field's own name in the message.
-[[nodiscard]] bool AcceptInField(ui::Dialogs& dialogs, DatafileField field, double value,
-                                 std::string_view name = {});
-// The same for an integer (a step typed into a step selector).
+// True when the edit was stored; otherwise shows why as a warning and
+// returns false, so the entry is refused rather than changed behind the
+// user's back.
+[[nodiscard]] bool TakenIn(ui::Dialogs& dialogs, const EditResult& edit);
+// The whole number a cell or a selector holds: its leading digits after
+// blanks (a step typed into a step selector), 0 when there are none.
 [[nodiscard]] int CellInteger(std::string_view text);
-
-// A profile name the problem datafile can hold: one without a comma, which
-// would end the name's field. (The name comes last on its line, after the
-// profile number, so a leading "#" is harmless.)
-[[nodiscard]] bool NameSurvivesSave(std::string_view name);
-inline constexpr std::string_view NameRefusedMessage = "A profile name may not hold a comma:\n"
-                                                       "the datafile could not read it back.";
-
-// The first `limit` characters of a name typed into a grid.
-[[nodiscard]] std::string CutName(std::string_view name, std::size_t limit);
-
-// The items of a step selector, "%2d" of the steps 0..lastStep.
-[[nodiscard]] std::vector<std::string> StepItems(int lastStep);
 
 inline constexpr int InputRowPitch = 19;  // pixels: rows of 18 plus a grid line
 

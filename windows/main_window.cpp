@@ -5,7 +5,7 @@
 #include "engine/computation_results.h"
 #include "engine/compute.h"
 #include "model/datafile.h"
-#include "model/field_range.h"
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "model/text.h"
@@ -81,12 +81,6 @@ constexpr const char* WritingOutputStartCaption = "Writing Output in Datafile ";
 std::string_view SkipSpaces(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     return text;
-}
-
-// A text that a save writes and a load reads back unchanged: the reader takes
-// a line starting with "#" for a comment and ends a text at its first comma.
-bool SurvivesSave(std::string_view text) {
-    return (text.empty() || text.front() != '#') && text.find(',') == std::string_view::npos;
 }
 
 // The main window's view of a computation: the progress panel, the pacing of
@@ -478,9 +472,6 @@ void TFormQVR::WriteGeneralValues() {
 // A move made by the program, after every cell was rewritten from the data:
 // nothing is taken in, so it is no edit and leaves the results valid.
 void TFormQVR::MoveToFirstCell() {
-    AppState& state = TheAppState();
-    state.CurrentCol = 1;
-    state.CurrentRow = 0;
     PlaceCursor(*MainGrid, 1, 0);
 }
 
@@ -516,62 +507,30 @@ void TFormQVR::MainGridSelectCell(int /*col*/, int row, bool& allowed) {
         allowed = false;
     };
 
+    // A refused entry leaves the stored value in its cell; a stored one shows
+    // as it was stored (a text cut, a count brought within its limits).
     if (r <= RowProblemName) {
-        const std::string text(Utf8Prefix(entry, MaxTextChars));
-        if (!SurvivesSave(text)) return refuse(UnsafeTextMessage);
-        if (text != entry) MainGrid->SetCell(1, r, text);
-        if (r == RowLicensedUser) g.LicensedUser = Text(text);
-        if (r == RowFileName) {
-            g.FileName = Text(text);
-            ProposeFileName();
-        }
-        if (r == RowProblemName) g.ProblemName = Text(text);
+        constexpr GeneralText texts[] = {GeneralText::LicensedUser, GeneralText::FileName,
+                                         GeneralText::ProblemName};
+        const EditResult edit = EditGeneralText(problem, texts[r], entry);
+        if (!edit.stored) return refuse(edit.message);
+        const Text* const stored[] = {&g.LicensedUser, &g.FileName, &g.ProblemName};
+        if (stored[r]->view() != entry) MainGrid->SetCell(1, r, stored[r]->view());
+        if (r == RowFileName) ProposeFileName();
     } else if (r == RowLength) {
-        const double v = ParseRealPrefix(SkipSpaces(entry));
-        if (!(v > 0)) {
-            MainGrid->SetCell(1, r, Fixed(g.Length, 12, 3));
-            return refuse("Enter positive number");
-        }
-        if (const std::optional<std::string> range = CheckField(DatafileField::Length, v)) {
-            MainGrid->SetCell(1, r, Fixed(g.Length, 12, 3));
-            return refuse(*range);
-        }
-        g.Length = v;
-        MainGrid->SetCell(1, r, Fixed(v, 12, 3));
+        const EditResult edit = EditLength(problem, ParseRealPrefix(SkipSpaces(entry)));
+        MainGrid->SetCell(1, r, Fixed(g.Length, 12, 3));
+        if (!edit.stored) return refuse(edit.message);
     } else {
-        int* const counts[] = {&g.NN, &g.NL, &g.NT, &g.NP};
-        int& count = *counts[r - RowElements];
-        int n = ParseIntPrefix(SkipSpaces(entry));
-        if (n < 1) {
-            MainGrid->SetCell(1, r, Int(count, 8));
-            return refuse("Enter positive integer number");
-        }
-        switch (r) {
-        case RowElements:
-            if (n > MaxElements) n = MaxElements;
-            if (n < 2 * g.NL) n = 2 * g.NL;
-            if (n < MinElements) n = MinElements;
-            break;
-        case RowLayers: {
-            // At least two elements per layer.
-            if (n > MaxLayers) n = MaxLayers;
-            if (n > g.NN / 2) n = g.NN / 2;
-            const int oldLayers = g.NL;
-            g.NL = n;
-            if (n > oldLayers) ExtendLayers(problem, oldLayers, n);
-            UpdateLength(problem);
-            MainGrid->SetCell(1, RowLength, Fixed(g.Length, 12, 3));
-            break;
-        }
-        case RowSteps:
-            if (n > MaxStep) n = MaxStep;
-            break;
-        default:
-            if (n > MaxProfiles) n = MaxProfiles;
-            break;
-        }
-        count = n;
-        MainGrid->SetCell(1, r, Int(n, 8));
+        constexpr GeneralCount counts[] = {GeneralCount::NN, GeneralCount::NL, GeneralCount::NT,
+                                           GeneralCount::NP};
+        const int* const stored[] = {&g.NN, &g.NL, &g.NT, &g.NP};
+        const EditResult edit =
+            EditCount(problem, counts[r - RowElements], ParseIntPrefix(SkipSpaces(entry)));
+        MainGrid->SetCell(1, r, Int(*stored[r - RowElements], 8));
+        if (!edit.stored) return refuse(edit.message);
+        // A changed number of layers brings Length back to the depth of the last one.
+        if (r == RowLayers) MainGrid->SetCell(1, RowLength, Fixed(g.Length, 12, 3));
     }
 
     allowed = true;

@@ -179,9 +179,5 @@ private:
 // The texts of the two help messages.
 [[nodiscard]] std::string IntroductionMessage();
 [[nodiscard]] std::string GeneralDataHelpMessage();
-// The message of a grid text that a save and a load would not give back.
-inline constexpr std::string_view UnsafeTextMessage = "A text may not begin with \"#\" nor hold a comma:\n"
-                                                      "the datafile would not read it back as it was.\n\n"
-                                                      "Please change the entry.";
 
 }  // namespace qvr::win

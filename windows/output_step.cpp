@@ -1,12 +1,16 @@
 // The step an output window shows.
 #include "windows/output_step.h"
 
-#include <algorithm>
+#include "windows/step_selector.h"
 
 namespace qvr::win {
 
-int OutputStep(int currentStep, int lastStep) {
-    return std::clamp(currentStep, 1, std::max(1, std::min(lastStep, MaxStep)));
+int ShowOutputStep(ui::ComboBox& combo, const ProblemData& problem) {
+    const StepRange steps = OutputSteps(problem);
+    FillStepSelector(combo, steps);
+    const int step = ClampStep(TheAppState().CurrentStep, steps);
+    combo.SetItemIndex(step - steps.first);
+    return step;
 }
 
 }  // namespace qvr::win

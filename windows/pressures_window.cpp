@@ -40,10 +40,7 @@ void TFormPressures::FormCreate() {
 
 void TFormPressures::FormPaint() {
     SpeedButtonHelp->SetLeft(Width() - 35);
-    const int nt = std::clamp(TheProblem().General.NT, 1, MaxStep);
-    FillStepSelector(*ComboBoxStep, 1, nt);
-    step_ = OutputStep(TheAppState().CurrentStep, nt);
-    ComboBoxStep->SetItemIndex(step_ - 1);
+    step_ = ShowOutputStep(*ComboBoxStep, TheProblem());
     Repaint();
 }
 
@@ -57,7 +54,7 @@ void TFormPressures::FormResize() {
 }
 
 void TFormPressures::ComboBoxStepChange() {
-    TakeSelectedStep(*ComboBoxStep, 1, std::clamp(TheProblem().General.NT, 1, MaxStep));
+    TakeSelectedStep(*ComboBoxStep, OutputSteps(TheProblem()));
     RedrawOtherStepWindows(StepSource::Pressures);
     FormPaint();
 }

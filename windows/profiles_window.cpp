@@ -2,12 +2,11 @@
 // i follows from it at every refresh.
 #include "windows/profiles_window.h"
 
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "windows/input_grid.h"
-
-#include <cmath>
 
 namespace qvr::win {
 namespace {
@@ -34,16 +33,13 @@ constexpr GridColumn Columns[8] = {
     {64, "       EI", "   kNm²/m"},
 };
 
-// GN/m2 to kN/m2.
-constexpr double GigaToKilo = 1e6;
-
 std::string Format(int col, double v) {
     if (col == WeightCol || col == ECol) return Fixed(v, 9, 3);
     if (col == RigidityCol) return Fixed(v, 9, 1);
     return Fixed(v, 9, 6);
 }
 
-double& Field(Profile& profile, int col) {
+double Field(const Profile& profile, int col) {
     switch (col) {
     case AreaCol:
         return profile.Area;
@@ -60,24 +56,12 @@ double& Field(Profile& profile, int col) {
     }
 }
 
-DatafileField FieldOfColumn(int col) {
-    constexpr DatafileField fields[] = {DatafileField::Area, DatafileField::Weight, DatafileField::E,
-                                        DatafileField::t,    DatafileField::i,      DatafileField::EI};
-    return fields[col - AreaCol];
+// The value a column holds; the columns follow the values' order.
+ProfileValue ValueOfColumn(int col) {
+    return static_cast<ProfileValue>(col - AreaCol);
 }
 
 }  // namespace
-
-double FlexuralRigidity(double E, double area, double i) {
-    return GigaToKilo * E * area * i * i;
-}
-
-double RadiusOfInertia(double EI, double E, double area) {
-    const double stiffness = GigaToKilo * E * area;  // kN/m per m of wall
-    if (!(stiffness > 0) || !(EI >= 0)) return 0.0;
-    const double i = std::sqrt(EI / stiffness);
-    return std::isfinite(i) ? i : 0.0;
-}
 
 TFormProfiles::TFormProfiles(ui::Form* owner, ui::Services services) : ChildForm(owner), services_(services) {
     PanelProfiles = new ui::Panel(this);
@@ -90,10 +74,6 @@ void TFormProfiles::FormCreate() {
     SetBorderStyle(BorderStyle::Single);
     SetLeft(static_cast<int>(0.3 * ui::Screen::Width()));
     SetTop(static_cast<int>(0.4 * ui::Screen::Height()));
-    AppState& state = TheAppState();
-    state.CurrentCol = NameCol;
-    state.CurrentRow = FirstRow;
-
     SetUpInputGrid(*ProfileGrid, Columns, FirstRow + MaxProfiles);
     SetWidth(538);
     SetClientHeight(GridHeight + 34);
@@ -126,9 +106,6 @@ void TFormProfiles::FormPaint() {
 }
 
 void TFormProfiles::FormActivate() {
-    AppState& state = TheAppState();
-    state.CurrentCol = NameCol;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*ProfileGrid, NameCol, FirstRow);
     ProfileGrid->SetFocus();
     FormPaint();
@@ -147,51 +124,32 @@ void TFormProfiles::ProfileGridSelectCell(int col, int row, bool& canSelect) {
     const int leftRow = ProfileGrid->Row();
     const int p = leftRow - FirstRow + 1;
     if (p >= 1 && p <= MaxProfiles && leftCol >= NameCol && leftCol <= RigidityCol) {
-        Profile& profile = TheProblem().Profiles[p];
+        ProblemData& problem = TheProblem();
+        const Profile& profile = problem.Profiles[p];
+        const std::string entry = ProfileGrid->Cell(leftCol, leftRow);
+        const double v = leftCol == NameCol ? 0.0 : CellNumber(entry);
+        const EditResult r = leftCol == NameCol ? EditProfileName(problem, p, entry)
+                                                : EditProfileValue(problem, p, ValueOfColumn(leftCol), v);
+        if (!TakenIn(services_.dialogs, r)) {
+            // A refused entry puts the stored value back, but a negative
+            // number leaves 1.0, which leaving the cell again unchanged stores.
+            ProfileGrid->SetCell(leftCol, leftRow,
+                                 leftCol == NameCol ? std::string(profile.ProfileName.view())
+                                 : v < 0            ? Format(leftCol, 1.0)
+                                                    : Format(leftCol, Field(profile, leftCol)));
+            canSelect = false;
+            return;
+        }
         if (leftCol == NameCol) {
-            const std::string name = CutName(ProfileGrid->Cell(leftCol, leftRow), NameChars);
-            if (!NameSurvivesSave(name)) {
-                services_.dialogs.MessageBox(NameRefusedMessage, ui::MessageKind::Warning);
-                ProfileGrid->SetCell(leftCol, leftRow, profile.ProfileName.view());
-                canSelect = false;
-                return;
-            }
-            ProfileGrid->SetCell(leftCol, leftRow, name);
-            profile.ProfileName = Text(name);
+            ProfileGrid->SetCell(leftCol, leftRow, profile.ProfileName.view());
         } else {
-            const double v = CellNumber(ProfileGrid->Cell(leftCol, leftRow));
-            if (v < 0) {
-                services_.dialogs.MessageBox("Enter positive integer number", ui::MessageKind::Warning);
-                // Leaving the cell again unchanged stores 1.0.
-                ProfileGrid->SetCell(leftCol, leftRow, Format(leftCol, 1.0));
-                canSelect = false;
-                return;
-            }
-            // The entry and the EI it gives must both fit the datafile: a
-            // realistic concrete wall has an EI of millions.
-            Profile changed = profile;
-            Field(changed, leftCol) = v;
-            const double rigidity = FlexuralRigidity(changed.E, changed.Area, changed.i);
-            const double radius = RadiusOfInertia(changed.EI, changed.E, changed.Area);
-            const bool derivesEI = leftCol == ECol || leftCol == RadiusCol;
-            if (!AcceptInField(services_.dialogs, FieldOfColumn(leftCol), v) ||
-                (derivesEI && !AcceptInField(services_.dialogs, DatafileField::EI, rigidity)) ||
-                ((leftCol == RigidityCol || leftCol == AreaCol) &&
-                 !AcceptInField(services_.dialogs, DatafileField::i, radius))) {
-                ProfileGrid->SetCell(leftCol, leftRow, Format(leftCol, Field(profile, leftCol)));
-                canSelect = false;
-                return;
-            }
-            Field(profile, leftCol) = v;
             ProfileGrid->SetCell(leftCol, leftRow, Format(leftCol, v));
-            if (derivesEI) {
-                profile.EI = rigidity;
-                ProfileGrid->SetCell(RigidityCol, leftRow, Format(RigidityCol, profile.EI));
-            } else if (leftCol == RigidityCol) {
-                profile.i = radius;
-                ProfileGrid->SetCell(RadiusCol, leftRow, Format(RadiusCol, profile.i));
-            }
+            // The value the entry derives: EI of an E or an i, i of an EI.
             // A changed area shows as a changed i at the next refresh (EI stays).
+            if (leftCol == ECol || leftCol == RadiusCol)
+                ProfileGrid->SetCell(RigidityCol, leftRow, Format(RigidityCol, profile.EI));
+            else if (leftCol == RigidityCol)
+                ProfileGrid->SetCell(RadiusCol, leftRow, Format(RadiusCol, profile.i));
         }
     }
     state.CurrentCol = col;

@@ -26,8 +26,6 @@ public:
     void ProfileGridKeyPress(char32_t& key);
     void SpeedButtonHelpClick();
 
-    static constexpr int NameChars = 20;  // characters of a profile name kept
-
 protected:
     void FormCreate() override;
     void FormActivate() override;
@@ -36,12 +34,6 @@ protected:
 private:
     ui::Services services_;
 };
-
-// Flexural rigidity in kNm2/m of a profile with E in GN/m2, A in m2/m and i in m.
-[[nodiscard]] double FlexuralRigidity(double E, double area, double i);
-// Radius of inertia in m, i = 0.001 sqrt(EI / (E A)); 0 where it has no value
-// (A or E of 0, or a negative EI).
-[[nodiscard]] double RadiusOfInertia(double EI, double E, double area);
 
 [[nodiscard]] std::string ProfilesHelpText();
 

@@ -42,20 +42,14 @@ void TFormSections::FormCreate() {
     SetLeft(ui::Screen::Width() - Width() - 50);
     SetTop(static_cast<int>(0.35 * ui::Screen::Height()));
     SetColor(ui::clWhite);
-    FillStepItems(MaxStep);
+    FillStepSelector(*ComboBoxStep, {0, MaxStep});
     FormPaint();
 }
 
-void TFormSections::FillStepItems(int lastStep) {
-    FillStepSelector(*ComboBoxStep, 0, lastStep);
-}
-
 void TFormSections::FormPaint() {
-    const int nt = std::clamp(TheProblem().General.NT, 0, MaxStep);
-    FillStepItems(nt);
-    AppState& state = TheAppState();
-    state.CurrentStep = std::clamp(state.CurrentStep, 0, nt);
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    const StepRange steps = InputSteps(TheProblem());
+    FillStepSelector(*ComboBoxStep, steps);
+    ShowCurrentStep(*ComboBoxStep, steps);
     Repaint();
 }
 
@@ -68,7 +62,7 @@ void TFormSections::FormActivate() {
 }
 
 void TFormSections::ComboBoxStepChange() {
-    TakeSelectedStep(*ComboBoxStep, 0, std::clamp(TheProblem().General.NT, 0, MaxStep));
+    TakeSelectedStep(*ComboBoxStep, InputSteps(TheProblem()));
     RedrawOtherStepWindows(StepSource::Sections);
     // The own refresh last; it also brings the items up to date with NT.
     FormPaint();
@@ -86,7 +80,7 @@ void TFormSections::SpeedButtonHelpClick() {
 // changed CurrentStep since the last refresh, and the selector and the
 // picture must agree with it.
 int TFormSections::ShownStep() const {
-    return std::clamp(TheAppState().CurrentStep, 0, std::clamp(TheProblem().General.NT, 0, MaxStep));
+    return ClampStep(TheAppState().CurrentStep, InputSteps(TheProblem()));
 }
 
 void TFormSections::DrawSections(ui::Canvas& canvas) const {

@@ -35,8 +35,6 @@ protected:
     void FormDraw(ui::Canvas& canvas) override { DrawSections(canvas); }
 
 private:
-    void FillStepItems(int lastStep);
-
     ui::Services services_;
 };
 

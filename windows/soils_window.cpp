@@ -2,15 +2,12 @@
 // in when its cell is left and carried into the later steps.
 #include "windows/soils_window.h"
 
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "windows/input_grid.h"
-
-#include <algorithm>
-#include <cmath>
-#include <optional>
-#include <vector>
+#include "windows/step_selector.h"
 
 namespace qvr::win {
 namespace {
@@ -18,12 +15,6 @@ namespace {
 constexpr int PanelHeight = 41;
 constexpr int WindowWidth = 725;
 constexpr int FirstRow = 2;  // layer 1 is grid row 2
-
-// A thickness typed after the initial state may differ from the stored one
-// by 0.001 m (the three decimals shown) and still count as unchanged; the
-// extra 1e-9 m keeps a difference of exactly 0.001 typed in decimals (1 and
-// 0.999 differ by 0.0010000000000000009 in binary) on the accepted side.
-constexpr double ThicknessTolerance = 0.001 + 1e-9;  // m
 
 constexpr GridColumn Columns[13] = {
     {20, "No.", ""},
@@ -42,30 +33,6 @@ constexpr GridColumn Columns[13] = {
 };
 constexpr int ThicknessCol = 2;
 constexpr int FirstPropertyCol = 3;  // Wd; the ten properties follow in their order
-
-// The clamps of an entered Kp or Kn against the coefficients of one step.
-double ClampCoefficient(Property p, double v, const double (&values)[PropertyCount]) {
-    if (p == property::Kp && v < values[property::Ka]) v = values[property::Ka];
-    if (p == property::Kn) {
-        if (v < values[property::Ka]) v = values[property::Ka];
-        if (v > values[property::Kp]) v = values[property::Kp];
-    }
-    return v;
-}
-
-// Stores v in property p (none for a thickness entry) of one layer of one
-// side for the steps first..NT, each step then under the excavation rule; a
-// clamped value is the one carried on to the next step.
-void Propagate(ProblemData& problem, Side side, int first, int layer, std::optional<Property> p, double v) {
-    for (int step = first; step <= problem.General.NT; ++step) {
-        double(&values)[PropertyCount] = problem.Layers[Index(side)][step][layer];
-        if (p) {
-            v = ClampCoefficient(*p, v, values);
-            values[*p] = v;
-        }
-        if (values[property::Wd] < ExcavationThreshold) ApplyExcavationRule(values);
-    }
-}
 
 }  // namespace
 
@@ -95,7 +62,7 @@ void TFormSoils::FormCreate() {
     LabelSide->SetCaption("");
     LabelSide->SetLeft(160);
     LabelSide->SetTop(LabelStep->Top());
-    ComboBoxStep->SetItems(StepItems(MaxStep));
+    FillStepSelector(*ComboBoxStep, {0, MaxStep});
     ComboBoxStep->OnChange = [this] { ComboBoxStepChange(); };
     ComboBoxSide->OnChange = [this] { ComboBoxSideChange(); };
     SpeedButtonHelp->OnClick = [this] { SpeedButtonHelpClick(); };
@@ -109,9 +76,6 @@ void TFormSoils::FormCreate() {
     };
     SoilGrid->OnKeyPress = [this](char32_t& key) { SoilGridKeyPress(key); };
 
-    AppState& state = TheAppState();
-    state.CurrentCol = 1;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*SoilGrid, 1, FirstRow);
     FormPaint();
 }
@@ -119,11 +83,11 @@ void TFormSoils::FormCreate() {
 void TFormSoils::FormPaint() {
     const ProblemData& problem = TheProblem();
     AppState& state = TheAppState();
-    ComboBoxStep->SetItems(StepItems(problem.General.NT));
+    const StepRange steps = InputSteps(problem);
+    FillStepSelector(*ComboBoxStep, steps);
     SoilGrid->SetRowCount(problem.General.NL + 2);
-    state.CurrentStep = std::clamp(state.CurrentStep, 0, problem.General.NT);
+    ShowCurrentStep(*ComboBoxStep, steps);
     if (Index(state.CurrentSide) < 0 || Index(state.CurrentSide) > 1) state.CurrentSide = Side::Left;
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
     ComboBoxSide->SetText(SideCaption(state.CurrentSide));
     FillSoilGrid();
     Repaint();
@@ -131,13 +95,10 @@ void TFormSoils::FormPaint() {
 
 void TFormSoils::FormActivate() {
     const ProblemData& problem = TheProblem();
-    AppState& state = TheAppState();
-    ComboBoxStep->SetItems(StepItems(problem.General.NT));
-    state.CurrentStep = std::clamp(state.CurrentStep, 0, problem.General.NT);
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    const StepRange steps = InputSteps(problem);
+    FillStepSelector(*ComboBoxStep, steps);
+    ShowCurrentStep(*ComboBoxStep, steps);
     SoilGrid->SetRowCount(problem.General.NL + 2);
-    state.CurrentCol = 1;
-    state.CurrentRow = FirstRow;
     PlaceCursor(*SoilGrid, 1, FirstRow);
     SoilGrid->SetFocus();
     FillSoilGrid();
@@ -190,61 +151,33 @@ void TFormSoils::SoilGridSelectCell(int col, int row, bool& canSelect) {
 }
 
 bool TFormSoils::TakeName(int layer, int col, int row) {
-    ProblemData& problem = TheProblem();
-    const std::string name = CutName(SoilGrid->Cell(col, row), NameChars);
-    SoilGrid->SetCell(col, row, name);
-    if (TheAppState().CurrentStep != 0 && name != problem.SoilName[layer].view()) {
-        services_.dialogs.MessageBox("Soil name can be changed in\ninitial state only.",
-                                     ui::MessageKind::Warning);
-        return false;  // the refill puts the stored name back
-    }
-    // Layer names are not stored in the datafile, so any text will do.
-    problem.SoilName[layer] = Text(name);
-    return true;
+    const EditResult r =
+        EditSoilName(TheProblem(), TheAppState().CurrentStep, layer, SoilGrid->Cell(col, row));
+    // The refill shows the stored name: the entry cut to its length, or the
+    // old name when it is refused.
+    return TakenIn(services_.dialogs, r);
 }
 
 bool TFormSoils::TakeNumber(int layer, int col, int row) {
     ProblemData& problem = TheProblem();
     const AppState& state = TheAppState();
-    double v = CellNumber(SoilGrid->Cell(col, row));
-    if (v < 0) {
-        services_.dialogs.MessageBox("Enter non-negative number", ui::MessageKind::Warning);
-        return false;
-    }
+    const double v = CellNumber(SoilGrid->Cell(col, row));
     const int step = state.CurrentStep;
-    LayerGeometry& geo = problem.Geometry;
-    const std::optional<Property> p = col >= FirstPropertyCol && col < FirstPropertyCol + PropertyCount
-                                          ? std::optional(static_cast<Property>(col - FirstPropertyCol))
-                                          : std::nullopt;
-    if (p && !AcceptInField(services_.dialogs, LayerField(*p), v)) return false;
-    if (col == ThicknessCol) {
-        // The file holds the depths of the points, which the thickness moves.
-        const double bottom = geo.Z[problem.General.NL] - geo.H[layer] + v;
-        if (!AcceptInField(services_.dialogs, DatafileField::Z, v, "H") ||
-            !AcceptInField(services_.dialogs, DatafileField::Z, bottom, "The depth of the bottom"))
-            return false;
-        if (step != 0 && std::abs(v - geo.H[layer]) > ThicknessTolerance) {
-            services_.dialogs.MessageBox("Layer thickness can be changed in\ninitial state only.",
-                                         ui::MessageKind::Warning);  // the old thickness stays
-        } else {
-            geo.H[layer] = v;
-            for (int j = layer; j <= problem.General.NL; ++j) geo.Z[j] = geo.Z[j - 1] + geo.H[j];
-        }
-    }
-    // The initial state is the same on both sides; it is edited on the left.
-    // The right side takes the entered value through its own clamps, so both
-    // sides of the initial state stay identical and every step keeps
-    // Ka <= Kn <= Kp.
-    Propagate(problem, step == 0 ? Side::Left : state.CurrentSide, step, layer, p, v);
-    if (step == 0) Propagate(problem, Side::Right, 0, layer, p, v);
-    UpdateLength(problem);
-    return true;  // the refill shows what was stored
+    const EditResult r = col == ThicknessCol
+                             ? EditThickness(problem, state.CurrentSide, step, layer, v)
+                             : EditLayerProperty(problem, state.CurrentSide, step, layer,
+                                                 static_cast<Property>(col - FirstPropertyCol), v);
+    if (TakenIn(services_.dialogs, r)) return true;  // the refill shows what was stored
+    if (r.message != ThicknessStepMessage) return false;
+    // A new thickness after the initial state is refused, but the entry is
+    // taken in as the old thickness: the cursor moves on and the layer is
+    // settled as after any entry.
+    SettleLayerEntry(problem, state.CurrentSide, step, layer);
+    return true;
 }
 
 void TFormSoils::ComboBoxStepChange() {
-    AppState& state = TheAppState();
-    state.CurrentStep = std::clamp(CellInteger(ComboBoxStep->Text()), 0, TheProblem().General.NT);
-    ComboBoxStep->SetItemIndex(state.CurrentStep);
+    TakeSelectedStep(*ComboBoxStep, InputSteps(TheProblem()));
     RedrawOtherStepWindows(StepSource::Soils);
     FillSoilGrid();
 }

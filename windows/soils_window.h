@@ -34,8 +34,6 @@ public:
     void SoilGridKeyPress(char32_t& key);
     void SpeedButtonHelpClick();
 
-    static constexpr int NameChars = 20;  // characters of a layer name kept
-
 protected:
     void FormCreate() override;
     void FormActivate() override;

@@ -3,26 +3,42 @@
 
 #include "model/numbers.h"
 #include "model/problem.h"
+#include "windows/input_grid.h"
 
 #include <algorithm>
 
 namespace qvr::win {
 
-void FillStepSelector(ui::ComboBox& combo, int first, int last) {
+StepRange InputSteps(const ProblemData& problem) {
+    return {0, std::clamp(problem.General.NT, 0, MaxStep)};
+}
+
+StepRange OutputSteps(const ProblemData& problem) {
+    return {1, std::clamp(problem.General.NT, 1, MaxStep)};
+}
+
+int ClampStep(int step, StepRange range) {
+    return std::clamp(step, range.first, std::max(range.first, range.last));
+}
+
+void FillStepSelector(ui::ComboBox& combo, StepRange range) {
     combo.Clear();
-    for (int s = first; s <= last; ++s) combo.AddItem(Int(s, 2));
+    for (int s = range.first; s <= range.last; ++s) combo.AddItem(Int(s, 2));
 }
 
-int StepFromText(std::string_view text, int first, int last) {
-    const std::size_t start = text.find_first_not_of(' ');
-    const int step = start == std::string_view::npos ? 0 : ParseIntPrefix(text.substr(start));
-    return std::clamp(step, first, std::max(first, last));
+int StepFromText(std::string_view text, StepRange range) {
+    return ClampStep(CellInteger(text), range);
 }
 
-void TakeSelectedStep(ui::ComboBox& combo, int first, int last) {
+void ShowCurrentStep(ui::ComboBox& combo, StepRange range) {
     int& step = TheAppState().CurrentStep;
-    step = StepFromText(combo.Text(), first, last);
-    combo.SetItemIndex(step - first);
+    step = ClampStep(step, range);
+    combo.SetItemIndex(step - range.first);
+}
+
+void TakeSelectedStep(ui::ComboBox& combo, StepRange range) {
+    TheAppState().CurrentStep = StepFromText(combo.Text(), range);
+    ShowCurrentStep(combo, range);
 }
 
 StepPanel MakeStepPanel(ui::Form* form, std::string_view caption, std::string_view helpHint) {

@@ -1,7 +1,9 @@
 // The loading-step selector of the step windows, the lime panel that holds
-// it, its items and the step a typed or chosen text stands for.
+// it, its items, the steps a window offers and the step a typed or chosen
+// text stands for.
 #pragma once
 
+#include "model/problem.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -9,14 +11,30 @@
 
 namespace qvr::win {
 
-// Replaces the items by the steps first..last, each as "%2d" (" 1", "10").
-void FillStepSelector(ui::ComboBox& combo, int first, int last);
-// The step a selector's text stands for, clamped to first..last: its leading
-// whole number (the items begin with a blank), 0 when it has none.
-[[nodiscard]] int StepFromText(std::string_view text, int first, int last);
+// The steps a window offers, first..last.
+struct StepRange {
+    int first = 0;
+    int last = 0;
+};
+// The input windows offer the initial state and the steps 1..NT.
+[[nodiscard]] StepRange InputSteps(const ProblemData& problem);
+// The output windows offer the steps 1..NT: there are no results of step 0.
+[[nodiscard]] StepRange OutputSteps(const ProblemData& problem);
+
+// A step brought within the range (to its first step when the range is empty).
+[[nodiscard]] int ClampStep(int step, StepRange range);
+
+// Replaces the items by the steps of the range, each as "%2d" (" 1", "10").
+void FillStepSelector(ui::ComboBox& combo, StepRange range);
+// The step a selector's text stands for, within the range: its leading
+// whole number after blanks (the items begin with a blank), 0 when it has
+// none.
+[[nodiscard]] int StepFromText(std::string_view text, StepRange range);
+// Brings CurrentStep within the range and shows its item in the selector.
+void ShowCurrentStep(ui::ComboBox& combo, StepRange range);
 // A step chosen or typed in the selector: CurrentStep := the step of its text
-// within first..last, and the selector shows that step's item.
-void TakeSelectedStep(ui::ComboBox& combo, int first, int last);
+// within the range, and the selector shows that step's item.
+void TakeSelectedStep(ui::ComboBox& combo, StepRange range);
 
 }  // namespace qvr::win
 

@@ -71,11 +71,8 @@ void TFormTables::FormCreate() {
 void TFormTables::FormPaint() {
     const ProblemData& p = TheProblem();
     const int elements = std::clamp(p.General.NN, 0, MaxElements);
-    const int nt = std::clamp(p.General.NT, 1, MaxStep);
     TablesGrid->SetRowCount(elements + HeadingRows + 1);
-    FillStepSelector(*ComboBoxStep, 1, nt);
-    step_ = OutputStep(TheAppState().CurrentStep, nt);
-    ComboBoxStep->SetItemIndex(step_ - 1);
+    step_ = ShowOutputStep(*ComboBoxStep, p);
     ResultsStore& results = TheEngine().Results;
     if (!ReadStepResults(p, step_, results, TheOutputFolder()))
         services_.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
@@ -103,7 +100,7 @@ void TFormTables::FormActivate() {
 }
 
 void TFormTables::ComboBoxStepChange() {
-    TakeSelectedStep(*ComboBoxStep, 1, std::clamp(TheProblem().General.NT, 1, MaxStep));
+    TakeSelectedStep(*ComboBoxStep, OutputSteps(TheProblem()));
     RedrawOtherStepWindows(StepSource::Tables);
     FormPaint();
 }

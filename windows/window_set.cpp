@@ -3,6 +3,8 @@
 
 #include "model/problem.h"
 
+#include <span>
+
 namespace qvr::win {
 
 WindowSet& TheWindows() {
@@ -14,80 +16,64 @@ namespace {
 
 enum class Target { Soils, Sections, Anchors, Tables, Graphs };
 
+bool IsOutputWindow(Target target) {
+    return target == Target::Tables || target == Target::Graphs;
+}
+
+// Where each target stands in the window set and whether it is shown, in the
+// order of Target.
+struct Place {
+    ChildForm* WindowSet::*form;
+    bool AppState::*shown;
+};
+constexpr Place Places[] = {
+    {&WindowSet::Soils, &AppState::SoilsShown},     {&WindowSet::Sections, &AppState::SectionsShown},
+    {&WindowSet::Anchors, &AppState::AnchorsShown}, {&WindowSet::Tables, &AppState::TablesShown},
+    {&WindowSet::Graphs, &AppState::GraphsShown},
+};
+
 void RedrawIfShown(Target target) {
-    const AppState& s = TheAppState();
-    WindowSet& w = TheWindows();
-    ChildForm* form = nullptr;
-    bool shown = false;
-    switch (target) {
-    case Target::Soils:
-        form = w.Soils, shown = s.SoilsShown;
-        break;
-    case Target::Sections:
-        form = w.Sections, shown = s.SectionsShown;
-        break;
-    case Target::Anchors:
-        form = w.Anchors, shown = s.AnchorsShown;
-        break;
-    case Target::Tables:
-        form = w.Tables, shown = s.TablesShown;
-        break;
-    case Target::Graphs:
-        form = w.Graphs, shown = s.GraphsShown;
+    const Place& place = Places[static_cast<int>(target)];
+    ChildForm* form = TheWindows().*place.form;
+    if (TheAppState().*place.shown && form != nullptr) form->FormPaint();
+}
+
+// The other step windows in the order a step change in each window redraws them.
+constexpr Target FromSoils[] = {Target::Anchors, Target::Sections, Target::Graphs, Target::Tables};
+constexpr Target FromSections[] = {Target::Soils, Target::Anchors, Target::Tables, Target::Graphs};
+constexpr Target FromAnchors[] = {Target::Soils, Target::Sections, Target::Tables, Target::Graphs};
+constexpr Target FromTables[] = {Target::Soils, Target::Anchors, Target::Sections, Target::Graphs};
+constexpr Target FromGraphs[] = {Target::Soils, Target::Anchors, Target::Tables, Target::Sections};
+constexpr Target FromPressures[] = {Target::Soils, Target::Anchors, Target::Tables, Target::Sections,
+                                    Target::Graphs};
+
+std::span<const Target> RedrawOrder(StepSource source) {
+    switch (source) {
+    case StepSource::Soils:
+        return FromSoils;
+    case StepSource::Sections:
+        return FromSections;
+    case StepSource::Anchors:
+        return FromAnchors;
+    case StepSource::Tables:
+        return FromTables;
+    case StepSource::Graphs:
+        return FromGraphs;
+    case StepSource::Pressures:
         break;
     }
-    if (shown && form != nullptr) form->FormPaint();
+    return FromPressures;
 }
 
 }  // namespace
 
 void RedrawOtherStepWindows(StepSource source) {
     const bool results = TheAppState().CurrentStep > 0;
-    switch (source) {
-    case StepSource::Soils:
-        RedrawIfShown(Target::Anchors);
-        RedrawIfShown(Target::Sections);
-        if (results) {
-            RedrawIfShown(Target::Graphs);
-            RedrawIfShown(Target::Tables);
-        }
-        break;
-    case StepSource::Sections:
-        RedrawIfShown(Target::Soils);
-        RedrawIfShown(Target::Anchors);
-        if (results) {
-            RedrawIfShown(Target::Tables);
-            RedrawIfShown(Target::Graphs);
-        }
-        break;
-    case StepSource::Anchors:
-        RedrawIfShown(Target::Soils);
-        RedrawIfShown(Target::Sections);
-        if (results) {
-            RedrawIfShown(Target::Tables);
-            RedrawIfShown(Target::Graphs);
-        }
-        break;
-    case StepSource::Tables:
-        RedrawIfShown(Target::Soils);
-        RedrawIfShown(Target::Anchors);
-        RedrawIfShown(Target::Sections);
-        RedrawIfShown(Target::Graphs);
-        break;
-    case StepSource::Graphs:
-        RedrawIfShown(Target::Soils);
-        RedrawIfShown(Target::Anchors);
-        RedrawIfShown(Target::Tables);
-        RedrawIfShown(Target::Sections);
-        break;
-    case StepSource::Pressures:
-        RedrawIfShown(Target::Soils);
-        RedrawIfShown(Target::Anchors);
-        RedrawIfShown(Target::Tables);
-        RedrawIfShown(Target::Sections);
-        RedrawIfShown(Target::Graphs);
-        break;
-    }
+    // The output windows have no step 0; their own step changes always leave a step of 1 or more.
+    const bool fromInput =
+        source == StepSource::Soils || source == StepSource::Sections || source == StepSource::Anchors;
+    for (const Target target : RedrawOrder(source))
+        if (results || !fromInput || !IsOutputWindow(target)) RedrawIfShown(target);
     // The earth pressures window, an output window, follows the others while it is open.
     ChildForm* pressures = TheWindows().Pressures;
     if (source != StepSource::Pressures && results && pressures != nullptr && pressures->Visible())

@@ -198,6 +198,31 @@ TEST(EditThickness, AfterTheInitialStateOnlyADifferenceOfAMillimetreIsTaken) {
     EXPECT_DOUBLE_EQ(p->General.Length, 3.999);
 }
 
+// A layer with no dry weight that was not excavated yet (as a datafile may
+// hold it), and a Length apart from the layers: settling the layer's entry
+// excavates it from the step on, on that side only, and brings Length back.
+TEST(SettleLayerEntry, ExcavatesTheLayerFromTheStepOnItsSideAndBringsLengthBack) {
+    auto p = StartupProblem();
+    p->General.NT = 3;
+    p->General.Length = 7.0;
+    for (int step = 0; step <= MaxStep; ++step)
+        for (Side side : {Side::Left, Side::Right}) p->Layers[Index(side)][step][3][property::Wd] = 0.0;
+    const auto before = std::make_unique<ProblemData>(*p);
+
+    SettleLayerEntry(*p, Side::Right, 2, 3);
+
+    for (int step = 0; step <= MaxStep; ++step) {
+        const bool settled = step >= 2 && step <= 3;
+        EXPECT_EQ(p->Value(Side::Right, step, 3, property::Ka),
+                  settled ? 1.0 : before->Value(Side::Right, step, 3, property::Ka))
+            << step;
+        EXPECT_EQ(p->Value(Side::Left, step, 3, property::Ka),
+                  before->Value(Side::Left, step, 3, property::Ka))
+            << step;
+    }
+    EXPECT_DOUBLE_EQ(p->General.Length, p->Geometry.Z[p->General.NL]);
+}
+
 TEST(EditSoilName, CutsToTwentyCharactersAndChangesOnlyInTheInitialState) {
     auto p = StartupProblem();
     ASSERT_TRUE(EditSoilName(*p, 0, 1, std::string(25, 's')).stored);

@@ -6,6 +6,7 @@
 #include "windows/axis_window.h"
 
 #include "tests/windows/input_test_support.h"
+#include "tests/windows/step_picking.h"
 
 #include <functional>
 #include <memory>
@@ -27,19 +28,10 @@ class Anchors : public test::InputWindowTest {
 protected:
     void SetUp() override {
         InputWindowTest::SetUp();
-        anchors = Create<TFormAnchors>();
-        TheWindows().Anchors = anchors;
-        TheAppState().AnchorsShown = true;
+        anchors = CreateShown<TFormAnchors>(&WindowSet::Anchors, &AppState::AnchorsShown);
     }
-    void Open(int nt = 1) {
-        TheProblem().General.NT = nt;
-        ShowActive(*anchors);
-    }
-    void PickStep(int step) {
-        anchors->ComboBoxStep->lineEdit()->selectAll();
-        QTest::keyClicks(anchors->ComboBoxStep->lineEdit(), QString::number(step));
-        ProcessEvents();
-    }
+    void Open(int nt = 1) { OpenWithSteps(*anchors, nt); }
+    void PickStep(int step) { test::PickStep(*anchors, step); }
     void Enter(int col, int point, std::string_view text) {
         InputWindowTest::Enter(*anchors->AnchorsGrid, col, RowOf(point), text);
     }
@@ -158,23 +150,12 @@ TEST_F(Anchors, AFreshStartShowsTheAnchorAtPointOneFromStepOne) {
     EXPECT_EQ(anchors->ComboBoxStep->Text(), " 1");
 }
 
-std::vector<std::string> refreshes;
-
-class Probe : public ChildForm {
-public:
-    Probe(std::string name, std::function<std::string()> look)
-        : name_(std::move(name)), look_(std::move(look)) {}
-    void FormPaint() override { refreshes.push_back(name_ + ":" + look_()); }
-
-private:
-    std::string name_;
-    std::function<std::string()> look_;
-};
-
 TEST_F(Anchors, AStepChangeRefreshesItselfFirstThenTheOtherShownWindowsInOrder) {
     Open(2);
+    std::vector<std::string> refreshes;
     auto look = [this] { return CellText(FaCol, 1); };
-    Probe soils("soils", look), sections("sections", look), tables("tables", look), graphs("graphs", look);
+    test::LookingProbe soils("soils", refreshes, look), sections("sections", refreshes, look),
+        tables("tables", refreshes, look), graphs("graphs", refreshes, look);
     WindowSet& w = TheWindows();
     w.Soils = &soils, w.Sections = &sections, w.Tables = &tables, w.Graphs = &graphs;
     AppState& s = TheAppState();

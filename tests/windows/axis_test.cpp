@@ -21,14 +21,9 @@ class Axis : public test::InputWindowTest {
 protected:
     void SetUp() override {
         InputWindowTest::SetUp();
-        axis = Create<TFormAxis>();
-        TheWindows().Axis = axis;
-        TheAppState().AxialShown = true;
+        axis = CreateShown<TFormAxis>(&WindowSet::Axis, &AppState::AxialShown);
     }
-    void Open(int nt) {
-        TheProblem().General.NT = nt;
-        ShowActive(*axis);
-    }
+    void Open(int nt) { OpenWithSteps(*axis, nt); }
     std::string CellText(int col, int step) const { return axis->AxisGrid->Cell(col, RowOf(step)); }
 
     TFormAxis* axis = nullptr;

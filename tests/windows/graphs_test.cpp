@@ -2,10 +2,11 @@
 // all steps, and the reading of the output datafiles behind them.
 #include "windows/graphs_window.h"
 
-#include "output_files.h"
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
 #include "tests/platform/gui_test_support.h"
+#include "tests/windows/output_window_fixture.h"
+#include "tests/windows/step_picking.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,12 @@ namespace {
 using ui::CanvasCall;
 using ui::CanvasOp;
 
-class GraphsWindow : public test::OutputWindowTest {
+class GraphsWindow : public test::OutputWindowFixture {
 protected:
     void SetUp() override {
-        OutputWindowTest::SetUp();
+        OutputWindowFixture::SetUp();
         TheProblem().General.NN = 10;
-        owner = std::make_unique<ui::Form>();
-        graphs = ui::Form::Create<TFormGraphs>(owner.get(), fake.services());
+        graphs = CreateWindow<TFormGraphs>();
     }
     // A client area of 400 x 300: u = 50, top = 300 div 15 + 30 = 50, bottom 280.
     void UseSmallWindow() {
@@ -51,10 +51,7 @@ protected:
         return xs;
     }
 
-    ui::ScriptedServices fake;
-    std::unique_ptr<ui::Form> owner;
     TFormGraphs* graphs = nullptr;
-    ui::RecordingCanvas canvas;
 };
 
 TEST_F(GraphsWindow, FourAxesStandAtOddEighthsOfTheWidthBetweenTopAndBottom) {
@@ -237,8 +234,7 @@ TEST_F(GraphsWindow, StepChangeRefreshesTheOthersInItsOrder) {
     w.Soils = &soils, w.Anchors = &anchors, w.Tables = &tables, w.Sections = &sections;
     AppState& s = TheAppState();
     s.SoilsShown = s.AnchorsShown = s.TablesShown = s.SectionsShown = true;
-    graphs->ComboBoxStep->SetText("9");
-    graphs->ComboBoxStepChange();
+    test::ChooseStep(*graphs, "9");
     EXPECT_EQ(s.CurrentStep, 2);
     EXPECT_EQ(log, "soils step 2; anchors step 2; tables step 2; sections step 2; ");
     EXPECT_EQ(graphs->ShownStep(), 2);

@@ -18,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qvr::test {
 
@@ -39,6 +42,19 @@ protected:
     }
 
     template <class F> F* Create() { return ui::Form::Create<F>(owner.get(), fake.services()); }
+    // Creates an input window as the main window opens one: in its place of
+    // the window set and marked shown, so the other windows' redraws reach it.
+    template <class F> F* CreateShown(win::ChildForm* win::WindowSet::*place, bool AppState::*shown) {
+        F* window = Create<F>();
+        win::TheWindows().*place = window;
+        TheAppState().*shown = true;
+        return window;
+    }
+    // Sets NT in the data as the general-data grid would, then shows the window.
+    static void OpenWithSteps(ui::Form& window, int nt) {
+        TheProblem().General.NT = nt;
+        ShowActive(window);
+    }
 
     // Shows a window and waits until it is the active one, so its activation
     // has run before the test drives it.
@@ -72,6 +88,22 @@ protected:
     ui::ScopedFakeScreen screen{1024, 768};
     ui::ScriptedServices fake;
     std::unique_ptr<ui::Form> owner;
+};
+
+// A step window in the window set that notes each of its refreshes in log:
+// its name and what look() finds in the window under test at that moment, so
+// a test sees the order of the refreshes and whether that window had
+// refreshed itself already.
+class LookingProbe : public win::ChildForm {
+public:
+    LookingProbe(std::string name, std::vector<std::string>& log, std::function<std::string()> look)
+        : name_(std::move(name)), log_(log), look_(std::move(look)) {}
+    void FormPaint() override { log_.push_back(name_ + ":" + look_()); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+    std::function<std::string()> look_;
 };
 
 }  // namespace qvr::test

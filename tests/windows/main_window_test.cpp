@@ -4,13 +4,14 @@
 #include "windows/main_window.h"
 #include "windows/profiles_window.h"
 
-#include "app/create_windows.h"
 #include "engine/compute.h"
 #include "model/datafile.h"
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "tests/platform/gui_test_support.h"
+#include "tests/windows/program_windows.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,24 +32,13 @@ namespace {
 
 enum Row { LicensedUser, FileName, ProblemName, Length, Elements, Layers, Steps, ProfileRow };
 
-// The program's windows on scripted services and a fake screen, run in a
-// temporary working folder so that Compute and Save write nothing elsewhere.
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::ProgramWindowsTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        app::CreateWindows(fake.services());
-        main = TheWindows().Main;
+        ProgramWindowsTest::SetUp();
         main->QuitProgram = [this] { ++quits; };
-        ASSERT_TRUE(test::ShowAndWait(*main));
         grid = main->MainGrid;
         fake.dialogs.ClearRecord();
-    }
-    void TearDown() override {
-        app::DestroyWindows();
-        QDir::setCurrent(previousFolder);
     }
 
     // The user moves to the row, types the text and leaves the cell with Tab
@@ -76,11 +66,6 @@ protected:
     void ClickCompute() { QTest::mouseClick(main->SpeedButtonRun, Qt::LeftButton); }
     std::string Path(const char* name) const { return (folder.path() + "/" + name).toStdString(); }
 
-    ui::ScopedFakeScreen screen{1024, 768};
-    QTemporaryDir folder;
-    QString previousFolder;
-    ui::ScriptedServices fake;
-    TFormQVR* main = nullptr;
     ui::StringGrid* grid = nullptr;
     int quits = 0;
 };
@@ -164,7 +149,7 @@ TEST_F(MainWindow, TextsThatASaveWouldNotGiveBackAreRefused) {
     for (const auto& c : cases) {
         fake.dialogs.ClearRecord();
         Enter(c.row, c.typed);
-        EXPECT_EQ(fake.dialogs.LastMessage(), UnsafeTextMessage) << c.typed;
+        EXPECT_EQ(fake.dialogs.LastMessage(), UnsafeGeneralTextMessage) << c.typed;
         EXPECT_EQ(grid->Row(), c.row);
         EXPECT_EQ(grid->Cell(1, c.row), c.typed) << "the typed text stays to be corrected";
         EXPECT_TRUE(TheProblem() == before) << c.typed;

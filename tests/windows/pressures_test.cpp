@@ -4,9 +4,10 @@
 
 #include "engine/computation_results.h"
 #include "engine/compute.h"
-#include "output_files.h"
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
+#include "tests/windows/output_window_fixture.h"
+#include "tests/windows/step_picking.h"
 
 #include "model/datafile.h"
 
@@ -25,13 +26,12 @@ namespace {
 using ui::CanvasCall;
 using ui::CanvasOp;
 
-class PressuresWindow : public test::OutputWindowTest {
+class PressuresWindow : public test::OutputWindowFixture {
 protected:
     void SetUp() override {
-        OutputWindowTest::SetUp();
+        OutputWindowFixture::SetUp();
         TheProblem().General.NT = 2;
-        owner = std::make_unique<ui::Form>();
-        window = ui::Form::Create<TFormPressures>(owner.get(), fake.services(), *kept);
+        window = CreateWindow<TFormPressures>(*kept);
         TheWindows().Pressures = window;
     }
     // Step s of NN = 4 elements of 1 m: the left side at its passive limit in
@@ -54,10 +54,7 @@ protected:
     }
 
     std::unique_ptr<ComputationResults> kept = std::make_unique<ComputationResults>();
-    ui::ScriptedServices fake;
-    std::unique_ptr<ui::Form> owner;
     TFormPressures* window = nullptr;
-    ui::RecordingCanvas canvas;
 };
 
 TEST_F(PressuresWindow, ShadesThePlasticZonesOfBothSidesOfTheStepShown) {
@@ -97,8 +94,7 @@ TEST_F(PressuresWindow, FollowsTheStepOfTheOtherWindowsAndSaysWhenAStepHasNoResu
         told = told || (c.op == CanvasOp::TextOut &&
                         c.text == "No results of step 2: no convergence in 25 iterations");
     EXPECT_TRUE(told);
-    window->ComboBoxStep->SetText(" 1");
-    window->ComboBoxStepChange();
+    test::ChooseStep(*window, " 1");
     EXPECT_EQ(TheAppState().CurrentStep, 1);
 }
 

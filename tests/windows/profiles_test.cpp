@@ -3,6 +3,7 @@
 // the refusal of a negative number, the names.
 #include "windows/profiles_window.h"
 
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "tests/windows/input_test_support.h"
 #include "windows/input_grid.h"
@@ -29,9 +30,7 @@ class Profiles : public test::InputWindowTest {
 protected:
     void SetUp() override {
         InputWindowTest::SetUp();
-        profiles = Create<TFormProfiles>();
-        TheWindows().Profiles = profiles;
-        TheAppState().ProfilesShown = true;
+        profiles = CreateShown<TFormProfiles>(&WindowSet::Profiles, &AppState::ProfilesShown);
         ShowActive(*profiles);
     }
     void Enter(int col, int profile, std::string_view text) {
@@ -173,7 +172,7 @@ TEST_F(Profiles, NamesAreCutToTwentyCharactersAndRefusedWhenTheyHoldAComma) {
         test::ClickCell(*profiles->ProfileGrid, NameCol, RowOf(7));
         Type(*profiles->ProfileGrid, name);
         PressKey(*profiles->ProfileGrid, Qt::Key_Return);
-        EXPECT_EQ(fake.dialogs.LastMessage(), NameRefusedMessage) << name;
+        EXPECT_EQ(fake.dialogs.LastMessage(), ProfileNameCommaMessage) << name;
         EXPECT_EQ(P(7).ProfileName, "Larssen 20") << name;
         EXPECT_EQ(CellText(NameCol, 7), "Larssen 20") << name;
         EXPECT_EQ(profiles->ProfileGrid->Row(), RowOf(7)) << name;

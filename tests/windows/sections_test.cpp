@@ -2,10 +2,11 @@
 #include "windows/sections_window.h"
 
 #include "model/numbers.h"
-#include "output_files.h"
 #include "platform/recording_canvas.h"
 #include "platform/services.h"
 #include "results/cross_sections.h"
+#include "tests/windows/output_window_fixture.h"
+#include "tests/windows/step_picking.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,11 @@ namespace {
 using ui::CanvasCall;
 using ui::CanvasOp;
 
-class SectionsWindow : public test::OutputWindowTest {
+class SectionsWindow : public test::OutputWindowFixture {
 protected:
     void SetUp() override {
-        OutputWindowTest::SetUp();
-        owner = std::make_unique<ui::Form>();
-        sections = ui::Form::Create<TFormSections>(owner.get(), fake.services());
+        OutputWindowFixture::SetUp();
+        sections = CreateWindow<TFormSections>();
     }
     // The drawing of the window at its present step (400 x 510 client area:
     // xL 40, xc 200, xR 360, yTop 81, yBot 459).
@@ -43,10 +43,7 @@ protected:
         return lines;
     }
 
-    ui::ScriptedServices fake;
-    std::unique_ptr<ui::Form> owner;
     TFormSections* sections = nullptr;
-    ui::RecordingCanvas canvas;
 };
 
 TEST_F(SectionsWindow, CreatedWithTheClientAreaItsGeometryAssumes) {
@@ -180,15 +177,13 @@ TEST_F(SectionsWindow, StepChangeIsClampedAndRefreshesTheOtherShownWindows) {
     TheAppState().SoilsShown = TheAppState().TablesShown = true;
     TheProblem().General.NT = 3;
 
-    sections->ComboBoxStep->SetText("25");
-    sections->ComboBoxStepChange();
+    test::ChooseStep(*sections, "25");
     EXPECT_EQ(TheAppState().CurrentStep, 3);
     EXPECT_EQ(sections->ComboBoxStep->ItemIndex(), 3);
     EXPECT_EQ(log, "soils step 3; tables step 3; ");
 
     log.clear();
-    sections->ComboBoxStep->SetText(" 0");
-    sections->ComboBoxStepChange();
+    test::ChooseStep(*sections, " 0");
     EXPECT_EQ(log, "soils step 0; ");  // no results for step 0
     EXPECT_EQ(sections->ShownStep(), 0);
 }

@@ -2,11 +2,11 @@
 // thread, draws and prints the tornado chart, and leaves the problem, the results and the output files alone.
 #include "windows/sensitivity_window.h"
 
-#include "app/create_windows.h"
 #include "platform/recording_canvas.h"
 #include "platform/screen.h"
 #include "results/shared_engine.h"
 #include "tests/platform/gui_test_support.h"
+#include "tests/windows/program_windows.h"
 #include "windows/main_window.h"
 #include "windows/window_set.h"
 
@@ -28,24 +28,15 @@ namespace {
 // Long enough for a study of 39 analyses on a loaded machine.
 constexpr int StudyTimeoutMs = 20000;
 
-class SensitivityWindow : public ::testing::Test {
+class SensitivityWindow : public test::ProgramWindowsTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        app::CreateWindows(fake.services());
-        main = TheWindows().Main;
-        ASSERT_TRUE(test::ShowAndWait(*main));
+        ProgramWindowsTest::SetUp();
         fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/Test3.qvr"));
         main->Open1->Click();
         QTest::mouseClick(main->SpeedButtonRun, Qt::LeftButton);
         ASSERT_TRUE(TheAppState().ResultsValid);
         fake.dialogs.ClearRecord();
-    }
-    void TearDown() override {
-        app::DestroyWindows();
-        QDir::setCurrent(previousFolder);
     }
     // Every file of the working folder with its bytes.
     std::map<QString, QByteArray> Files() const {
@@ -59,12 +50,6 @@ protected:
     bool WaitForTheStudy(TFormSensitivity& window) {
         return QTest::qWaitFor([&] { return !window.Running(); }, StudyTimeoutMs);
     }
-
-    ui::ScopedFakeScreen screen{1024, 768};
-    QTemporaryDir folder;
-    QString previousFolder;
-    ui::ScriptedServices fake;
-    TFormQVR* main = nullptr;
 };
 
 TEST_F(SensitivityWindow, RunsFromTheMenuDrawsAndPrintsTheChartAndTouchesNothingElse) {

@@ -9,6 +9,7 @@
 
 #include "model/numbers.h"
 #include "tests/windows/input_test_support.h"
+#include "tests/windows/step_picking.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -36,21 +37,11 @@ class Soils : public test::InputWindowTest {
 protected:
     void SetUp() override {
         InputWindowTest::SetUp();
-        soils = Create<TFormSoils>();
-        TheWindows().Soils = soils;
-        TheAppState().SoilsShown = true;
+        soils = CreateShown<TFormSoils>(&WindowSet::Soils, &AppState::SoilsShown);
     }
-    // Sets NT in the data as the general-data grid would, then shows the window.
-    void Open(int nt = 1) {
-        TheProblem().General.NT = nt;
-        ShowActive(*soils);
-    }
+    void Open(int nt = 1) { OpenWithSteps(*soils, nt); }
     // Picks a step (0..9) and a side in the selectors as the user does.
-    void PickStep(int step) {
-        soils->ComboBoxStep->lineEdit()->selectAll();
-        QTest::keyClicks(soils->ComboBoxStep->lineEdit(), QString::number(step));
-        ProcessEvents();
-    }
+    void PickStep(int step) { test::PickStep(*soils, step); }
     void PickSide(Side side) {
         soils->ComboBoxSide->setFocus();
         QTest::keyClick(soils->ComboBoxSide, side == Side::Right ? Qt::Key_Down : Qt::Key_Up);
@@ -327,26 +318,13 @@ TEST_F(Soils, HelpShowsTheColumnsAndTheSoilModel) {
     EXPECT_NE(help.find("Kp*S+2*c*sqrt(Kp)"), std::string::npos);
 }
 
-// Probe windows in the window set record the order of their refreshes, and
-// what the soil grid showed at that moment (refreshed already or not).
-std::vector<std::string> refreshes;
-
-class Probe : public ChildForm {
-public:
-    Probe(std::string name, std::function<std::string()> look)
-        : name_(std::move(name)), look_(std::move(look)) {}
-    void FormPaint() override { refreshes.push_back(name_ + ":" + look_()); }
-
-private:
-    std::string name_;
-    std::function<std::string()> look_;
-};
-
 TEST_F(Soils, AStepChangeRefreshesTheOtherShownWindowsInOrderAndItselfLast) {
     Open(2);
+    // The probes note what the soil grid showed at each refresh.
+    std::vector<std::string> refreshes;
     auto look = [this] { return CellText(ColOf(property::Wd), 1); };
-    Probe anchors("anchors", look), sections("sections", look), tables("tables", look),
-        graphs("graphs", look);
+    test::LookingProbe anchors("anchors", refreshes, look), sections("sections", refreshes, look),
+        tables("tables", refreshes, look), graphs("graphs", refreshes, look);
     WindowSet& w = TheWindows();
     w.Anchors = &anchors, w.Sections = &sections, w.Tables = &tables, w.Graphs = &graphs;
     AppState& s = TheAppState();

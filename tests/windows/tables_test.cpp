@@ -3,9 +3,10 @@
 #include "windows/tables_window.h"
 
 #include "model/numbers.h"
-#include "output_files.h"
 #include "platform/services.h"
 #include "tests/platform/gui_test_support.h"
+#include "tests/windows/output_window_fixture.h"
+#include "tests/windows/step_picking.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,11 @@
 namespace qvr::win {
 namespace {
 
-class TablesWindow : public test::OutputWindowTest {
+class TablesWindow : public test::OutputWindowFixture {
 protected:
     void SetUp() override {
-        OutputWindowTest::SetUp();
-        owner = std::make_unique<ui::Form>();
-        tables = ui::Form::Create<TFormTables>(owner.get(), fake.services());
+        OutputWindowFixture::SetUp();
+        tables = CreateWindow<TFormTables>();
     }
     // Writes steps 1..steps of a 10 m wall whose displacement at node i of
     // step s is s / 1000 + i / 1e6 m.
@@ -33,8 +33,6 @@ protected:
         }
     }
 
-    ui::ScriptedServices fake;
-    std::unique_ptr<ui::Form> owner;
     TFormTables* tables = nullptr;
 };
 
@@ -101,8 +99,7 @@ TEST_F(TablesWindow, TypedStepOutsideTheStepsIsTakenAsTheNearestOne) {
         int step;
     };
     for (const Case c : {Case{"7", 3}, Case{"0", 1}, Case{"x", 1}, Case{"-2", 1}, Case{" 2", 2}}) {
-        tables->ComboBoxStep->SetText(c.text);
-        tables->ComboBoxStepChange();
+        test::ChooseStep(*tables, c.text);
         EXPECT_EQ(TheAppState().CurrentStep, c.step) << c.text;
         EXPECT_EQ(tables->TablesGrid->Cell(2, 2), Fixed(c.step / 1000.0, 12, 6)) << c.text;
     }

@@ -1,0 +1,43 @@
+// The program's windows on scripted services and a fake screen, run in a
+// temporary working folder so that Compute and Save write nothing elsewhere,
+// with the main window shown.
+#pragma once
+
+#include "app/create_windows.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "tests/platform/gui_test_support.h"
+#include "windows/main_window.h"
+#include "windows/window_set.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qvr::test {
+
+class ProgramWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        app::CreateWindows(fake.services());
+        main = win::TheWindows().Main;
+        ASSERT_TRUE(ShowAndWait(*main));
+    }
+    void TearDown() override {
+        app::DestroyWindows();
+        QDir::setCurrent(previousFolder);
+    }
+
+    ui::ScopedFakeScreen screen{1024, 768};
+    QTemporaryDir folder;
+    QString previousFolder;
+    ui::ScriptedServices fake;
+    win::TFormQVR* main = nullptr;
+};
+
+}  // namespace qvr::test
