@@ -421,13 +421,13 @@ TEST_F(MainWindow, MinimumLengthShowsTheShortestWallThatStandsAndLeavesTheResult
         << fake.dialogs.LastMessage();
     EXPECT_TRUE(TheProblem() == before);
     EXPECT_TRUE(TheAppState().ResultsValid);
-    EXPECT_EQ(QDir::currentPath(), folder.path());  // the search's scratch folder is gone again
+    // The search wrote nothing: the folder holds the computation's files only.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Test3.1"});
 }
 
 TEST(MainWindowClock, ComputeOfTheDefaultProblemTakesAtLeastASecondOfTheRealClock) {
     QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    TheOutputFolder() = folder.path().toStdString();
     ui::ScriptedDialogs dialogs;
     ui::SystemClock clock;
     ui::RecordingPrinter printer;
@@ -436,7 +436,7 @@ TEST(MainWindowClock, ComputeOfTheDefaultProblemTakesAtLeastASecondOfTheRealCloc
     TheWindows().Main->SpeedButtonRunClick();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     app::DestroyWindows();
-    QDir::setCurrent(previous);
+    TheOutputFolder().clear();
     EXPECT_GE(seconds, 1.0);
     EXPECT_LT(seconds, 2.5);  // steps 0 and 1: at most a second each, and a little computing
     EXPECT_TRUE(QFile::exists(folder.path() + "/New.1"));

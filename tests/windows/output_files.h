@@ -1,11 +1,11 @@
-// Helpers of the output window tests: a temporary working folder for the
+// Helpers of the output window tests: a temporary output folder for the
 // output datafiles, written with the engine's own writer, and a start-up problem.
 #pragma once
 
 #include "model/problem.h"
 #include "results/output_datafile.h"
 #include "results/shared_engine.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_output_folder.h"
 #include "windows/window_set.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace qvr::test {
     return r;
 }
 
-// Each test runs in a fresh working folder with the start-up problem and no
+// Each test has a fresh output folder, the start-up problem and no
 // windows known to each other.
 class OutputWindowTest : public ::testing::Test {
 protected:
@@ -40,15 +40,14 @@ protected:
     static void WriteStep(int step, const ResultsStore& results) {
         const ProblemData& p = TheProblem();
         ASSERT_TRUE(
-            WriteOutputDatafile(OutputDatafileName(p.General.FileName.view(), step), results, p.General.NN));
+            WriteOutputDatafile(OutputDatafilePath(TheOutputFolder(), p, step), results, p.General.NN));
     }
     static void RemoveStep(int step) {
-        std::filesystem::remove(
-            std::string(OutputDatafileName(TheProblem().General.FileName.view(), step).view()));
+        std::filesystem::remove(OutputDatafilePath(TheOutputFolder(), TheProblem(), step));
     }
 
 private:
-    testing_support::ScratchWorkingFolder folder_{"qvr-views"};
+    testing_support::ScratchOutputFolder folder_{"qvr-views"};
 };
 
 // A step window that only notes that it was refreshed.

@@ -1,11 +1,12 @@
-// The program's windows on scripted services and a fake screen, run in a
-// temporary working folder so that Compute and Save write nothing elsewhere,
+// The program's windows on scripted services and a fake screen, with their
+// output datafiles in a temporary folder so that Compute writes nothing elsewhere,
 // with the main window shown.
 #pragma once
 
 #include "app/create_windows.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "results/shared_engine.h"
 #include "tests/platform/gui_test_support.h"
 #include "windows/main_window.h"
 #include "windows/window_set.h"
@@ -22,20 +23,18 @@ class ProgramWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(folder.path());
+        TheOutputFolder() = folder.path().toStdString();
         app::CreateWindows(fake.services());
         main = win::TheWindows().Main;
         ASSERT_TRUE(ShowAndWait(*main));
     }
     void TearDown() override {
         app::DestroyWindows();
-        QDir::setCurrent(previousFolder);
+        TheOutputFolder().clear();
     }
 
     ui::ScopedFakeScreen screen{1024, 768};
     QTemporaryDir folder;
-    QString previousFolder;
     ui::ScriptedServices fake;
     win::TFormQVR* main = nullptr;
 };

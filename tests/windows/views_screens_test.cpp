@@ -5,8 +5,9 @@
 #include "model/datafile.h"
 #include "model/problem.h"
 #include "platform/services.h"
+#include "results/output_datafile.h"
 #include "results/shared_engine.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_output_folder.h"
 #include "windows/graphs_window.h"
 #include "windows/sections_window.h"
 #include "windows/tables_window.h"
@@ -28,7 +29,7 @@ TEST(ViewsScreenshots, ThreeWindowsOnTheSecondExampleAfterCompute) {
     const char* out = std::getenv("QVR_VIEWS_SCREENSHOTS");
     if (out == nullptr) GTEST_SKIP() << "set QVR_VIEWS_SCREENSHOTS to a folder to take the pictures";
     const std::filesystem::path folder = std::filesystem::absolute(out);
-    const testing_support::ScratchWorkingFolder work("qvr-views-screens");
+    const testing_support::ScratchOutputFolder work("qvr-views-screens");
 
     ProblemData& p = TheProblem();
     AppState& state = TheAppState();
@@ -36,7 +37,8 @@ TEST(ViewsScreenshots, ThreeWindowsOnTheSecondExampleAfterCompute) {
     SetStartupAnchorsAndAxial(p);
     ASSERT_TRUE(ReadProblemFile(std::string(QVR_SOURCE_DIR) + "/examples/Ex2.qvr", p).ok);
     ComputationObserver quiet;
-    ASSERT_TRUE(RunComputation(p, TheEngine(), quiet).Completed());
+    OutputDatafileWriter writer(p, quiet, TheOutputFolder());
+    ASSERT_TRUE(RunComputation(p, TheEngine(), writer).Completed());
     state.ResultsValid = true;
 
     ui::ScriptedServices fake;
