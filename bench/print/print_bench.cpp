@@ -14,13 +14,13 @@
 #include "tests/support/scratch_folder.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -42,7 +42,8 @@ QApplication& App() {
 void PrintJob(benchmark::State& bench, qvr::ProblemData& problem, bool whole = false) {
     App();
     // The output datafiles and the PDF go to a folder of their own.
-    const qvr::testing_support::ScratchWorkingFolder folder("qvr-print-bench");
+    const qvr::testing_support::ScratchFolder folder("qvr-print-bench");
+    const std::string outputs = folder.path().string();
     qvr::ui::ScriptedDialogs dialogs;
     qvr::ui::SystemClock clock;
     qvr::AppState state;
@@ -56,7 +57,7 @@ void PrintJob(benchmark::State& bench, qvr::ProblemData& problem, bool whole = f
             // As the Compute command: the output datafiles, which the tables
             // and diagrams read, and every step in memory.
             qvr::ComputationObserver quiet;
-            qvr::OutputDatafileWriter writer(problem, quiet);
+            qvr::OutputDatafileWriter writer(problem, quiet, outputs);
             qvr::ObserverList observers{&writer, kept.get(), &quiet};
             kept->summary = qvr::RunComputation(problem, qvr::TheEngine(), observers);
             if (kept->summary.Completed()) state.ResultsValid = true;
@@ -65,7 +66,7 @@ void PrintJob(benchmark::State& bench, qvr::ProblemData& problem, bool whole = f
         if (!whole) options.summary = options.pressures = false;
         const qvr::print::PrintJobResult job =
             qvr::print::RunPrintJob(problem, state, options, qvr::ui::Services{dialogs, clock, printer},
-                                    qvr::TheEngine().Results, compute, {}, kept.get());
+                                    qvr::TheEngine().Results, compute, {}, kept.get(), nullptr, outputs);
         if (job.outcome != qvr::print::PrintJobOutcome::Printed || !job.resultsPrinted)
             bench.SkipWithError("the print job failed");
         pages = job.pages;

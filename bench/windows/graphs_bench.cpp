@@ -21,8 +21,9 @@
 
 namespace {
 
-// A working folder with the output datafiles of steps 1..20 of a 10 m wall of
-// 1000 elements, written by the engine's writer.
+// A scratch folder with the output datafiles of steps 1..20 of a 10 m wall of
+// 1000 elements, written by the engine's writer; the program's output folder
+// while it lives.
 class LargestResults {
 public:
     LargestResults() {
@@ -41,15 +42,20 @@ public:
                 r->QMinus[i] = 3.0 * s * std::cos(z / 2) - 0.01;
                 r->QPlus[i] = 3.0 * s * std::cos(z / 2);
             }
-            if (!qvr::WriteOutputDatafile(qvr::OutputDatafileName(p.General.FileName.view(), s), *r,
-                                          qvr::MaxElements))
+            if (!qvr::WriteOutputDatafile(qvr::OutputDatafilePath(Folder(), p, s), *r, qvr::MaxElements))
                 std::abort();
         }
+        qvr::TheOutputFolder() = Folder();
     }
+    ~LargestResults() { qvr::TheOutputFolder().clear(); }
+    LargestResults(const LargestResults&) = delete;
+    LargestResults& operator=(const LargestResults&) = delete;
+
+    [[nodiscard]] std::string Folder() const { return folder_.path().string(); }
 
 private:
     // Made before the constructor's body runs, so the files are written into it.
-    qvr::testing_support::ScratchWorkingFolder folder_{"qvr-graphs-bench"};
+    qvr::testing_support::ScratchFolder folder_{"qvr-graphs-bench"};
 };
 
 void BM_GraphsWindowRefresh(benchmark::State& state) {
@@ -70,8 +76,9 @@ BENCHMARK(BM_GraphsWindowRefresh)->Unit(benchmark::kMillisecond)->Repetitions(5)
 void BM_ComputeGraphScalesOfTwentySteps(benchmark::State& state) {
     const LargestResults files;
     for (auto _ : state) {
-        const qvr::GraphScalesResult r = qvr::ComputeGraphScales(qvr::TheProblem(), qvr::TheEngine().Results,
-                                                                 qvr::GraphArea{700, 420, 30}, 9583, 13699);
+        const qvr::GraphScalesResult r =
+            qvr::ComputeGraphScales(qvr::TheProblem(), qvr::TheEngine().Results, qvr::GraphArea{700, 420, 30},
+                                    9583, 13699, files.Folder());
         benchmark::DoNotOptimize(r.scales.sxW);
     }
 }

@@ -66,7 +66,8 @@ inline bool HasLine(const ui::PrintedPage& page, ui::Point from, ui::Point to) {
     return false;
 }
 
-// Runs in a fresh temporary folder, where output datafiles are written and read.
+// The output datafiles are written to and read from a fresh temporary folder,
+// handed to the code under test; the working folder is never changed.
 class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,8 +79,11 @@ protected:
     // job the test begins itself; PrintUnit is set as the job sets it.
     PrintContext Context(bool colors = false) {
         state.PrintUnit = fake.printer.PageWidth() / 20;
-        return PrintContext{fake.printer, *problem, state, *results, fake.dialogs, PrintedFaces(PrintFonts{}),
-                            colors,       "notice"};
+        PrintContext context{fake.printer, *problem,     state,
+                             *results,     fake.dialogs, PrintedFaces(PrintFonts{}),
+                             colors,       "notice"};
+        context.folder = Folder();
+        return context;
     }
     void BeginJob() { ASSERT_TRUE(fake.printer.BeginDoc()); }
     void EndJob() { ASSERT_TRUE(fake.printer.EndDoc()); }
@@ -88,7 +92,8 @@ protected:
     PrintJobResult Print(const PrintJobOptions& options, const ComputeCallback& compute = {}) {
         fake.dialogs.QueuePrintSetup(true);
         const ComputeCallback none = [this] { ++unexpectedComputations; };
-        return RunPrintJob(*problem, state, options, fake.services(), *results, compute ? compute : none);
+        return RunPrintJob(*problem, state, options, fake.services(), *results, compute ? compute : none, {},
+                           nullptr, nullptr, Folder());
     }
     // The pages of the last job.
     std::vector<ui::PrintedPage> LastJob() const {
@@ -114,16 +119,18 @@ protected:
 
     // Writes the output datafile of a step from `r` for NN elements.
     void WriteStep(const ResultsStore& r, int step) {
-        ASSERT_TRUE(WriteOutputDatafile(OutputDatafileName(problem->General.FileName.view(), step), r,
-                                        problem->General.NN));
+        ASSERT_TRUE(
+            WriteOutputDatafile(OutputDatafilePath(Folder(), *problem, step), r, problem->General.NN));
     }
+    // The folder of the output datafiles.
+    std::string Folder() const { return folder.path().string(); }
 
     std::unique_ptr<ProblemData> problem = std::make_unique<ProblemData>();
     AppState state;
     std::unique_ptr<ResultsStore> results = std::make_unique<ResultsStore>();
     ui::ScriptedServices fake;
     int unexpectedComputations = 0;
-    testing_support::ScratchWorkingFolder folder{"qvr-print"};
+    testing_support::ScratchFolder folder{"qvr-print"};
 };
 
 }  // namespace qvr::print::test

@@ -98,8 +98,9 @@ TEST_F(PrintTest, AJobWithNoReportStillCountsItsPage) {
 TEST_F(PrintTest, CancellingThePrintDialogPrintsNothingAndLeavesTheOptionsShown) {
     state.PageOffset = 3;
     fake.dialogs.QueuePrintSetup(false);
-    const PrintJobResult job = RunPrintJob(*problem, state, PrintJobOptions{}, fake.services(), *results,
-                                           [this] { ++unexpectedComputations; });
+    const PrintJobResult job = RunPrintJob(
+        *problem, state, PrintJobOptions{}, fake.services(), *results, [this] { ++unexpectedComputations; },
+        {}, nullptr, nullptr, Folder());
     EXPECT_EQ(job.outcome, PrintJobOutcome::Cancelled);
     EXPECT_EQ(fake.printer.Jobs(), 0);
     EXPECT_TRUE(state.OptionsShown);
@@ -124,7 +125,7 @@ protected:
         return [this] {
             ++computations;
             ComputationObserver quiet;
-            OutputDatafileWriter writer(*problem, quiet);
+            OutputDatafileWriter writer(*problem, quiet, Folder());
             ObserverList observers{&writer, &quiet};
             if (RunComputation(*problem, TheEngine(), observers).Completed()) state.ResultsValid = true;
         };

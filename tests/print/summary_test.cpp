@@ -28,13 +28,13 @@ protected:
         fake.dialogs.QueuePrintSetup(true);
         const ComputeCallback compute = [this] {
             ComputationObserver quiet;
-            OutputDatafileWriter writer(*problem, quiet);
+            OutputDatafileWriter writer(*problem, quiet, Folder());
             ObserverList observers{&writer, kept.get(), &quiet};
             kept->summary = RunComputation(*problem, TheEngine(), observers);
             if (kept->summary.Completed()) state.ResultsValid = true;
         };
         return RunPrintJob(*problem, state, options, fake.services(), TheEngine().Results, compute, {},
-                           kept.get());
+                           kept.get(), nullptr, Folder());
     }
     std::vector<std::string> AllTexts() const {
         std::vector<std::string> texts;
@@ -90,7 +90,7 @@ TEST_F(SummaryTest, AStepWithoutResultsSaysWhyWhereverItsFiguresWouldBe) {
     // computation whose step 1 did not converge, the keeper holds no results.
     const ComputeCallback compute = [this] {
         ComputationObserver quiet;
-        OutputDatafileWriter writer(*problem, quiet);
+        OutputDatafileWriter writer(*problem, quiet, Folder());
         ObserverList observers{&writer, &quiet};
         const ComputationSummary summary = RunComputation(*problem, TheEngine(), observers);
         kept->StepStarted(0);  // a new computation forgets the kept steps
@@ -101,11 +101,11 @@ TEST_F(SummaryTest, AStepWithoutResultsSaysWhyWhereverItsFiguresWouldBe) {
     };
     PrintJobOptions options = Only(&PrintJobOptions::tables);
     options.graphs = options.summary = options.pressures = true;
-    ASSERT_EQ(
-        RunPrintJob(*problem, state, options, fake.services(), TheEngine().Results, compute, {}, kept.get())
-            .outcome,
-        PrintJobOutcome::Printed);
-    ASSERT_TRUE(fs::exists("Test3.1"));
+    ASSERT_EQ(RunPrintJob(*problem, state, options, fake.services(), TheEngine().Results, compute, {},
+                          kept.get(), nullptr, Folder())
+                  .outcome,
+              PrintJobOutcome::Printed);
+    ASSERT_TRUE(fs::exists(folder.path() / "Test3.1"));
     const std::vector<std::string> texts = AllTexts();
     const std::string line = "No results of step 1: no convergence in 25 iterations";
     // The summary row, the table, the diagrams and the earth pressures.
