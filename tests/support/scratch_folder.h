@@ -1,5 +1,5 @@
 // A folder of its own for the files a test, a benchmark or a fuzz target
-// writes, and the same folder as the working folder while it lives.
+// writes; the process never moves into it.
 #pragma once
 
 #include <filesystem>
@@ -54,31 +54,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-// A scratch folder that is the working folder while it lives: the code under
-// test writes its output datafiles beside the problem, into the working
-// folder. The working folder before is restored before the scratch folder goes.
-class ScratchWorkingFolder {
-public:
-    explicit ScratchWorkingFolder(const std::string& prefix,
-                                  const std::filesystem::path& under = std::filesystem::temp_directory_path())
-        : folder_(prefix, under), previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder_.path());
-    }
-    ~ScratchWorkingFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-    }
-    ScratchWorkingFolder(const ScratchWorkingFolder&) = delete;
-    ScratchWorkingFolder& operator=(const ScratchWorkingFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return folder_.path(); }
-    [[nodiscard]] std::string Path(const std::string& name) const { return folder_.Path(name); }
-
-private:
-    ScratchFolder folder_;  // declared first: it outlives the return to the previous folder
-    std::filesystem::path previous_;
 };
 
 }  // namespace qvr::testing_support

@@ -23,23 +23,20 @@ TEST(ScratchFolder, TwoWithTheSamePrefixAreTwoEmptyFoldersOfTheirOwn) {
 }
 
 // The fault tests leave folders and files the owner may not read or write.
-TEST(ScratchFolder, GoesWithEverythingInItEvenWhatIsLockedAndLeavesTheWorkingFolder) {
-    const fs::path before = fs::current_path();
+TEST(ScratchFolder, GoesWithEverythingInItEvenWhatIsLocked) {
     fs::path made;
     {
-        const ScratchWorkingFolder folder("qvr-scratch");
+        const ScratchFolder folder("qvr-scratch");
         made = folder.path();
-        EXPECT_EQ(fs::current_path(), made);
-        fs::create_directories("locked/deeper");
+        fs::create_directories(folder.Path("locked/deeper"));
         std::ofstream(folder.Path("locked/deeper/file.qvr")) << "x";
         std::ofstream(folder.Path("unreadable.qvr")) << "x";
-        fs::permissions("unreadable.qvr", fs::perms::none);
-        fs::permissions("locked/deeper", fs::perms::owner_read);
-        fs::permissions("locked", fs::perms::none);
+        fs::permissions(folder.Path("unreadable.qvr"), fs::perms::none);
+        fs::permissions(folder.Path("locked/deeper"), fs::perms::owner_read);
+        fs::permissions(folder.Path("locked"), fs::perms::none);
         fs::permissions(made, fs::perms::owner_read | fs::perms::owner_exec);
     }
     EXPECT_FALSE(fs::exists(made));
-    EXPECT_EQ(fs::current_path(), before);
 }
 
 TEST(ScratchFolder, EmptyRemovesTheContentsAndKeepsTheFolder) {
