@@ -562,7 +562,9 @@ void StringGrid::SetLeftCol(int col) {
 }
 
 int StringGrid::VisibleRows() const {
-    return std::max(1, (viewport()->height() - fixedRows_ * RowPitch()) / RowPitch());
+    // A row is seen whole without the grid line below it: the last row of a
+    // grid sized to its rows ends at the frame.
+    return std::max(1, (viewport()->height() + lineWidth_ - fixedRows_ * RowPitch()) / RowPitch());
 }
 
 int StringGrid::MaxTopRow() const {
@@ -610,13 +612,19 @@ void StringGrid::ApplyScroll() {
     applyingScroll_ = true;
     topRow_ = std::clamp(topRow_, fixedRows_, MaxTopRow());
     leftCol_ = std::clamp(leftCol_, fixedCols_, MaxLeftCol());
+    // A section shown again would come back at the size it had when it was
+    // hidden, which may be from before the grid's sizes were set.
     for (int row = 0; row < rows_; ++row) {
         const bool hidden = row >= fixedRows_ && row < topRow_;
-        if (isRowHidden(row) != hidden) setRowHidden(row, hidden);
+        if (isRowHidden(row) == hidden) continue;
+        setRowHidden(row, hidden);
+        if (!hidden) verticalHeader()->resizeSection(row, RowPitch());
     }
     for (int col = 0; col < cols_; ++col) {
         const bool hidden = col >= fixedCols_ && col < leftCol_;
-        if (isColumnHidden(col) != hidden) setColumnHidden(col, hidden);
+        if (isColumnHidden(col) == hidden) continue;
+        setColumnHidden(col, hidden);
+        if (!hidden) horizontalHeader()->resizeSection(col, ColWidth(col) + lineWidth_);
     }
     const bool vertical = verticalBar_ && MaxTopRow() > fixedRows_;
     const bool horizontal = horizontalBar_ && MaxLeftCol() > fixedCols_;

@@ -304,6 +304,34 @@ TEST_F(Grid, TheEditorFollowsTheCurrentCellWhenItIsRewritten) {
 
 // Scrolling moves the rows below the fixed ones and the columns right of the
 // fixed ones; the headings stay where they are, by keys, scroll bar and wheel.
+TEST(GridScrolling, AGridSizedToItsRowsShowsThemAllAtTheirHeightAndNeverScrolls) {
+    // The general-data grid: 8 rows of 18 in a grid 153 high, set up in
+    // this order (no fixed row, then the heights), so rows are hidden and
+    // shown again while the grid is still small.
+    Form form(nullptr);
+    auto* grid = new StringGrid(&form);
+    grid->SetColCount(2);
+    grid->SetRowCount(8);
+    grid->SetFixedCols(1);
+    grid->SetFixedRows(0);
+    grid->SetDefaultRowHeight(18);
+    grid->SetGridLines(true);
+    grid->SetEditing(true);
+    grid->SetColWidth(0, 210);
+    grid->SetColWidth(1, 315);
+    grid->SetBounds(10, 57, 525, 153);
+    ASSERT_TRUE(test::ShowAndWait(form));
+    for (const int row : {0, 7, 0}) {
+        grid->SetCurrentCell(1, row);
+        EXPECT_EQ(grid->TopRow(), 0) << row;
+        for (int r = 0; r < 8; ++r) {
+            EXPECT_EQ(grid->CellRect(1, r).top(), r * 19) << r;
+            EXPECT_EQ(grid->CellRect(1, r).height(), 18) << r;
+        }
+        EXPECT_LE(grid->CellRect(1, 7).bottom(), grid->viewport()->height());
+    }
+}
+
 TEST(GridScrolling, FixedRowsAndColumnsStayInPlaceWhenTheRestScrolls) {
     Form form(nullptr);
     auto* grid = new StringGrid(&form);
