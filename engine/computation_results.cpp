@@ -1,10 +1,13 @@
 // The keeper of every step's results and the computation of a problem in memory.
 #include "engine/computation_results.h"
 
+#include <algorithm>
+
 namespace qvr {
 
-ComputationResults::ComputationResults() : steps_(MaxStep + 1) {
-    for (int s = 0; s <= MaxStep; ++s) steps_[static_cast<std::size_t>(s)].step = s;
+ComputationResults::ComputationResults(int lastStep)
+    : steps_(static_cast<std::size_t>(std::clamp(lastStep, 0, MaxStep)) + 1) {
+    for (std::size_t s = 0; s < steps_.size(); ++s) steps_[s].step = static_cast<int>(s);
 }
 
 void ComputationResults::StepStarted(int step) {
@@ -14,18 +17,18 @@ void ComputationResults::StepStarted(int step) {
 }
 
 void ComputationResults::StepResultsReady(int step, const StepResults& results) {
-    if (step < 0 || step > MaxStep) return;
+    if (step < 0 || step >= static_cast<int>(steps_.size())) return;
     steps_[static_cast<std::size_t>(step)] = results;
     kept_[step] = true;
 }
 
 bool ComputationResults::Has(int step) const {
-    return step >= 0 && step <= MaxStep && kept_[step];
+    return step >= 0 && step < static_cast<int>(steps_.size()) && kept_[step];
 }
 
 const StepResults& ComputationResults::Step(int step) const {
     static const StepResults none{};
-    if (step < 0 || step > MaxStep) return none;
+    if (step < 0 || step >= static_cast<int>(steps_.size())) return none;
     return steps_[static_cast<std::size_t>(step)];
 }
 

@@ -13,13 +13,15 @@ namespace qvr {
 
 // The keeper: an observer that copies the results of every converged step
 // of a computation (steps 0..NT) and, once it has ended, its summary. Its
-// storage for all MaxStep + 1 steps (about 2.2 MB: seven node arrays and six
-// element arrays of every step) is allocated when it is made, so keeping
-// the steps allocates nothing. A new computation (step 0 starting) forgets
-// the steps of the one before.
+// storage for steps 0..lastStep (about 100 KB a step, 2.2 MB for all
+// MaxStep + 1: seven node arrays and six element arrays of every step) is
+// allocated when it is made, so keeping the steps allocates nothing; a keeper
+// of one problem's steps need hold no more than NT + 1 of them. Steps above
+// lastStep are not kept. A new computation (step 0 starting) forgets the
+// steps of the one before.
 class ComputationResults final : public ComputationObserver {
 public:
-    ComputationResults();
+    explicit ComputationResults(int lastStep = MaxStep);
 
     void StepStarted(int step) override;
     void StepResultsReady(int step, const StepResults& results) override;
@@ -27,7 +29,7 @@ public:
     // The step converged in the last computation and its results are kept.
     [[nodiscard]] bool Has(int step) const;
     // The results of a step; they belong to the last computation only where
-    // Has(step). A step outside 0..MaxStep gives an empty record.
+    // Has(step). A step outside 0..lastStep gives an empty record.
     [[nodiscard]] const StepResults& Step(int step) const;
     // How the last computation ended (set by ComputeProblem, or by the
     // caller that ran RunComputation with this keeper).

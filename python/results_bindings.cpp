@@ -2,6 +2,7 @@
 // minimum length.
 #include "python/bindings.h"
 
+#include "engine/computation_results.h"
 #include "engine/compute.h"
 #include "model/numbers.h"
 #include "results/min_length.h"
@@ -19,37 +20,14 @@ namespace qvr::python {
 
 namespace {
 
-// The results of the steps 0..NT of one computation. Its storage is made for
-// the steps of the problem only (about 100 KB a step at the limits, where a
-// keeper of all 21 steps would take 2.2 MB), before the computation, so that
-// the computation allocates nothing and a study that keeps many results in
-// Python keeps no more than it has.
-class StepKeeper final : public ComputationObserver {
-public:
-    explicit StepKeeper(int lastStep)
-        : steps_(static_cast<std::size_t>(lastStep) + 1), kept_(static_cast<std::size_t>(lastStep) + 1) {}
-    void StepResultsReady(int step, const StepResults& results) override {
-        if (step < 0 || step >= static_cast<int>(steps_.size())) return;
-        steps_[static_cast<std::size_t>(step)] = results;
-        kept_[static_cast<std::size_t>(step)] = true;
-    }
-    [[nodiscard]] bool Has(int step) const {
-        return step >= 0 && step < static_cast<int>(kept_.size()) && kept_[static_cast<std::size_t>(step)];
-    }
-    [[nodiscard]] const StepResults& Step(int step) const { return steps_[static_cast<std::size_t>(step)]; }
-    ComputationSummary summary;
-
-private:
-    std::vector<StepResults> steps_;
-    std::vector<bool> kept_;
-};
-
 // A computation and the copy of the problem it ran on (with every Fa as its
 // magnitude, as the computation leaves it), shared by the views of its steps.
 struct ComputedProblem {
+    // The keeper holds steps 0..NT only: a study that keeps many results in
+    // Python keeps no more than it has.
     explicit ComputedProblem(const ProblemData& computed) : problem(computed), keeper(computed.General.NT) {}
     ProblemData problem;
-    StepKeeper keeper;
+    ComputationResults keeper;
     std::vector<std::string> warnings;
 };
 using ComputedPtr = std::shared_ptr<const ComputedProblem>;
@@ -333,8 +311,7 @@ py::object Compute(const ProblemData& problem) {
         // One engine state per thread, kept from one computation to the next.
         thread_local const std::unique_ptr<EngineState> engine = std::make_unique<EngineState>();
         WarningCollector warnings(c->warnings);
-        ObserverList observers{&c->keeper, &warnings};
-        c->keeper.summary = RunComputation(c->problem, *engine, observers);
+        (void)ComputeProblem(c->problem, *engine, c->keeper, &warnings);
     }
     const ComputationSummary& summary = c->keeper.summary;
     if (!summary.Completed()) {
