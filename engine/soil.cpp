@@ -20,6 +20,13 @@ struct Branch {
     int state;
 };
 
+// The stress of a spring on its elastic branch at the element displacement
+// wm, with its plastic shift: the left soil unloads as the wall moves right,
+// the right soil loads.
+double ElasticStress(const SpringLimits& limits, Side side, double wm, double shift) {
+    return side == Side::Left ? limits.Sn - limits.k * (wm - shift) : limits.Sn + limits.k * (wm - shift);
+}
+
 // The branch of a spring whose trial stress on the elastic branch is sT.
 Branch ChooseBranch(const SpringLimits& limits, double sT, int& plastic) {
     if (limits.Sp - limits.Sa < StressTolerance) return {limits.Sa, 0.0, SpringElastic};
@@ -154,7 +161,8 @@ FloatingPointFault EvaluateSprings(const ProblemData& problem, EngineState& engi
 
     // Left: the soil pushes to the right; moving the wall right unloads it.
     const SpringLimits& left = engine.Limits.Limits[Index(Side::Left)][e];
-    const Branch l = ChooseBranch(left, left.Sn - left.k * (wm - springs.wl[e]), engine.PlasticSprings);
+    const Branch l =
+        ChooseBranch(left, ElasticStress(left, Side::Left, wm, springs.wl[e]), engine.PlasticSprings);
     springs.ElementForce[e] += (l.s + left.p + l.k * springs.wl[e]) * h;
     springs.ElementStiffness[e] += l.k * h;
     if (l.state != springs.StateLeft[e]) {
@@ -164,7 +172,8 @@ FloatingPointFault EvaluateSprings(const ProblemData& problem, EngineState& engi
 
     // Right: the soil pushes to the left; moving the wall right loads it.
     const SpringLimits& right = engine.Limits.Limits[Index(Side::Right)][e];
-    const Branch r = ChooseBranch(right, right.Sn + right.k * (wm - springs.wr[e]), engine.PlasticSprings);
+    const Branch r =
+        ChooseBranch(right, ElasticStress(right, Side::Right, wm, springs.wr[e]), engine.PlasticSprings);
     springs.ElementForce[e] -= (r.s + right.p - r.k * springs.wr[e]) * h;
     springs.ElementStiffness[e] += r.k * h;
     if (r.state != springs.StateRight[e]) {
@@ -183,9 +192,7 @@ double MobilisedStress(const EngineState& engine, Side side, int e) {
     if (state == SpringPassive) return limits.Sp;
     const double* w = engine.Results.w;
     const double wm = (w[e] + w[e + 1]) / 2.0;
-    // The left soil unloads as the wall moves right, the right soil loads.
-    return left ? limits.Sn - limits.k * (wm - engine.Springs.wl[e])
-                : limits.Sn + limits.k * (wm - engine.Springs.wr[e]);
+    return ElasticStress(limits, side, wm, left ? engine.Springs.wl[e] : engine.Springs.wr[e]);
 }
 
 FloatingPointFault UpdatePlasticShifts(const ProblemData& problem, EngineState& engine, int e, int step) {
@@ -202,12 +209,12 @@ FloatingPointFault UpdatePlasticShifts(const ProblemData& problem, EngineState& 
 
     const SpringLimits& left = engine.Limits.Limits[Index(Side::Left)][e];
     if (const FloatingPointFault f =
-            ShiftToLimit(left, left.Sn - left.k * (wm - springs.wl[e]), wm, 1.0, springs.wl[e]);
+            ShiftToLimit(left, ElasticStress(left, Side::Left, wm, springs.wl[e]), wm, 1.0, springs.wl[e]);
         f != FloatingPointFault::None)
         return f;
     const SpringLimits& right = engine.Limits.Limits[Index(Side::Right)][e];
-    if (const FloatingPointFault f =
-            ShiftToLimit(right, right.Sn + right.k * (wm - springs.wr[e]), wm, -1.0, springs.wr[e]);
+    if (const FloatingPointFault f = ShiftToLimit(right, ElasticStress(right, Side::Right, wm, springs.wr[e]),
+                                                  wm, -1.0, springs.wr[e]);
         f != FloatingPointFault::None)
         return f;
 
