@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
@@ -182,8 +183,8 @@ QPainterCanvas::QPainterCanvas(QPaintDevice* device, int dpi)
 
 void QPainterCanvas::Begin(QPainter* painter) {
     painter_ = painter;
-    paper_ = painter != nullptr && painter->device() != nullptr &&
-             painter->device()->devType() == QInternal::Printer;
+    // Paper: a printer or a PDF writer, both devices of pages.
+    paper_ = painter != nullptr && dynamic_cast<QPagedPaintDevice*>(painter->device()) != nullptr;
     StartPage();
 }
 
@@ -203,7 +204,18 @@ int QPainterCanvas::PenReach() const {
 int QPainterCanvas::TextWidth(std::string_view text) const {
     const FontMetricsCache::Entry& cached = fonts_.Get(font);
     if (&cached == lastFont_ && text == lastText_) return lastWidth_;
-    return cached.metrics.horizontalAdvance(detail::ToQt(text));
+    // A layout measures a text before it draws it, and TextOut measures it
+    // again to move the pen: the second costs nothing.
+    lastFont_ = &cached;
+    lastText_.assign(text);
+    // Kept up to a bound, so a long printout of numbers that never repeat
+    // does not grow the cache without end.
+    constexpr std::size_t MaxWidths = std::size_t{1} << 16;
+    if (cached.widths.size() >= MaxWidths) cached.widths.clear();
+    const auto [at, added] = cached.widths.try_emplace(lastText_, 0);
+    if (added) at->second = cached.metrics.horizontalAdvance(detail::ToQt(text));
+    lastWidth_ = at->second;
+    return lastWidth_;
 }
 
 int QPainterCanvas::TextHeight(std::string_view) const {
@@ -211,7 +223,7 @@ int QPainterCanvas::TextHeight(std::string_view) const {
 }
 
 void QPainterCanvas::ApplyPen(bool outline) {
-    const bool printer = painter_->device()->devType() == QInternal::Printer;
+    const bool printer = paper_;
     QColor color = detail::ToQt(pen.color);
     QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
     switch (pen.mode) {

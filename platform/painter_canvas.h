@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -38,6 +39,10 @@ public:
         QFontMetrics metrics;
         QFontMetricsF exact;  // sub-pixel advances, for placing part of a text
         QRawFont raw;         // glyphs and advances, for drawing held texts as one run
+        // The widths of the texts measured in this font: laying a text out
+        // costs far more than looking it up, and a report measures the same
+        // depths and headings step after step.
+        mutable std::unordered_map<std::string, int> widths{};
     };
     // The entry stays where it is for the life of the cache.
     [[nodiscard]] const Entry& Get(const Font& font) const;
@@ -154,8 +159,8 @@ private:
     int dpi_;
     QPainter* painter_ = nullptr;
     FontMetricsCache fonts_;
-    // The width of the text drawn last: TextOut measures it again to move
-    // the pen on.
+    // The width of the text measured or drawn last: TextOut measures it
+    // again to move the pen on.
     mutable const FontMetricsCache::Entry* lastFont_ = nullptr;
     mutable std::string lastText_;
     mutable int lastWidth_ = 0;

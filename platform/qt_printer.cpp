@@ -14,12 +14,28 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qvr::ui {
 namespace {
 
 QPageSize ToQt(Paper paper) {
     return QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
+}
+
+// The pages of a PDF go to its parts in runs of about the same drawing time:
+// short enough that the last run, drawn after the job has ended, takes
+// little time, long enough that each part's fonts are a small share of the
+// file. A text costs the PDF engine about as much as 20 points of a line.
+constexpr std::size_t RunCost = 100'000;
+constexpr std::size_t MaxPagesPerRun = 16;
+
+std::size_t DrawingCost(const PageCalls& calls) {
+    std::size_t cost = 0;
+    for (const CanvasCall& call : calls)
+        cost += 1 + call.points.size() + (call.op == CanvasOp::TextOut ? 20 : 0);
+    return cost;
 }
 
 }  // namespace
@@ -30,6 +46,8 @@ QtPrinter::QtPrinter()
     if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
         printer_->setOutputFileName(QStringLiteral("QVR2000.pdf"));
     canvas_ = std::make_unique<QPainterCanvas>(printer_.get(), printer_->resolution());
+    front_.MeasureOn(canvas_.get());
+    front_.PassOn(canvas_.get());
 }
 
 QtPrinter::QtPrinter(const std::string& pdfPath, Paper paper)
@@ -38,6 +56,8 @@ QtPrinter::QtPrinter(const std::string& pdfPath, Paper paper)
     printer_->setOutputFileName(detail::ToQt(pdfPath));
     printer_->setPageSize(ToQt(paper));
     canvas_ = std::make_unique<QPainterCanvas>(printer_.get(), printer_->resolution());
+    front_.MeasureOn(canvas_.get());
+    front_.PassOn(canvas_.get());
 }
 
 void QtPrinter::ProposeJobFile() {
@@ -70,22 +90,38 @@ int QtPrinter::Resolution() const {
 bool QtPrinter::BeginDoc() {
     if (printing_) return false;
     if (canvas_->Dpi() != printer_->resolution()) {
-        // The print dialog chose a device of another resolution: keep the
-        // drawing state, size the fonts for the new device.
-        auto canvas = std::make_unique<QPainterCanvas>(printer_.get(), printer_->resolution());
-        canvas->pen = canvas_->pen;
-        canvas->brush = canvas_->brush;
-        canvas->font = canvas_->font;
-        canvas_ = std::move(canvas);
+        // The print dialog chose a device of another resolution: the fonts
+        // are sized for the new device (the drawing state is the job's canvas's).
+        canvas_ = std::make_unique<QPainterCanvas>(printer_.get(), printer_->resolution());
+        front_.MeasureOn(canvas_.get());
+        front_.PassOn(canvas_.get());
     }
     if (!RedirectIntoTemporary()) return false;
-    painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
-        painter_.reset();
-        (void)ReplaceFromTemporary(false);
-        return false;
+    // A PDF in grey (chosen in the print dialog) is left to the printer's
+    // own engine, which alone converts the colours.
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->colorMode() == QPrinter::Color) {
+        // Opened now, as the PDF engine would, so a file that cannot be
+        // written fails the job before it is drawn.
+        output_ = std::make_unique<QFile>(printer_->outputFileName());
+        if (!output_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            output_.reset();
+            (void)ReplaceFromTemporary(false);
+            return false;
+        }
+        parts_ =
+            std::make_unique<PdfPartWriter>(PdfPartSettings{printer_->pageLayout(), printer_->resolution(),
+                                                            printer_->docName(), printer_->creator()},
+                                            PdfPartWriter::DefaultThreads());
+        front_.PassOn(nullptr);
+    } else {
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(printer_.get())) {
+            painter_.reset();
+            (void)ReplaceFromTemporary(false);
+            return false;
+        }
+        canvas_->Begin(painter_.get());
     }
-    canvas_->Begin(painter_.get());
     printing_ = true;
     page_ = 1;
     failed_ = false;
@@ -94,6 +130,11 @@ bool QtPrinter::BeginDoc() {
 
 void QtPrinter::NewPage() {
     if (!printing_) return;
+    if (InParts()) {
+        KeepPage();
+        ++page_;
+        return;
+    }
     canvas_->Flush();  // the texts held back belong to this page
     // A page the device refused (a full disk) fails the whole job: the pages
     // after it would be drawn over the last one.
@@ -106,12 +147,41 @@ void QtPrinter::NewPage() {
 
 bool QtPrinter::EndDoc() {
     if (!printing_) return false;
+    printing_ = false;
+    page_ = 0;
+    if (InParts()) {
+        KeepPage();
+        parts_->Add(std::exchange(run_, {}));
+        runCost_ = 0;
+        const bool written = WriteParts();
+        parts_.reset();
+        front_.PassOn(canvas_.get());
+        return ReplaceFromTemporary(written && !failed_);
+    }
     canvas_->End();
     const bool ended = painter_->end();
     painter_.reset();
-    printing_ = false;
-    page_ = 0;
     return ReplaceFromTemporary(ended && !failed_ && printer_->printerState() != QPrinter::Error);
+}
+
+void QtPrinter::KeepPage() {
+    run_.push_back(front_.TakeCalls());
+    runCost_ += DrawingCost(run_.back());
+    if (runCost_ >= RunCost || run_.size() >= MaxPagesPerRun) {
+        parts_->Add(std::exchange(run_, {}));
+        runCost_ = 0;
+    }
+}
+
+bool QtPrinter::WriteParts() {
+    const std::vector<QByteArray> parts = parts_->Finish();
+    const JoinedPdf joined = JoinPdfParts(parts);
+    bool written =
+        joined.error.empty() && output_->write(joined.bytes) == joined.bytes.size() && output_->flush();
+    output_->close();
+    written = written && output_->error() == QFileDevice::NoError;
+    output_.reset();
+    return written;
 }
 
 bool QtPrinter::RedirectIntoTemporary() {

@@ -3,13 +3,16 @@
 #pragma once
 
 #include "platform/painter_canvas.h"
+#include "platform/pdf_parts.h"
 #include "platform/printer.h"
+#include "platform/recording_canvas.h"
 
 #include <memory>
 #include <string>
 
 class QPainter;
 class QPrinter;
+class QFile;
 class QTemporaryFile;
 
 namespace qvr::ui {
@@ -39,7 +42,10 @@ public:
     [[nodiscard]] bool EndDoc() override;
     [[nodiscard]] int PageNumber() const override { return printing_ ? page_ : 0; }
     [[nodiscard]] bool Printing() const override { return printing_; }
-    [[nodiscard]] ui::Canvas& Canvas() override { return *canvas_; }
+    // Text is measured on the device. On a printer the calls are drawn at
+    // once; into a PDF file each page's calls are kept and drawn in runs of
+    // pages on several threads (see PdfPartWriter).
+    [[nodiscard]] ui::Canvas& Canvas() override { return front_; }
 
     // Names the device's document after the job and, printing into a PDF,
     // proposes JOB.pdf in the folder of the file chosen last (the working
@@ -59,16 +65,27 @@ private:
     // true and the temporary is a whole PDF; false otherwise (the old file
     // stays, the temporary goes).
     [[nodiscard]] bool ReplaceFromTemporary(bool printed);
+    // The page drawn last, kept for its run; a full run goes to the parts.
+    void KeepPage();
+    // The parts joined and written into the output file; false when a part
+    // or the file could not be written.
+    [[nodiscard]] bool WriteParts();
+    [[nodiscard]] bool InParts() const { return parts_ != nullptr; }
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
-    std::unique_ptr<QPainterCanvas> canvas_;
+    std::unique_ptr<QPainterCanvas> canvas_;  // on the device; measures text
+    RecordingCanvas front_;                   // what the job draws on
+    std::unique_ptr<PdfPartWriter> parts_;    // a job into a PDF file
+    std::vector<PageCalls> run_;              // its pages not yet given to the parts
+    std::size_t runCost_ = 0;                 // their drawing cost (see KeepPage)
     int page_ = 0;
     bool printing_ = false;
     bool failed_ = false;            // a page of the job was refused
     bool throughTemporary_ = false;  // a PDF file chosen for the device replaces its target whole
     std::unique_ptr<QTemporaryFile> temporary_;
-    std::string target_;  // the file the temporary of this job replaces
+    std::unique_ptr<QFile> output_;  // the PDF file the parts are written into
+    std::string target_;             // the file the temporary of this job replaces
 };
 
 }  // namespace qvr::ui

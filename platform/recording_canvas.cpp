@@ -34,15 +34,27 @@ std::vector<CanvasCall> RecordingCanvas::TakeCalls() {
 }
 
 int RecordingCanvas::TextWidth(std::string_view text) const {
+    if (measure_ != nullptr) {
+        measure_->font = font;
+        return measure_->TextWidth(text);
+    }
     return QFontMetrics(detail::ToQt(font, dpi_)).horizontalAdvance(detail::ToQt(text));
 }
 
-int RecordingCanvas::TextHeight(std::string_view) const {
+int RecordingCanvas::TextHeight(std::string_view text) const {
+    if (measure_ != nullptr) {
+        measure_->font = font;
+        return measure_->TextHeight(text);
+    }
     return QFontMetrics(detail::ToQt(font, dpi_)).height();
 }
 
 void RecordingCanvas::Record(CanvasOp op, std::vector<Point> points, std::string_view text) {
-    calls_.push_back(CanvasCall{op, std::move(points), std::string(text), pen, brush, font});
+    CanvasCall call{op, std::move(points), std::string(text), pen, brush, font};
+    if (passOn_ != nullptr)
+        Replay(call, *passOn_);
+    else
+        calls_.push_back(std::move(call));
 }
 
 void RecordingCanvas::DrawLine(Point from, Point to) {
@@ -68,6 +80,39 @@ void RecordingCanvas::DrawText(Point at, std::string_view text) {
 }
 void RecordingCanvas::PenMoved(Point to) {
     Record(CanvasOp::MoveTo, {to});
+}
+
+void Replay(const CanvasCall& call, Canvas& target) {
+    target.pen = call.pen;
+    target.brush = call.brush;
+    target.font = call.font;
+    const std::vector<Point>& p = call.points;
+    switch (call.op) {
+    case CanvasOp::MoveTo:
+        target.MoveTo(p[0].x, p[0].y);
+        break;
+    case CanvasOp::LineTo:
+        target.Line(p[0].x, p[0].y, p[1].x, p[1].y);
+        break;
+    case CanvasOp::Rectangle:
+        target.Rectangle(p[0].x, p[0].y, p[1].x, p[1].y);
+        break;
+    case CanvasOp::FillRect:
+        target.FillRect(p[0].x, p[0].y, p[1].x, p[1].y);
+        break;
+    case CanvasOp::Ellipse:
+        target.Ellipse(p[0].x, p[0].y, p[1].x, p[1].y);
+        break;
+    case CanvasOp::Polygon:
+        target.Polygon(p);
+        break;
+    case CanvasOp::Polyline:
+        target.Polyline(p);
+        break;
+    case CanvasOp::TextOut:
+        target.TextOut(p[0].x, p[0].y, call.text);
+        break;
+    }
 }
 
 }  // namespace qvr::ui

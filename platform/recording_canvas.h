@@ -40,6 +40,12 @@ public:
     [[nodiscard]] std::vector<CanvasCall> TakeCalls();
     void Clear() { calls_.clear(); }
     [[nodiscard]] int Dpi() const { return dpi_; }
+    // Text measured on `canvas` (in this canvas's font), so a layout made
+    // here is the one that canvas's device makes; nullptr: Qt's metrics at
+    // the dpi.
+    void MeasureOn(Canvas* canvas) { measure_ = canvas; }
+    // Each call drawn at once on `canvas` instead of kept; nullptr: kept.
+    void PassOn(Canvas* canvas) { passOn_ = canvas; }
 
     [[nodiscard]] int TextWidth(std::string_view text) const override;
     [[nodiscard]] int TextHeight(std::string_view text) const override;
@@ -58,6 +64,13 @@ private:
 
     int dpi_;
     std::vector<CanvasCall> calls_;
+    Canvas* measure_ = nullptr;
+    Canvas* passOn_ = nullptr;
 };
+
+// Draws a recorded call on another canvas, in the pen, brush and font it was
+// recorded with, so the calls of a page drawn again elsewhere give that
+// canvas the same drawing calls in the same order.
+void Replay(const CanvasCall& call, Canvas& target);
 
 }  // namespace qvr::ui

@@ -3,7 +3,7 @@
 # As root it runs apt-get itself; as another user it runs it through sudo, and
 # where there is no sudo it says what to run as root, and stops.
 set -euo pipefail
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libqpdf-dev libgtest-dev libgmock-dev
   libbenchmark-dev liblapack-dev libblas-dev fonts-liberation2 fonts-dejavu-core fonts-wine
   poppler-utils xvfb xauth clang libclang-rt-14-dev locales clang-format libtbb-dev
   python3-dev pybind11-dev python3-numpy python3-pytest python3-pandas python3-distributed hyperfine

@@ -58,6 +58,57 @@ TEST(RecordingCanvas, KeepsEveryCallWithThePenBrushAndFontInForce) {
     EXPECT_EQ(canvas.PenPos(), (Point{7 + canvas.TextWidth("Q-"), 8}));
 }
 
+// A page kept as calls and drawn again elsewhere (a printout drawn in parts
+// on several threads) must reach that canvas as the same calls in the same
+// pen, brush and font; passing on at once is the same replay.
+TEST(RecordingCanvas, ReplayedCallsReachTheOtherCanvasAsTheyWereMade) {
+    RecordingCanvas original;
+    original.MoveTo(10, 20);
+    original.pen = Pen{clBlue, 3, PenStyle::Dash, PenMode::Copy};
+    original.LineTo(30, 40);
+    original.brush = Brush{clYellow, BrushStyle::FDiagonal};
+    original.Rectangle(1, 2, 3, 4);
+    original.FillRect(5, 6, 7, 8);
+    original.Ellipse(9, 10, 11, 12);
+    original.Polygon({{0, 0}, {5, 0}, {5, 5}});
+    original.pen.width = 1;
+    original.Polyline({{1, 1}, {2, 3}, {4, 1}});
+    original.font = Font{"Arial", 16, true, true, clRed};
+    original.TextOut(7, 8, "Q-");
+
+    RecordingCanvas replayed;
+    RecordingCanvas passedOn;
+    RecordingCanvas front;
+    front.PassOn(&passedOn);
+    for (const CanvasCall& call : original.Calls()) {
+        Replay(call, replayed);
+        Replay(call, front);
+    }
+    EXPECT_TRUE(front.Calls().empty());
+    // A line is replayed from its own start, a MoveTo more before it, which
+    // draws nothing: the drawing calls are compared.
+    const auto drawing = [](std::vector<CanvasCall> calls) {
+        std::erase_if(calls, [](const CanvasCall& c) { return c.op == CanvasOp::MoveTo; });
+        return calls;
+    };
+    const std::vector<CanvasCall> wanted = drawing(original.Calls());
+    ASSERT_EQ(wanted.size(), 7u);  // one of each drawing call
+    for (const RecordingCanvas* copy : {&replayed, &passedOn}) {
+        const std::vector<CanvasCall> calls = drawing(copy->Calls());
+        ASSERT_EQ(calls.size(), wanted.size());
+        for (std::size_t k = 0; k < calls.size(); ++k) {
+            const CanvasCall& want = wanted[k];
+            EXPECT_EQ(calls[k].op, want.op) << k;
+            EXPECT_EQ(calls[k].points, want.points) << k;
+            EXPECT_EQ(calls[k].text, want.text) << k;
+            EXPECT_EQ(calls[k].pen, want.pen) << k;
+            EXPECT_EQ(calls[k].brush, want.brush) << k;
+            EXPECT_EQ(calls[k].font, want.font) << k;
+        }
+        EXPECT_EQ(copy->PenPos(), original.PenPos());
+    }
+}
+
 TEST(RecordingCanvas, MeasuresTextAsThePainterCanvasOnTheScreenDoes) {
     QImage image(200, 50, QImage::Format_RGB32);
     QPainterCanvas screen(&image, 96);

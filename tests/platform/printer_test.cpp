@@ -2,6 +2,7 @@
 // Qt printer writes a PDF with the text in it, and measures text as the
 // recording printer does.
 #include "platform/pdf_check.h"
+#include "platform/pdf_parts.h"
 #include "platform/qt_printer.h"
 
 #include <QDir>
@@ -65,11 +66,16 @@ TEST(RecordingPrinter, DrawingOutsideAJobIsSetApartAndAFailedStartIsNoJob) {
     EXPECT_TRUE(printer.BeginDoc());  // the failure was for one start only
 }
 
-QString PdfText(const QString& path) {
+// What one of poppler's tools prints of a PDF.
+QString PopplerOutput(const QString& tool, const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.start(tool, arguments);
     if (!process.waitForFinished(20000)) return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const QString& path) {
+    return PopplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
 
 TEST(QtPrinter, WritesAPdfWithTheTextOfEveryPage) {
@@ -104,6 +110,55 @@ TEST(QtPrinter, WritesAPdfWithTheTextOfEveryPage) {
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString PdfInfo(const QString& path) {
+    return PopplerOutput(QStringLiteral("pdfinfo"), {path});
+}
+
+// A long printout is drawn in parts on several threads and joined: every
+// page must come out once, in the order drawn, in one whole file that keeps
+// the document's title. Each page here is as costly to draw as a diagram of
+// the largest problem, so the job is split into many parts.
+TEST(QtPrinter, ALongPrintoutDrawnInPartsKeepsEveryPageInOrder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    QtPrinter printer(path.toStdString());
+    printer.SetTitle("Ex 4: surcharge and two anchors");
+    constexpr int Pages = 24;
+    std::vector<Point> curve;
+    for (int k = 0; k < 60'000; ++k) curve.push_back({1000 + k % 5000, 1000 + k / 10});
+    ASSERT_TRUE(printer.BeginDoc());
+    for (int page = 1; page <= Pages; ++page) {
+        if (page > 1) printer.NewPage();
+        EXPECT_EQ(printer.PageNumber(), page);
+        Canvas& canvas = printer.Canvas();
+        canvas.font = Font{"Arial", 13};
+        canvas.TextOut(200, 200, "Page " + std::to_string(page) + " of the job");
+        canvas.Polyline(curve);
+    }
+    ASSERT_TRUE(printer.EndDoc());
+
+    const QByteArray bytes = FileBytes(path);
+    EXPECT_TRUE(PdfIsWhole(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    const QString info = PdfInfo(path);
+    EXPECT_TRUE(info.contains(QStringLiteral("Title:           Ex 4: surcharge and two anchors")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           24"))) << info.toStdString();
+    const QStringList pages = PdfText(path).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), Pages);
+    for (int page = 1; page <= Pages; ++page)
+        EXPECT_TRUE(pages[page - 1].contains(QStringLiteral("Page %1 of the job").arg(page)))
+            << "page " << page << ": " << pages[page - 1].toStdString();
+}
+
+TEST(PdfParts, AJoinOfPartsThatAreNoWholePdfFailsWithItsReason) {
+    const QByteArray damaged = QByteArrayLiteral("%PDF-1.4\n1 0 obj\n<< /Type /Catalog");
+    const JoinedPdf joined = JoinPdfParts(std::vector<QByteArray>{damaged, damaged});
+    EXPECT_TRUE(joined.bytes.isEmpty());
+    EXPECT_FALSE(joined.error.empty());
+    EXPECT_FALSE(JoinPdfParts({}).error.empty());
 }
 
 // A job of one page into the PDF file at path, as the desktop program prints

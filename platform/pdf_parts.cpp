@@ -1,0 +1,156 @@
+// PdfPartWriter: runs of pages drawn into PDF parts on worker threads;
+// JoinPdfParts: the parts made one document with qpdf.
+#include "platform/pdf_parts.h"
+
+#include "platform/painter_canvas.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace qvr::ui {
+
+PdfPartWriter::PdfPartWriter(PdfPartSettings settings, int threads) : settings_(std::move(settings)) {
+    const int count = std::max(1, threads);
+    threads_.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) threads_.emplace_back([this] { Work(); });
+}
+
+PdfPartWriter::~PdfPartWriter() {
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+int PdfPartWriter::DefaultThreads() {
+    // Every core but the one the job draws on, and not so many parts at
+    // once that their memory matters.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 2U, 17U)) - 1;
+}
+
+void PdfPartWriter::Add(std::vector<PageCalls> pages) {
+    if (pages.empty()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(Run{added_++, std::move(pages)});
+        parts_.resize(added_);
+    }
+    ready_.notify_one();
+}
+
+std::vector<QByteArray> PdfPartWriter::Finish() {
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    if (failed_) return {};
+    return std::move(parts_);
+}
+
+void PdfPartWriter::Work() {
+    for (;;) {
+        Run run;
+        {
+            std::unique_lock lock(mutex_);
+            ready_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // closing, and nothing left to draw
+            run = std::move(queue_.front());
+            queue_.pop_front();
+            if (failed_) continue;  // the document is lost anyway
+        }
+        QByteArray part = Draw(run.pages);
+        run.pages.clear();  // the calls are the larger half of a part's memory
+        const std::lock_guard lock(mutex_);
+        if (part.isEmpty())
+            failed_ = true;
+        else
+            parts_[run.index] = std::move(part);
+    }
+}
+
+QByteArray PdfPartWriter::Draw(const std::vector<PageCalls>& pages) const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return {};
+    bool drawn = true;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(settings_.layout);
+        writer.setResolution(settings_.resolution);
+        writer.setTitle(settings_.title);
+        writer.setCreator(settings_.creator);
+        QPainter painter;
+        if (!painter.begin(&writer)) return {};
+        // As the printer draws a job: what is held back goes on its page
+        // before the next page begins.
+        QPainterCanvas canvas(&writer, settings_.resolution);
+        canvas.Begin(&painter);
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            if (page > 0) {
+                canvas.Flush();
+                drawn = writer.newPage() && drawn;
+                canvas.StartPage();
+            }
+            for (const CanvasCall& call : pages[page]) Replay(call, canvas);
+        }
+        canvas.End();
+        drawn = painter.end() && drawn;
+    }
+    buffer.close();
+    return drawn ? bytes : QByteArray();
+}
+
+JoinedPdf JoinPdfParts(std::span<const QByteArray> parts) {
+    if (parts.empty()) return {{}, "there are no pages"};
+    if (parts.size() == 1) return {parts.front(), {}};
+    try {
+        // A part is read where it lies in memory, until the joined document is written.
+        std::vector<std::unique_ptr<QPDF>> documents;
+        documents.reserve(parts.size());
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            auto document = std::make_unique<QPDF>();
+            document->setSuppressWarnings(true);
+            document->setAttemptRecovery(false);  // a damaged part is an error, not a guess
+            const std::string name = "part " + std::to_string(k + 1);
+            document->processMemoryFile(name.c_str(), parts[k].constData(),
+                                        static_cast<std::size_t>(parts[k].size()));
+            documents.push_back(std::move(document));
+        }
+        QPDFPageDocumentHelper joined(*documents.front());
+        for (std::size_t k = 1; k < documents.size(); ++k)
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*documents[k]).getAllPages())
+                joined.addPage(page, false);
+        QPDFWriter writer(*documents.front());
+        writer.setOutputMemory();
+        // The page content stays as each part's engine compressed it; a
+        // classic cross-reference table, which the file check reads.
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.setObjectStreamMode(qpdf_o_disable);
+        writer.write();
+        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+        return {QByteArray(reinterpret_cast<const char*>(out->getBuffer()),
+                           static_cast<qsizetype>(out->getSize())),
+                {}};
+    } catch (const std::exception& e) {
+        return {{}, e.what()};
+    }
+}
+
+}  // namespace qvr::ui
