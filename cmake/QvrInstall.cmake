@@ -86,9 +86,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # the studies run on oneTBB: qvrtool, the program and the module link both.
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", liblapack3 | liblapack.so.3, libtbb12")
 # A PDF is drawn in parts on several threads and joined with qpdf.
-if(TARGET qvr_platform)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqpdf29")
-endif()
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqpdf29")
 # The Python module is built for one minor version of python3 (its ABI); it
 # reaches numpy at run time, so any python3-numpy will do.
 if(TARGET qvr_python)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 namespace qvr::ui {
@@ -23,16 +24,23 @@ namespace qvr::ui {
 PdfPartWriter::PdfPartWriter(PdfPartSettings settings, int threads) : settings_(std::move(settings)) {
     const int count = std::max(1, threads);
     threads_.reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k) threads_.emplace_back([this] { Work(); });
+    try {
+        for (int k = 0; k < count; ++k) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for; with none at all, Add draws each
+        // run itself.
+    }
 }
 
 PdfPartWriter::~PdfPartWriter() {
-    {
-        const std::lock_guard lock(mutex_);
-        closing_ = true;
-    }
-    ready_.notify_all();
+    Stop();
+}
+
+void PdfPartWriter::Stop() {
+    if (threads_.empty()) return;
+    waiting_.release(static_cast<std::ptrdiff_t>(threads_.size()));
     for (std::thread& t : threads_) t.join();
+    threads_.clear();
 }
 
 int PdfPartWriter::DefaultThreads() {
@@ -44,22 +52,23 @@ int PdfPartWriter::DefaultThreads() {
 
 void PdfPartWriter::Add(std::vector<PageCalls> pages) {
     if (pages.empty()) return;
+    if (threads_.empty()) {
+        QByteArray part = Draw(pages);
+        failed_ = failed_ || part.isEmpty();
+        parts_.push_back(std::move(part));
+        ++added_;
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         queue_.push_back(Run{added_++, std::move(pages)});
         parts_.resize(added_);
     }
-    ready_.notify_one();
+    waiting_.release();
 }
 
 std::vector<QByteArray> PdfPartWriter::Finish() {
-    {
-        const std::lock_guard lock(mutex_);
-        closing_ = true;
-    }
-    ready_.notify_all();
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
+    Stop();  // every run still waiting is drawn first
     if (failed_) return {};
     return std::move(parts_);
 }
@@ -67,10 +76,10 @@ std::vector<QByteArray> PdfPartWriter::Finish() {
 void PdfPartWriter::Work() {
     for (;;) {
         Run run;
+        waiting_.acquire();
         {
-            std::unique_lock lock(mutex_);
-            ready_.wait(lock, [this] { return closing_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // closing, and nothing left to draw
+            const std::lock_guard lock(mutex_);
+            if (queue_.empty()) return;  // a count to stop: nothing left to draw
             run = std::move(queue_.front());
             queue_.pop_front();
             if (failed_) continue;  // the document is lost anyway

@@ -16,10 +16,10 @@
 #include <QPageLayout>
 #include <QString>
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <semaphore>
 #include <span>
 #include <string>
 #include <thread>
@@ -38,8 +38,9 @@ struct PdfPartSettings {
     QString creator;
 };
 
-// Draws runs of pages into PDF parts on worker threads. The parts come out
-// in the order the runs went in.
+// Draws runs of pages into PDF parts on worker threads, which keep their
+// fonts loaded from part to part. The parts come out in the order the runs
+// went in.
 class PdfPartWriter {
 public:
     // threads: how many parts are drawn at once (at least 1).
@@ -64,16 +65,18 @@ private:
         std::vector<PageCalls> pages;
     };
     void Work();
+    // Draws what is still waiting and ends the threads.
+    void Stop();
     [[nodiscard]] QByteArray Draw(const std::vector<PageCalls>& pages) const;
 
     const PdfPartSettings settings_;
-    std::mutex mutex_;
-    std::condition_variable ready_;
+    std::mutex mutex_;  // guards what follows up to the threads
+    // One count for every run waiting, and one for every thread to stop.
+    std::counting_semaphore<> waiting_{0};
     std::deque<Run> queue_;
     std::vector<QByteArray> parts_;
     std::size_t added_ = 0;
     bool failed_ = false;
-    bool closing_ = false;
     std::vector<std::thread> threads_;
 };
 

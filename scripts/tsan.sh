@@ -5,7 +5,8 @@
 # oneTBB is not instrumented, see results/studies/study_parallel.cpp), the
 # module's Python threads (the runtime preloaded ahead of the interpreter),
 # the hand-over of work between threads and the user-interface thread, and
-# the main window's tests, whose Compute runs beside the painting thread.
+# the main window's tests, whose Compute runs beside the painting thread, and the
+# printer's, whose PDF is drawn in parts on several threads.
 # Any data race fails the run (halt_on_error). The tests run are listed first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +19,8 @@ if grep -q '^qvr_python' <(cmake --build build-tsan --target help 2>/dev/null | 
   targets+=(qvr_python)
 fi
 cmake --build build-tsan -j "$jobs" --target "${targets[@]}"
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt}"
 export QT_QPA_PLATFORM=offscreen
-selection='^(Threads|SafeFile|Sensitivity|Reliability|StudyTool|Background|MainWindow)\.|^SaveFaults\.SavesOfOneFileAtOnce|^python\.threads$'
+selection='^(Threads|SafeFile|Sensitivity|Reliability|StudyTool|Background|MainWindow|QtPrinter)\.|^SaveFaults\.SavesOfOneFileAtOnce|^python\.threads$'
 ctest --test-dir build-tsan -N -R "$selection" | grep 'Test *#'
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R "$selection"
