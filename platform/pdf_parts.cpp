@@ -13,6 +13,8 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -44,10 +46,16 @@ void PdfPartWriter::Stop() {
 }
 
 int PdfPartWriter::DefaultThreads() {
-    // Every core but the one the job draws on, and not so many parts at
-    // once that their memory matters.
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 2U, 17U)) - 1;
+    // Every core this process may run on (fewer than the machine's under
+    // taskset or a container's CPU set): the job's own thread mostly waits
+    // once its pages are laid out. Not so many parts at once that their
+    // memory matters.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    return static_cast<int>(std::clamp(cores, 1U, 16U));
 }
 
 void PdfPartWriter::Add(std::vector<PageCalls> pages) {
