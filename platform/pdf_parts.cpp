@@ -23,16 +23,8 @@
 
 namespace qvr::ui {
 
-PdfPartWriter::PdfPartWriter(PdfPartSettings settings, int threads) : settings_(std::move(settings)) {
-    const int count = std::max(1, threads);
-    threads_.reserve(static_cast<std::size_t>(count));
-    try {
-        for (int k = 0; k < count; ++k) threads_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for; with none at all, Add draws each
-        // run itself.
-    }
-}
+PdfPartWriter::PdfPartWriter(PdfPartSettings settings, int threads)
+    : settings_(std::move(settings)), maxThreads_(static_cast<std::size_t>(std::max(1, threads))) {}
 
 PdfPartWriter::~PdfPartWriter() {
     Stop();
@@ -60,7 +52,17 @@ int PdfPartWriter::DefaultThreads() {
 
 void PdfPartWriter::Add(std::vector<PageCalls> pages) {
     if (pages.empty()) return;
+    // A thread for every run up to the most there may be, so a short job
+    // starts no more threads than it has runs.
+    if (threads_.size() < maxThreads_) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            maxThreads_ = threads_.size();  // no more threads to be had
+        }
+    }
     if (threads_.empty()) {
+        // Not one thread: the run is drawn here.
         QByteArray part = Draw(pages);
         failed_ = failed_ || part.isEmpty();
         parts_.push_back(std::move(part));

@@ -43,7 +43,8 @@ struct PdfPartSettings {
 // went in.
 class PdfPartWriter {
 public:
-    // threads: how many parts are drawn at once (at least 1).
+    // threads: how many parts are drawn at once (at least 1); the threads
+    // start with the first runs.
     PdfPartWriter(PdfPartSettings settings, int threads);
     ~PdfPartWriter();
     PdfPartWriter(const PdfPartWriter&) = delete;
@@ -70,14 +71,16 @@ private:
     [[nodiscard]] QByteArray Draw(const std::vector<PageCalls>& pages) const;
 
     const PdfPartSettings settings_;
-    std::mutex mutex_;  // guards what follows up to the threads
+    std::mutex mutex_;  // guards the runs waiting, the parts and the failure
     // One count for every run waiting, and one for every thread to stop.
     std::counting_semaphore<> waiting_{0};
     std::deque<Run> queue_;
     std::vector<QByteArray> parts_;
     std::size_t added_ = 0;
     bool failed_ = false;
-    std::vector<std::thread> threads_;
+    // Only the job's own thread touches these.
+    std::size_t maxThreads_;
+    std::vector<std::thread> threads_;  // started by Add, one a run
 };
 
 // One document of the parts' pages in order, with the first part's
