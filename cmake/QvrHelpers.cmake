@@ -1,14 +1,18 @@
 # One helper for a library and one for a test keep the build files short and alike.
 
-# qvr_add_library(name SOURCES ... [DEPS ...] [CORE])
+# qvr_add_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [CORE])
+# DEPS are part of the library's interface: its headers include theirs, so
+# whoever links the library needs them too. PRIVATE_DEPS are used by its
+# sources only (a toolkit, a solver, a library whose types never appear in
+# its headers).
 # CORE: the numerical libraries (model, engine, results) also build with
 # -Wshadow, so a local name can never hide a name of the problem or of a
 # formula (the property q, a member w).
 function(qvr_add_library name)
-  cmake_parse_arguments(ARG "CORE" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(ARG_CORE)
     target_compile_options(${name} PRIVATE -Wshadow)
   endif()

@@ -6,7 +6,7 @@
 // so that the canvas that draws the list measures it in its own font.
 #pragma once
 
-#include "model/color.h"
+#include "common/color.h"
 
 #include <string>
 #include <vector>

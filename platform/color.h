@@ -3,7 +3,7 @@
 // panels, ...).
 #pragma once
 
-#include "model/color.h"
+#include "common/color.h"
 
 namespace qvr::ui {
 

@@ -2,7 +2,7 @@
 // printout: the colours of the layers and the length of the force arrows.
 #pragma once
 
-#include "model/color.h"
+#include "common/color.h"
 #include "model/problem.h"
 
 namespace qvr {

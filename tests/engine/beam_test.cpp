@@ -5,6 +5,7 @@
 #include "engine/compute.h"
 #include "engine/soil.h"
 #include "tests/support/engine_test_support.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 
 namespace qvr {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 using test::ExampleFile;
 using test::FreshEngine;
@@ -292,7 +295,7 @@ TEST_F(ElasticFoundation, MomentAtTheTopGivesTheAnalyticDisplacement) {
     ComputationObserver quiet;
     ASSERT_TRUE(RunComputation(*p, *engine, quiet).AllConverged(1));
     // M(0) = -MA; w(0) = M L^2 / (EI sqrt 2) sin(3 pi / 4) = 0.2 m.
-    EXPECT_NEAR(engine->Results.M[0], -10.0, 1e-9);
+    EXPECT_NEAR(engine->Results.M[0], -10.0, tolerance::TwoRoutes);
     EXPECT_NEAR(std::fabs(engine->Results.w[0]), 0.2, 0.2 * DisplacementTolerance);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/soil.h"
 
 #include "tests/support/engine_test_support.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace qvr {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 using test::FreshEngine;
 using test::OneLayerProblem;
@@ -28,7 +31,7 @@ TEST(StressLimits, UniformDrySoilGivesOneThirdOneAndThreeTimesTheVerticalStress)
         EXPECT_NEAR(r.limits.Sa, 16.0 * z / 3.0, StressTolerance_) << z;
         EXPECT_NEAR(r.limits.Sn, 16.0 * z, StressTolerance_) << z;
         EXPECT_NEAR(r.limits.Sp, 48.0 * z, StressTolerance_) << z;
-        EXPECT_NEAR(r.limits.k, (48.0 - 16.0 / 3.0) * z / 0.02, 1e-6) << z;
+        EXPECT_NEAR(r.limits.k, (48.0 - 16.0 / 3.0) * z / 0.02, tolerance::LargeTwoRoutes) << z;
     }
 }
 
@@ -144,7 +147,7 @@ TEST_F(OneElement, AtRestBothSpringsAreElasticAndBalance) {
     ASSERT_EQ(Evaluate(), FloatingPointFault::None);
     EXPECT_EQ(engine->StateChanges, 0);
     EXPECT_EQ(engine->PlasticSprings, 0);
-    EXPECT_NEAR(engine->Springs.ElementStiffness[1], 2.0 * K, 1e-9);
+    EXPECT_NEAR(engine->Springs.ElementStiffness[1], 2.0 * K, tolerance::TwoRoutes);
     EXPECT_NEAR(Force(), 0.0, ForceTolerance);
 }
 
@@ -200,7 +203,7 @@ TEST_F(OneElement, AfterYieldUnloadingStartsOnTheShiftedElasticBranch) {
     EXPECT_EQ(engine->Springs.StateLeft[1], SpringElastic);
     const double left = 8.0 + K * 0.001;
     const double right = 24.0 + K * 0.009;
-    EXPECT_NEAR(Force(), left - right, 1e-8);
+    EXPECT_NEAR(Force(), left - right, 10 * tolerance::TwoRoutes);
 }
 
 TEST(PlasticShifts, ExcavatedSoilIsPutAtRestAtThePresentDisplacement) {

@@ -3,11 +3,14 @@
 
 #include "engine/state.h"
 #include "tests/support/engine_test_support.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
 namespace qvr {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 TEST(ShearForces, SumEveryLateralForceAboveAndJumpAtThePoints) {
     auto engine = test::FreshEngine();
@@ -32,9 +35,9 @@ TEST(ShearForces, SumEveryLateralForceAboveAndJumpAtThePoints) {
     EXPECT_EQ(r.QPlus[0], 5.0);
     EXPECT_EQ(r.F[1], 0.0);
     EXPECT_EQ(r.QPlus[1], r.QMinus[1]);
-    EXPECT_NEAR(r.QMinus[1], 5.0 + 10.0 - 100.0 * 0.005, 1e-12);
-    EXPECT_NEAR(r.F[2], 1.0, 1e-12);
-    EXPECT_NEAR(r.QPlus[2] - r.QMinus[2], 1.0, 1e-12);
+    EXPECT_NEAR(r.QMinus[1], 5.0 + 10.0 - 100.0 * 0.005, tolerance::Arithmetic);
+    EXPECT_NEAR(r.F[2], 1.0, tolerance::Arithmetic);
+    EXPECT_NEAR(r.QPlus[2] - r.QMinus[2], 1.0, tolerance::Arithmetic);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The figures of the manual: test curves, arrowheads and the frame of a figure.
 #include "manual/figures.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace qvr::manual {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 // The screen's figure box: FigureFrame of the manual window.
 constexpr FigureBox ScreenBox{542, 100, 218, 166};
@@ -37,7 +40,7 @@ TEST(TestCurves, FigureNineIsBlueUpToSampleFifteenAndRedFromSixteen) {
     // sin(xi + 3 pi/4) changes sign at xi = pi/4 (0.785) and again at 5 pi/4 (3.93).
     const auto samples = CurveSamples(9, ScreenBox, false);
     for (const CurveSample& s : samples) EXPECT_EQ(s.positive, s.j <= 15 || s.j >= 79) << "sample " << s.j;
-    EXPECT_NEAR(samples[0].value, 0.5, 1e-12);
+    EXPECT_NEAR(samples[0].value, 0.5, tolerance::Arithmetic);
     // 0.5 at the top is the rightmost grid line: K = 16u, G = 4u, 2G = 0.5 K.
     const int u = ScreenBox.w / 24;
     EXPECT_EQ(samples[0].px, ScreenBox.x + ScreenBox.w / 2 + 8 * u);

@@ -5,6 +5,7 @@
 
 #include "model/edits.h"
 #include "model/field_range.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 namespace qvr {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 // Values stored from a double entered exactly; derived values are products
 // and a square root, good to a few units in the last place.
@@ -100,7 +103,7 @@ TEST(EditWallLength, MovesTheBottomOfTheDeepestLayerUnlessThatLayerWouldVanish) 
         const double length = c.stored ? c.entered : 4.0;
         EXPECT_DOUBLE_EQ(p->General.Length, length) << c.entered;
         EXPECT_DOUBLE_EQ(p->Geometry.Z[4], length) << c.entered;
-        EXPECT_NEAR(p->Geometry.H[4], length - 3.0, 1e-12) << c.entered;
+        EXPECT_NEAR(p->Geometry.H[4], length - 3.0, tolerance::Arithmetic) << c.entered;
         EXPECT_DOUBLE_EQ(p->Geometry.Z[3], 3.0);
         if (!c.stored && c.entered > 0) {
             EXPECT_NE(r.message.find("below the top of its deepest layer, at 3.000 m"), std::string::npos);

@@ -1,5 +1,6 @@
 // The defaults of a new problem and the relations between its values.
 #include "model/problem.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 namespace qvr {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 struct Fresh {
     std::unique_ptr<ProblemData> problem = std::make_unique<ProblemData>();
@@ -29,7 +32,7 @@ TEST(ResetProblem, GivesTheDefaultsOfANewProblem) {
     EXPECT_EQ(p.SoilName[20], "Soil 20");
     EXPECT_EQ(p.Profiles[1].ProfileName, "Larssen 20");
     EXPECT_DOUBLE_EQ(p.Profiles[1].EI, 13847.2);
-    EXPECT_NEAR(p.Profiles[1].i, 0.080800, 5e-7);
+    EXPECT_NEAR(p.Profiles[1].i, 0.080800, tolerance::SixDecimals);
     EXPECT_EQ(p.Profiles[11].ProfileName, "Hoesch 215");
     EXPECT_EQ(f.state.CurrentCol, 1);
     EXPECT_EQ(f.state.CurrentRow, 0);

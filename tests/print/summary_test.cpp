@@ -10,6 +10,7 @@
 #include "print/summary_report.h"
 #include "results/output_datafile.h"
 #include "results/step_overview.h"
+#include "tests/support/tolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,8 @@
 
 namespace qvr::test {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 class SummaryTest : public PrintTest {
 protected:
@@ -214,9 +217,9 @@ TEST_F(SummaryTest, TheNetPressureOfTheSecondExampleBalancesTheAnchor) {
     for (int e = 0; e < r.NN; ++e) EXPECT_NEAR(NetPressure(*problem, r, e), r.f[e + 1], LoadTolerance) << e;
     const NetResultant resultant = FindNetResultant(*problem, r);
     const double anchor = kept->summary.steps[4].anchorForce[1];
-    EXPECT_NEAR(resultant.force, -anchor, 1e-6);
+    EXPECT_NEAR(resultant.force, -anchor, tolerance::LargeTwoRoutes);
     ASSERT_TRUE(resultant.hasDepth);
-    EXPECT_NEAR(resultant.depth, problem->Geometry.Z[1], 1e-6);
+    EXPECT_NEAR(resultant.depth, problem->Geometry.Z[1], tolerance::LargeTwoRoutes);
     // On paper: the depth of every layer boundary, the resultant, the foot's values.
     const std::vector<std::string> texts = AllTexts();
     for (const std::string& expected :

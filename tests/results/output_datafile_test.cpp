@@ -6,6 +6,7 @@
 #include "tests/support/engine_test_support.h"
 
 #include "tests/support/crlf_lines.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 
 namespace qvr {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 using test::InTemporaryFolder;
 
@@ -86,7 +89,7 @@ TEST_F(OutputDatafile, ReadsBackEveryNodeAsWritten) {
     ASSERT_TRUE(result.ok) << result.message;
     constexpr double Rounding = 0.5e-6;  // six decimals
     for (int i = 0; i <= 100; ++i) {
-        EXPECT_NEAR(read->z[i], written->z[i], 0.5e-3) << i;
+        EXPECT_NEAR(read->z[i], written->z[i], tolerance::ThreeDecimals) << i;
         EXPECT_NEAR(read->w[i], written->w[i], Rounding) << i;
         EXPECT_NEAR(read->M[i], written->M[i], Rounding) << i;
         EXPECT_NEAR(read->QMinus[i], written->QMinus[i], Rounding) << i;
@@ -123,7 +126,7 @@ TEST_F(OutputDatafile, WidenedFieldsDoNotDisturbTheReader) {
     auto back = std::make_unique<ResultsStore>();
     ASSERT_TRUE(ParseOutputDatafile(text, "Big.1", 100, *back).ok);
     EXPECT_EQ(back->M[7], 123456789012345.0);
-    EXPECT_NEAR(back->QMinus[7], r->QMinus[7], 0.5e-6);
+    EXPECT_NEAR(back->QMinus[7], r->QMinus[7], tolerance::SixDecimals);
 }
 
 TEST_F(OutputDatafile, NodeIndexOutsideTheStoreIsSkipped) {

@@ -375,7 +375,10 @@ TEST_F(MainWindow, ComputeHidesEveryWindowButTheManual) {
     EXPECT_TRUE(TheWindows().Manual->Visible());
 }
 
-TEST_F(MainWindow, AFloatingPointFaultIsReportedAndLeavesTheResultsAsTheyWere) {
+// The fault leaves the results valid and the output commands on, as they were;
+// what is kept in memory is the faulted run's, so the summary and the pressure
+// pages say why there are no results instead of showing the earlier run's.
+TEST_F(MainWindow, AFloatingPointFaultIsReportedAndLeavesTheOutputCommandsAsTheyWere) {
     ClickCompute();
     ASSERT_TRUE(TestProgram().app.ResultsValid);
     // A stroke of zero gives the springs of layer 1 no finite stiffness.
@@ -390,6 +393,9 @@ TEST_F(MainWindow, AFloatingPointFaultIsReportedAndLeavesTheResultsAsTheyWere) {
     EXPECT_TRUE(TestProgram().app.ResultsValid);
     EXPECT_TRUE(OutputCommandsEnabled());
     EXPECT_FALSE(main->PanelProgress->Visible());
+    EXPECT_FALSE(TestProgram().kept.summary.Completed());
+    EXPECT_FALSE(TestProgram().kept.Has(TestProgram().problem.General.NT))
+        << "no step of the earlier run is shown as if this run had computed it";
 }
 
 TEST_F(MainWindow, TheComputationsWarningsAreShownAndItGoesOnToItsEnd) {

@@ -5,6 +5,7 @@
 
 #include "model/edits.h"
 #include "model/numbers.h"
+#include "tests/support/tolerances.h"
 #include "tests/windows/input_test_support.h"
 #include "tests/windows/test_program.h"
 #include "windows/input_grid.h"
@@ -15,6 +16,8 @@
 
 namespace qvr::win {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 using test::PressKey;
 
@@ -57,7 +60,7 @@ TEST_F(Profiles, ADefaultProfileShowsItsRadiusOfInertiaFromEi) {
 TEST_F(Profiles, TheRadiusGivesEiAndEiGivesTheRadius) {
     Enter(AreaCol, 3, "0.01");
     Enter(RadiusCol, 3, "0.1");
-    EXPECT_NEAR(P(3).EI, 21000.0, 1e-6);
+    EXPECT_NEAR(P(3).EI, 21000.0, tolerance::LargeTwoRoutes);
     EXPECT_EQ(CellText(RigidityCol, 3), "  21000.0");
 
     Enter(RigidityCol, 3, "84000");
@@ -65,7 +68,7 @@ TEST_F(Profiles, TheRadiusGivesEiAndEiGivesTheRadius) {
     EXPECT_EQ(CellText(RadiusCol, 3), " 0.200000");
 
     Enter(ECol, 3, "105");  // EI follows E
-    EXPECT_NEAR(P(3).EI, 42000.0, 1e-6);
+    EXPECT_NEAR(P(3).EI, 42000.0, tolerance::LargeTwoRoutes);
     EXPECT_EQ(CellText(RigidityCol, 3), "  42000.0");
 }
 
@@ -75,7 +78,7 @@ TEST_F(Profiles, AConcreteWallIsEnteredAndWhatADatafileCannotHoldIsRefusedByName
     Enter(AreaCol, 4, "1.2");
     Enter(ECol, 4, "30");
     Enter(RadiusCol, 4, "0.3464");
-    EXPECT_NEAR(P(4).EI, 30e6 * 1.2 * 0.3464 * 0.3464, 1e-6);
+    EXPECT_NEAR(P(4).EI, 30e6 * 1.2 * 0.3464 * 0.3464, tolerance::LargeTwoRoutes);
     Enter(RigidityCol, 4, "4320000");
     EXPECT_EQ(P(4).EI, 4320000.0);
     EXPECT_EQ(CellText(RigidityCol, 4), "4320000.0");
@@ -110,7 +113,7 @@ TEST_F(Profiles, ANewAreaKeepsEiAndChangesTheRadiusAtTheNextRefresh) {
     Enter(AreaCol, 2, "0.01");
     Enter(RadiusCol, 2, "0.1");
     Enter(AreaCol, 2, "0.02");
-    EXPECT_NEAR(P(2).EI, 21000.0, 1e-6);
+    EXPECT_NEAR(P(2).EI, 21000.0, tolerance::LargeTwoRoutes);
     EXPECT_EQ(CellText(RadiusCol, 2), " 0.100000");
     profiles->FormPaint();
     EXPECT_NEAR(P(2).i, 0.1 * std::sqrt(0.5), RadiusTolerance);

@@ -1,5 +1,6 @@
 // The one colour type of the program: an RGB value, for the drawings of the
 // core (the colours of the layers, the manual's figures) and the toolkit alike.
+// It lives below both, so the toolkit layer needs nothing of the problem's library.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "engine/step_results.h"
 #include "results/output_datafile.h"
 #include "tests/support/engine_test_support.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 namespace qvr {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 using test::DataFile;
 using test::ExampleFile;
@@ -51,7 +54,8 @@ TEST_F(Computation, OneFilePerStepAfterStepZeroNamedAfterTheDatafile) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"Pit.1", "Pit.2", "Pit.3", "Pit.4"}));
     auto read = std::make_unique<ResultsStore>();
     ASSERT_TRUE(ReadOutputDatafile(Path("Pit.4"), p->General.NN, *read).ok);
-    for (int i = 0; i <= p->General.NN; ++i) EXPECT_NEAR(read->M[i], engine->Results.M[i], 0.5e-6) << i;
+    for (int i = 0; i <= p->General.NN; ++i)
+        EXPECT_NEAR(read->M[i], engine->Results.M[i], tolerance::SixDecimals) << i;
 }
 
 TEST_F(Computation, ShearForceAtTheBottomOfAConvergedWallIsZero) {
@@ -147,7 +151,7 @@ constexpr double AnchorForceTolerance = 0.005;  // relative, against the manual'
 
 TEST_F(Computation, AnchoredWallInDrySandReachesTheManualsLimit) {
     auto p = ExampleFile("Test3.qvr");
-    ASSERT_NEAR(p->General.Length, 6.901, 1e-12);
+    ASSERT_NEAR(p->General.Length, 6.901, tolerance::Arithmetic);
     const ComputationSummary s = Run(*p);
     ASSERT_TRUE(s.AllConverged(1));
     ASSERT_TRUE(s.steps[1].hasAnchor[1]);
@@ -172,12 +176,12 @@ TEST_F(Computation, MirrorImageGivesTheSameResultsWithOppositeSigns) {
     ASSERT_TRUE(s3.AllConverged(1));
     ASSERT_TRUE(s4.AllConverged(1));
     EXPECT_EQ(s3.steps[1].passes, s4.steps[1].passes);
-    EXPECT_NEAR(s4.steps[1].anchorForce[1], -s3.steps[1].anchorForce[1], 1e-9);
+    EXPECT_NEAR(s4.steps[1].anchorForce[1], -s3.steps[1].anchorForce[1], tolerance::TwoRoutes);
     const ResultsStore& r4 = engine->Results;
     for (int i = 0; i <= p3->General.NN; ++i) {
-        EXPECT_NEAR(r4.w[i], -r3->w[i], 1e-12) << i;
-        EXPECT_NEAR(r4.M[i], -r3->M[i], 1e-9) << i;
-        EXPECT_NEAR(r4.QPlus[i], -r3->QPlus[i], 1e-9) << i;
+        EXPECT_NEAR(r4.w[i], -r3->w[i], tolerance::Arithmetic) << i;
+        EXPECT_NEAR(r4.M[i], -r3->M[i], tolerance::TwoRoutes) << i;
+        EXPECT_NEAR(r4.QPlus[i], -r3->QPlus[i], tolerance::TwoRoutes) << i;
     }
 }
 
