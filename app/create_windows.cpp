@@ -3,7 +3,7 @@
 
 #include "manual/manual_window.h"
 #include "model/problem.h"
-#include "results/program_state.h"
+#include "windows/program_state.h"
 #include "windows/anchors_window.h"
 #include "windows/axis_window.h"
 #include "windows/graphs_window.h"

@@ -8,7 +8,7 @@
 #include "platform/form.h"
 #include "platform/qt_printer.h"
 #include "platform/services.h"
-#include "results/program_state.h"
+#include "windows/program_state.h"
 #include "windows/main_window.h"
 
 #include <QApplication>

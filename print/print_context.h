@@ -12,7 +12,6 @@
 namespace qvr {
 struct ResultsStore;
 struct StepOutputs;
-struct ProgramState;
 class ComputationResults;
 }  // namespace qvr
 namespace qvr::ui {

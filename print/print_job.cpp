@@ -12,7 +12,6 @@
 #include "print/verification_report.h"
 #include "results/graph_scales.h"
 #include "results/output_datafile.h"
-#include "results/program_state.h"
 #include "results/step_overview.h"
 
 #include <memory>
@@ -129,12 +128,6 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
     }
     state.OptionsShown = false;
     return outcome;
-}
-
-PrintJobResult RunPrintJob(ProgramState& program, const PrintJobOptions& options, ui::Services services,
-                           const ComputeCallback& compute, const PrintFonts& fonts) {
-    return RunPrintJob(program.problem, program.app, options, services, compute, fonts, &program.kept,
-                       &program.outputs, program.outputFolder);
 }
 
 }  // namespace qvr::print

@@ -65,9 +65,5 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
                            ui::Services services, const ComputeCallback& compute,
                            const PrintFonts& fonts = {}, const ComputationResults* kept = nullptr,
                            const StepOutputs* outputs = nullptr, const std::string& folder = {});
-// The same on the program's state: its problem, application state, kept
-// results, step outputs and output folder.
-PrintJobResult RunPrintJob(ProgramState& program, const PrintJobOptions& options, ui::Services services,
-                           const ComputeCallback& compute, const PrintFonts& fonts = {});
 
 }  // namespace qvr::print

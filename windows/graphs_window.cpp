@@ -6,7 +6,7 @@
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "print/results_diagrams.h"
-#include "results/program_state.h"
+#include "windows/program_state.h"
 #include "windows/output_step.h"
 #include "windows/step_selector.h"
 

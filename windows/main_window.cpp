@@ -16,8 +16,8 @@
 #include "print/print_job.h"
 #include "results/min_length.h"
 #include "results/output_datafile.h"
-#include "results/program_state.h"
 #include "windows/input_grid.h"
+#include "windows/program_state.h"
 #include "windows/sensitivity_window.h"
 #include "windows/verification_window.h"
 #include "windows/window_set.h"
@@ -662,8 +662,9 @@ void TFormQVR::SpeedButtonPrintClick() {
         CheckBoxSummary->Checked(),     CheckBoxMinLength->Checked(), CheckBoxPressures->Checked(),
         CheckBoxVerification->Checked()};
     (void)print::RunPrintJob(
-        program_, options, services_, [this] { SpeedButtonRunClick(); },
-        print::PrintFonts{FontDialog1, FontDialog2});
+        program_.problem, program_.app, options, services_, [this] { SpeedButtonRunClick(); },
+        print::PrintFonts{FontDialog1, FontDialog2}, &program_.kept, &program_.outputs,
+        program_.outputFolder);
     PanelOptions->SetVisible(state.OptionsShown);
 }
 

@@ -9,7 +9,7 @@
 #include "print/pressure_diagram.h"
 #include "print/pressures_report.h"
 #include "print/results_print.h"
-#include "results/program_state.h"
+#include "windows/program_state.h"
 #include "results/step_overview.h"
 #include "windows/output_step.h"
 #include "windows/step_selector.h"

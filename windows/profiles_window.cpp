@@ -6,7 +6,7 @@
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
-#include "results/program_state.h"
+#include "windows/program_state.h"
 #include "windows/input_grid.h"
 
 namespace qvr::win {

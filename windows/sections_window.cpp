@@ -7,7 +7,7 @@
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "print/section_drawing.h"
-#include "results/program_state.h"
+#include "windows/program_state.h"
 #include "windows/step_selector.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "results/graph_scales.h"
-#include "results/program_state.h"
+#include "windows/program_state.h"
 #include "windows/output_step.h"
 #include "windows/step_selector.h"
 

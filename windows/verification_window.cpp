@@ -8,7 +8,7 @@
 #include "platform/screen.h"
 #include "print/verification_table.h"
 #include "results/output_datafile.h"
-#include "results/program_state.h"
+#include "windows/program_state.h"
 #include "windows/input_grid.h"
 
 #include <algorithm>

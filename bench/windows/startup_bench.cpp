@@ -3,7 +3,7 @@
 #include "app/create_windows.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
-#include "results/program_state.h"
+#include "windows/program_state.h"
 #include "windows/main_window.h"
 
 #include <QApplication>

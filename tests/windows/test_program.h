@@ -3,7 +3,7 @@
 // fixture brings what it needs of it back to the start-up values.
 #pragma once
 
-#include "results/program_state.h"
+#include "windows/program_state.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-// The state of the desktop program: one instance, made at start-up and handed to its windows and its print
-// job.
+// The state of the desktop program: one instance, made at start-up by the program
+// and handed to its windows, which hand the print job what it prints.
 #pragma once
 
 #include "engine/computation_results.h"
