@@ -8,8 +8,8 @@
 #include "platform/form.h"
 #include "platform/qt_printer.h"
 #include "platform/services.h"
-#include "windows/program_state.h"
 #include "windows/main_window.h"
+#include "windows/program_state.h"
 
 #include <QApplication>
 #include <QMessageBox>

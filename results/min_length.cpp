@@ -2,10 +2,12 @@
 #include "results/min_length.h"
 
 #include "engine/state.h"
+#include "model/edits.h"
 #include "model/numbers.h"
 #include "results/studies/study_parallel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -60,9 +62,10 @@ public:
         (void)arena_.Run(static_cast<int>(missing_.size()), nullptr, [&](study::Workspace& workspace, int k) {
             Computed& c = computed_[first + static_cast<std::size_t>(k)];
             c.summary = workspace.Compute(problem_, [&](ProblemData& copy) {
-                copy.Geometry.Z[copy.General.NL] = c.length;
-                UpdateThickness(copy);
-                UpdateLength(copy);
+                // The search never goes below the floor (the deepest layer 1 mm
+                // thick), so the edit is never refused.
+                [[maybe_unused]] const EditResult edit = EditWallLength(copy, c.length);
+                assert(edit.stored);
             });
             c.stands = c.summary.AllConverged(NT);
         });

@@ -5,8 +5,8 @@
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
-#include "windows/program_state.h"
 #include "windows/input_grid.h"
+#include "windows/program_state.h"
 
 #include <algorithm>
 #include <iterator>

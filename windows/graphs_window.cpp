@@ -6,8 +6,8 @@
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "print/results_diagrams.h"
-#include "windows/program_state.h"
 #include "windows/output_step.h"
+#include "windows/program_state.h"
 #include "windows/step_selector.h"
 
 #include <algorithm>

@@ -9,9 +9,9 @@
 #include "print/pressure_diagram.h"
 #include "print/pressures_report.h"
 #include "print/results_print.h"
-#include "windows/program_state.h"
 #include "results/step_overview.h"
 #include "windows/output_step.h"
+#include "windows/program_state.h"
 #include "windows/step_selector.h"
 
 #include <algorithm>

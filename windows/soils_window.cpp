@@ -7,8 +7,8 @@
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "platform/screen.h"
-#include "windows/program_state.h"
 #include "windows/input_grid.h"
+#include "windows/program_state.h"
 #include "windows/step_selector.h"
 
 namespace qvr::win {

@@ -5,8 +5,8 @@
 #include "model/numbers.h"
 #include "model/problem.h"
 #include "results/graph_scales.h"
-#include "windows/program_state.h"
 #include "windows/output_step.h"
+#include "windows/program_state.h"
 #include "windows/step_selector.h"
 
 #include <algorithm>

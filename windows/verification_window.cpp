@@ -8,8 +8,8 @@
 #include "platform/screen.h"
 #include "print/verification_table.h"
 #include "results/output_datafile.h"
-#include "windows/program_state.h"
 #include "windows/input_grid.h"
+#include "windows/program_state.h"
 
 #include <algorithm>
 #include <functional>

@@ -5,9 +5,9 @@
 #include "platform/services.h"
 #include "results/graph_scales.h"
 #include "results/output_datafile.h"
-#include "windows/program_state.h"
 #include "tests/support/scratch_folder.h"
 #include "windows/graphs_window.h"
+#include "windows/program_state.h"
 
 #include <QApplication>
 

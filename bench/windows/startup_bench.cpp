@@ -3,8 +3,8 @@
 #include "app/create_windows.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
-#include "windows/program_state.h"
 #include "windows/main_window.h"
+#include "windows/program_state.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -6,9 +6,9 @@
 #include "model/problem.h"
 #include "platform/screen.h"
 #include "platform/services.h"
-#include "windows/program_state.h"
 #include "tests/platform/gui_test_support.h"
 #include "windows/main_window.h"
+#include "windows/program_state.h"
 #include "windows/window_set.h"
 
 #include <QTemporaryDir>

@@ -4,6 +4,7 @@
 
 #include "engine/compute.h"
 #include "engine/soil.h"
+#include "model/edits.h"
 #include "tests/support/engine_test_support.h"
 #include "tests/support/tolerances.h"
 
@@ -214,9 +215,7 @@ private:
 
 TEST_P(ShortWall, WithBothToeSpringsPlasticStandsAndAgreesWithADenseSolve) {
     auto p = ExampleFile("Ex4.qvr");
-    p->Geometry.Z[p->General.NL] = GetParam();
-    UpdateThickness(*p);
-    UpdateLength(*p);
+    ASSERT_TRUE(EditWallLength(*p, GetParam()).stored);
     auto engine = FreshEngine();
     LastStepSystems systems(*p, *engine);
     const ComputationSummary summary = RunComputation(*p, *engine, systems);

@@ -2,6 +2,7 @@
 // branches of the springs can make a mechanism, fault rather than report one as converged.
 #include "engine/beam.h"
 #include "engine/compute.h"
+#include "model/edits.h"
 #include "tests/support/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,7 @@ private:
 };
 
 void SetLength(ProblemData& problem, double length) {
-    problem.Geometry.Z[problem.General.NL] = length;
-    UpdateThickness(problem);
-    UpdateLength(problem);
+    ASSERT_TRUE(EditWallLength(problem, length).stored) << length;
 }
 
 // The same value of a soil property in every layer with soil (Wd above the

@@ -4,6 +4,7 @@
 #include "engine/anchors.h"
 #include "engine/compute.h"
 #include "engine/soil.h"
+#include "model/edits.h"
 #include "tests/engine/example_problems.h"
 #include "tests/support/engine_test_support.h"
 
@@ -50,9 +51,8 @@ std::unique_ptr<ProblemData> GenerateWall(Dice& dice) {
     // The excavation stages reach at most 45 % of the wall, below them the embedment.
     double z = 0.0;
     for (int j = 1; j < g.NL; ++j) p->Geometry.Z[j] = z += dice.Real(0.3, 0.45 * length / (g.NL - 1));
-    p->Geometry.Z[g.NL] = length;
-    UpdateThickness(*p);
-    UpdateLength(*p);
+    // The layers above reach at most 45 % of the wall, so its length is never refused.
+    if (!EditWallLength(*p, length).stored) ADD_FAILURE() << "length " << length << " refused";
 
     const double zw = dice.Real(0.0, length + 2.0);
     for (int j = 1; j <= g.NL; ++j) {
