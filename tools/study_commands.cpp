@@ -38,7 +38,8 @@ int OptionValue(const Command& command, Args args, std::size_t& k, Number& value
 }
 
 int WriteOrComplain(const std::string& path, std::string_view bytes) {
-    const WriteResult written = WriteFileSafely(path, bytes);
+    // A CSV file the user names may be a pipe or /dev/stdout: written into, never replaced.
+    const WriteResult written = WriteFileSafely(path, bytes, NonRegularTarget::WriteThrough);
     if (written.ok) return ExitOk;
     std::cerr << "qvrtool: " << path << ": " << written.message << "\n";
     return ExitRefused;
