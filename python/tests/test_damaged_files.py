@@ -87,3 +87,18 @@ def test_random_flips_of_a_pickle_never_crash(examples, tmp_path):
     assert run.returncode == 0, run.stderr[-2000:]
     taken, refused = map(int, run.stdout.split())
     assert taken + refused == 5000 and refused > 0
+
+
+def test_output_datafiles_are_each_written_or_gone_and_keep_their_mode(examples, tmp_path):
+    r = qvr2000.Problem.open(examples / "Ex2.qvr").compute()
+    for step in (1, 3, 4):
+        (tmp_path / f"Ex2.{step}").write_text("an older computation's file\n")
+    (tmp_path / "Ex2.1").chmod(0o600)
+    (tmp_path / "Ex2.2").mkdir()  # the file of step 2 cannot be written
+    with pytest.raises(OSError, match=r"Ex2\.2: Unable to write datafile\.$") as failed:
+        r.write_output_datafiles(tmp_path)
+    assert "Ex2.3" not in str(failed.value)
+    for step in (1, 3, 4):  # the steps after the failure are written as well
+        assert (tmp_path / f"Ex2.{step}").read_bytes().startswith(b"########################\r\n"), step
+    assert (tmp_path / "Ex2.1").stat().st_mode & 0o777 == 0o600
+    assert (tmp_path / "Ex2.2").is_dir()
