@@ -158,7 +158,7 @@ int RunSensitivity(Args args) {
     for (const study::Shift& shift : options.shifts)
         if (const double room = study::ShiftRoom(*problem, shift.parameter); shift.distance > room)
             return UsageError(command,
-                              Concat(study::ParameterName(shift.parameter), "=", Fixed(shift.distance, 0, 3),
+                              Concat(study::ParameterName(shift.parameter), "=", Shortest(shift.distance),
                                      ": the layers beside it let it move at most ", Fixed(room, 0, 3), " m"));
     const study::SensitivityResult result = study::RunSensitivity(*problem, options);
     std::cout << study::SensitivityTable(*problem, result);

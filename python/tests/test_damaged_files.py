@@ -1,5 +1,7 @@
 """Damaged inputs from outside: a pickled problem whose bytes were changed is refused with a message or
-taken as a sound problem; it never crashes the interpreter."""
+taken as a sound problem, never crashing the interpreter; outputs written whole or not at all; options
+refused as the command line refuses them."""
+import math
 import pickle
 import subprocess
 import sys
@@ -102,3 +104,15 @@ def test_output_datafiles_are_each_written_or_gone_and_keep_their_mode(examples,
         assert (tmp_path / f"Ex2.{step}").read_bytes().startswith(b"########################\r\n"), step
     assert (tmp_path / "Ex2.1").stat().st_mode & 0o777 == 0o600
     assert (tmp_path / "Ex2.2").is_dir()
+
+
+@pytest.mark.parametrize("distance, quoted", [(math.inf, "inf"), (1e300, "1e300"), (-1.0, "-1"), (1000.5, "1000.5")])
+def test_a_shift_the_command_line_refuses_is_refused_with_its_message(examples, qvrtool, distance, quoted):
+    p = qvr2000.Problem.open(examples / "Ex2.qvr")
+    with pytest.raises(ValueError) as refused:
+        p.sensitivity(shift={"Zw:right": distance})
+    run = subprocess.run([str(qvrtool), "sensitivity", str(examples / "Ex2.qvr"), "--shift", f"Zw:right={quoted}"],
+                         capture_output=True, text=True)
+    assert run.returncode == 2
+    why = run.stderr.split("--shift takes ")[1].split(", not ")[0]
+    assert str(refused.value).startswith(f"shift takes {why}, not Zw:right=")
