@@ -72,7 +72,13 @@ std::string TextLine(const Text& text) {
 // (the rest of a longer line counts as a further line), with their numbers.
 class LineSource {
 public:
-    explicit LineSource(std::string_view bytes) : bytes_(bytes) {}
+    // Lines end in LF or CR LF; a file without any LF but with CRs (the line
+    // ends of old Macintosh editors) has its lines ended by CR.
+    explicit LineSource(std::string_view bytes)
+        : bytes_(bytes),
+          end_(bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos
+                   ? '\r'
+                   : '\n') {}
 
     // The next line whose first character is not "#"; false at the end.
     bool NextDataLine(std::string& text, int& lineNumber) {
@@ -99,7 +105,7 @@ private:
     bool NextPiece(std::string& text, int& lineNumber) {
         if (pending_.empty() || pendingPos_ >= pending_.size()) {
             if (pos_ >= bytes_.size()) return false;
-            std::size_t end = bytes_.find('\n', pos_);
+            std::size_t end = bytes_.find(end_, pos_);
             if (end == std::string_view::npos) end = bytes_.size();
             std::string_view raw = bytes_.substr(pos_, end - pos_);
             pos_ = end + 1;
@@ -123,6 +129,7 @@ private:
     }
 
     std::string_view bytes_;
+    char end_;  // the character that ends a line
     std::size_t pos_ = 0;
     int physical_ = 0;
     bool longer_ = false;

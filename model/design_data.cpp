@@ -66,7 +66,7 @@ std::optional<int> ParseSteelGrade(std::string_view text) {
 
 std::optional<std::string> CheckDesignValue(const DesignRange& range, double value) {
     if (value >= range.low && value <= range.high) return std::nullopt;
-    return Concat(range.name, " = ", std::isfinite(value) ? Bound(value) : std::string("not a number"),
+    return Concat(range.name, " = ", std::isfinite(value) ? Shortest(value) : std::string("not a number"),
                   " must lie between ", Bound(range.low), " and ", Bound(range.high), ".");
 }
 

@@ -2,8 +2,10 @@
 #include "model/file_io.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,13 +40,62 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
 }
 
-// Whether name is "." + stem + anything + ".tmp" + digits.
-bool IsTemporaryOf(std::string_view name, std::string_view stem) {
-    if (name.size() < 1 + stem.size() || name[0] != '.' || name.substr(1, stem.size()) != stem) return false;
+// The digits a temporary file's name ends in: 1 to 12 of them.
+constexpr std::size_t MaxTemporaryDigits = 12;
+
+// Whether name is "." + a name the caller takes + ".tmp" + 1..12 digits.
+bool IsTemporaryOf(std::string_view name, const std::function<bool(std::string_view)>& isTarget) {
+    if (name.empty() || name[0] != '.') return false;
     const std::size_t mark = name.rfind(TemporaryMark);
-    if (mark == std::string_view::npos || mark < 1 + stem.size()) return false;
+    if (mark == std::string_view::npos || mark < 2) return false;
     const std::string_view digits = name.substr(mark + TemporaryMark.size());
-    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (digits.empty() || digits.size() > MaxTemporaryDigits ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    return isTarget(name.substr(1, mark - 1));
+}
+
+// A write past the file size limit (ulimit -f) raises SIGXFSZ, which ends
+// the process without a word and leaves its temporary file. Ignored, the
+// write fails with EFBIG and the writer says why and cleans up. A handler
+// the program installed is left alone.
+void IgnoreFileSizeSignal() {
+    static const bool ignored = [] {
+        struct sigaction now {};
+        if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            (void)::sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+        return true;
+    }();
+    (void)ignored;
+}
+
+// The file a symlink of the name path leads to, by its real path; path itself
+// when it is no symlink or leads nowhere. Following the link keeps it: a
+// rename over the link would put a file in its place, and a link of the
+// system's (/dev/stdout with the output sent to a file) with it.
+std::string ReachedPath(const std::string& path) {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return path;
+    std::string reached(real);
+    std::free(real);
+    return reached;
+}
+
+// Whether the name path is a regular file, a symlink that leads nowhere or
+// no file at all: what a rename may replace. A device, a pipe, a socket, a
+// folder and a symlink to anything are not.
+bool Replaceable(const std::string& path) {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0) return true;
+    if (S_ISREG(named.st_mode)) return true;
+    struct stat reached {};
+    return S_ISLNK(named.st_mode) && ::stat(path.c_str(), &reached) != 0;
 }
 
 }  // namespace
@@ -90,13 +141,27 @@ FileRead ReadFileBounded(const std::string& path, std::size_t maxBytes) {
     return read;
 }
 
-FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {
+FileReplacement::FileReplacement(std::string path, NonRegularTarget nonRegular) : path_(std::move(path)) {
+    IgnoreFileSizeSignal();
+    struct stat reached {};
+    if (::stat(path_.c_str(), &reached) == 0) {
+        if (S_ISDIR(reached.st_mode)) {
+            failure_ = "'" + path_ + "' is a folder.";
+            return;
+        }
+        if (!S_ISREG(reached.st_mode)) {
+            OpenThrough(nonRegular);
+            return;
+        }
+    }
+
+    target_ = ReachedPath(path_);
     thread_local std::mt19937_64 draw{std::random_device{}()};
-    const std::string prefix = FolderOf(path_) + "." + NameOf(path_) + std::string(TemporaryMark);
+    const std::string prefix = FolderOf(target_) + "." + NameOf(target_) + std::string(TemporaryMark);
     int error = 0;
     for (int attempt = 0; attempt < CreateAttempts && fd_ < 0; ++attempt) {
         temporary_ = prefix + std::to_string(draw() % 1000000000000ULL);
-        const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             error = errno;
             if (error == EEXIST) continue;
@@ -118,7 +183,7 @@ FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {
         }
     }
     if (fd_ < 0) {
-        std::string folder = FolderOf(path_);
+        std::string folder = FolderOf(target_);
         if (folder.size() > 1) folder.pop_back();
         failure_ = "The file '" + path_ + "' cannot be created in the folder '" +
                    (folder.empty() ? std::string(".") : folder) + "' (" + Reason(error) + ").";
@@ -126,9 +191,31 @@ FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {
     }
 }
 
+// A device, a pipe or a socket is never replaced: a rename would put a
+// regular file in place of the node (as root, of /dev/stdout or /dev/null
+// too). It is written into where the writer allows it, or refused.
+void FileReplacement::OpenThrough(NonRegularTarget nonRegular) {
+    if (nonRegular == NonRegularTarget::Refuse) {
+        failure_ = "The file '" + path_ +
+                   "' is a device, a pipe or a socket, not a regular file: it is not written.";
+        return;
+    }
+    // Non-blocking, so that a pipe nobody reads refuses the open at once
+    // rather than holding the program; the writes then wait as usual.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        failure_ = "The file '" + path_ + "' cannot be written (" +
+                   (errno == ENXIO ? std::string("no program reads from the pipe") : Reason(errno)) + ").";
+        return;
+    }
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
+    through_ = true;
+}
+
 FileReplacement::~FileReplacement() {
     if (fd_ < 0) return;
-    ::unlink(temporary_.c_str());
+    if (!through_) ::unlink(temporary_.c_str());
     ::close(fd_);
 }
 
@@ -152,9 +239,17 @@ void FileReplacement::Fail(std::string why) {
 
 WriteResult FileReplacement::Commit(CommitOptions options) {
     if (fd_ < 0 || !failure_.empty()) return {false, failure_};
+    if (through_) {
+        // Nothing to sync or rename: the bytes went where the node leads.
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (closed != 0) Fail("could not be written completely (" + Reason(errno) + ")");
+        if (!failure_.empty()) return {false, failure_};
+        return {true, {}};
+    }
     if (options.sync && ::fsync(fd_) != 0) Fail("could not be written completely (" + Reason(errno) + ")");
     struct stat target {};
-    if (failure_.empty() && options.keepPermissions && ::stat(path_.c_str(), &target) == 0)
+    if (failure_.empty() && options.keepPermissions && ::stat(target_.c_str(), &target) == 0)
         (void)::fchmod(fd_, target.st_mode & 07777);
     // Closing is the last write: on a network file system it can fail. The
     // lock stays until the rename, held by a second descriptor: closed early,
@@ -179,40 +274,64 @@ WriteResult FileReplacement::Commit(CommitOptions options) {
 // of the largest analysis took 14-28 ms that way against 9-11 ms exchanged.
 void FileReplacement::Replace() {
     struct stat old {};
-    if (::lstat(path_.c_str(), &old) == 0) {
+    if (::lstat(target_.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode)) {
             Fail("is a folder");
             return;
         }
-        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0) {
+        // Made a device, a pipe or a link while this file was written: left alone.
+        if (!Replaceable(target_)) {
+            Fail("is a device, a pipe or a socket, not a regular file: it is not written");
+            return;
+        }
+        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
             ::unlink(temporary_.c_str());  // the old file now
             return;
         }
     }
     // No target, or a file system that cannot exchange.
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0)
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
         Fail("could not be replaced (" + Reason(errno) + ")");
 }
 
-WriteResult WriteFileSafely(const std::string& path, std::string_view bytes) {
+WriteResult WriteFileSafely(const std::string& path, std::string_view bytes, NonRegularTarget nonRegular) {
     struct stat target {};
     if (::stat(path.c_str(), &target) == 0) {
         if (S_ISDIR(target.st_mode)) return {false, "'" + path + "' is a folder."};
-        if ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return {false, "The file '" + path + "' is read-only."};
     }
-    RemoveStaleTemporaries(FolderOf(path), NameOf(path));
-    FileReplacement file(path);
+    if (IsReadOnlyFile(path)) return {false, ReadOnlyMessage(path)};
+    FileReplacement file(path, nonRegular);
     if (!file.Created()) return {false, file.Message()};
+    if (!file.TemporaryPath().empty()) RemoveStaleTemporariesOf(file.TargetPath());
     (void)file.Write(bytes);
     return file.Commit();
 }
 
-void RemoveStaleTemporaries(const std::string& folder, std::string_view stem) {
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat target {};
+    return ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+           (target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string ScratchFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? std::string(folder) : std::string("/tmp");
+}
+
+void RemoveStaleTemporariesOf(const std::string& path) {
+    RemoveStaleTemporaries(FolderOf(path), NameOf(path));
+}
+
+void RemoveStaleTemporaries(const std::string& folder, std::string_view name) {
+    RemoveStaleTemporaries(folder, [name](std::string_view target) { return target == name; });
+}
+
+void RemoveStaleTemporaries(const std::string& folder,
+                            const std::function<bool(std::string_view)>& isTarget) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryOf(entry->d_name, stem)) continue;
+        if (!IsTemporaryOf(entry->d_name, isTarget)) continue;
         const std::string path =
             folder.empty() || folder.back() == '/' ? folder + entry->d_name : folder + "/" + entry->d_name;
         // A live writer holds its lock; a killed one's lock went with it.
@@ -226,6 +345,13 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view stem) {
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+bool RemoveRegularFile(const std::string& path) {
+    const std::string reached = ReachedPath(path);
+    struct stat named {};
+    if (::lstat(reached.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    return ::unlink(reached.c_str()) == 0;
 }
 
 }  // namespace qvr

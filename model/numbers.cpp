@@ -33,6 +33,18 @@ std::string Fixed(double value, int width, int decimals) {
     return std::string(buffer, FormatFixed(buffer, value, width, decimals));
 }
 
+std::string Shortest(double value) {
+    // Plain decimals over the range of the figures an engineer types ("0.0009",
+    // not "9e-04"); the exponent form only for the very small and the huge.
+    const double size = std::fabs(value);
+    const bool plain = size >= 1e-5 && size < 1e15;
+    char buffer[64];  // fixed below 1e15 and above 1e-5: at most 38 characters
+    const auto [end, error] =
+        plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+              : std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : Fixed(value, 0, 6);
+}
+
 std::string FixedSignless0(double value, int width, int decimals) {
     std::string text = Fixed(value, width, decimals);
     const std::size_t minus = text.find('-');

@@ -23,6 +23,10 @@ template <class... Parts> [[nodiscard]] std::string Concat(const Parts&... parts
 [[nodiscard]] std::string FixedSignless0(double value, int width, int decimals);
 // printf("%*d", width, value).
 [[nodiscard]] std::string Int(long long value, int width = 0);
+// The shortest text that reads back as value ("50.0001", "60", "1e+300",
+// "inf"): for a value quoted in a message, which must show why it was
+// refused however close to a bound it lies and however large it is.
+[[nodiscard]] std::string Shortest(double value);
 
 // The longest prefix of text that forms a real number (optional sign, digits,
 // optional decimal point and digits, optional exponent); 0 when there is none.

@@ -63,6 +63,11 @@ struct PrintContext {
     const ComputationResults* kept = nullptr;
     // The folder of the output datafiles; empty for the working folder.
     std::string folder = {};
+    // When set (to kept), the results reports take every step from the kept
+    // results in memory, as its output datafile would read back, and read no
+    // file: a print of its own computation, which no other process writing
+    // files of the same name into the folder can change.
+    const ComputationResults* resultsInMemory = nullptr;
 
     [[nodiscard]] ui::Canvas& canvas() { return printer.Canvas(); }
     [[nodiscard]] int PageWidth() const { return printer.PageWidth(); }

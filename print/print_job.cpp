@@ -46,7 +46,8 @@ int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
                                        : PrintResultsTable(context, y, step);
     }
     if (options.graphs) {
-        const GraphMaximaResult read = ReadGraphMaxima(context.problem, context.results, context.folder);
+        const GraphMaximaResult read =
+            ReadGraphMaxima(context.problem, context.results, context.folder, context.resultsInMemory);
         if (read.failedReads > 0) context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
         const GraphScales scales =
             PageGraphScales(read.maxima, read.depth, context.PageWidth(), context.PageHeight());
@@ -67,7 +68,7 @@ int PrintResults(PrintContext& context, const PrintJobOptions& options, int y) {
 PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
                            ui::Services services, const ComputeCallback& compute, const PrintFonts& fonts,
                            const ComputationResults* kept, const StepOutputs* outputs,
-                           const std::string& folder) {
+                           const std::string& folder, ResultsSource source) {
     PrintJobResult outcome;
     ui::Printer& printer = services.printer;
     state.OptionsShown = true;
@@ -95,7 +96,8 @@ PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJob
                          NoticeLine(services.clock.Seconds()),
                          outputs,
                          kept,
-                         folder};
+                         folder,
+                         source == ResultsSource::Kept ? kept : nullptr};
     int y = 0;
     if (options.general) y = PrintGeneralData(context, y);
     if (options.layers) y = PrintLayersData(context, y);

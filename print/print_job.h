@@ -61,9 +61,13 @@ inline constexpr std::string_view PrintoutIncompleteMessage = "The printout coul
 // figures. `outputs`, when given, says what became of each step's output
 // datafile, so a step whose file could not be written prints why as well.
 // `folder` is where the output datafiles are (empty: the working folder).
+// With ResultsSource::Kept the results reports take every step from `kept`
+// instead, as its output datafile would read back, and read no file.
+enum class ResultsSource { OutputDatafiles, Kept };
 PrintJobResult RunPrintJob(ProblemData& problem, AppState& state, const PrintJobOptions& options,
                            ui::Services services, const ComputeCallback& compute,
                            const PrintFonts& fonts = {}, const ComputationResults* kept = nullptr,
-                           const StepOutputs* outputs = nullptr, const std::string& folder = {});
+                           const StepOutputs* outputs = nullptr, const std::string& folder = {},
+                           ResultsSource source = ResultsSource::OutputDatafiles);
 
 }  // namespace qvr::print

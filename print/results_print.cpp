@@ -27,7 +27,8 @@ std::string ReadStep(PrintContext& context, int step) {
         const std::string_view why = NoResultsReason(context.outputs->outcome[step]);
         if (!why.empty()) return std::string(why);
     }
-    const OutputReadResult read = ReadStepResults(context.problem, step, context.results, context.folder);
+    const OutputReadResult read =
+        ReadStepResults(context.problem, step, context.results, context.folder, context.resultsInMemory);
     if (read.ok) return {};
     context.dialogs.MessageBox(UnableToReadMessage, ui::MessageKind::Error);
     std::string_view why = read.message;

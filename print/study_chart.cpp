@@ -278,7 +278,8 @@ std::string WriteTornadoSvg(const std::string& path, const ProblemData& problem,
             DrawTornadoChart(canvas, {0, 0, Width, height, 1.0}, problem, result, response);
         });
     if (!svg) return "the picture could not be drawn";
-    const WriteResult written = WriteFileSafely(path, *svg);
+    // A picture the user names may go to a pipe or /dev/stdout: written into, never replaced.
+    const WriteResult written = WriteFileSafely(path, *svg, NonRegularTarget::WriteThrough);
     return written.ok ? std::string() : written.message;
 }
 

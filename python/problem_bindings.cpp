@@ -3,6 +3,7 @@
 
 #include "model/datafile.h"
 #include "model/numbers.h"
+#include "model/problem_bytes.h"
 #include "results/min_length.h"
 
 #include <pybind11/stl.h>
@@ -466,9 +467,7 @@ void BindProfiles(py::module_& m) {
 }
 
 py::bytes PickleState(const Problem& p) {
-    std::string state(PickleTag);
-    state.append(reinterpret_cast<const char*>(p.data.get()), sizeof(ProblemData));
-    return py::bytes(state);
+    return py::bytes(std::string(PickleTag) + ProblemBytes(*p.data));
 }
 
 ProblemPtr FromPickleState(const py::bytes& bytes) {
@@ -476,11 +475,11 @@ ProblemPtr FromPickleState(const py::bytes& bytes) {
     if (state.size() != PickleTag.size() + sizeof(ProblemData) ||
         state.compare(0, PickleTag.size(), PickleTag) != 0)
         throw py::value_error("not the pickled state of a problem of this version of qvr2000");
-    // The bytes may come from anywhere: checked as a datafile is before the
-    // problem is handed out, so nothing indexes by a count out of range.
+    // The bytes may come from anywhere: every flag, choice, count and text is
+    // checked before the problem is handed out, so nothing indexes by them.
     auto p = std::make_shared<Problem>();
-    std::memcpy(static_cast<void*>(p->data.get()), state.data() + PickleTag.size(), sizeof(ProblemData));
-    if (const ReadResult check = CheckProblemData(*p->data); !check.ok)
+    if (const ReadResult check = ProblemFromBytes(std::string_view(state).substr(PickleTag.size()), *p->data);
+        !check.ok)
         throw py::value_error(Concat("not the pickled state of a sound problem: ", check.message));
     return p;
 }

@@ -7,6 +7,7 @@
 #include "model/numbers.h"
 #include "results/min_length.h"
 #include "results/output_datafile.h"
+#include "results/safe_file.h"
 #include "results/step_overview.h"
 
 #include <pybind11/numpy.h>
@@ -196,19 +197,30 @@ py::list WriteOutputDatafiles(const ComputedPtr& c, const py::object& folderObje
         PyErr_SetString(PyExc_OSError, Concat("'", folder, "' is not a folder.").c_str());
         throw py::error_already_set();
     }
+    // As qvrtool compute writes them: every step is either written whole or
+    // has no file (an older file of the name would pass for results of this
+    // computation), whatever became of the steps before it; the failures are
+    // raised together once every step has been seen to.
+    const DatafileName first = OutputDatafileName(c->problem.General.FileName.view(), 1);
+    RemoveStaleOutputTemporaries(folder, first.view().substr(0, first.view().rfind('.')));
     py::list written;
+    std::string failures;
     for (int s = 1; s <= c->problem.General.NT; ++s) {
         const std::string path = OutputDatafilePath(folder, c->problem, s);
         if (!c->keeper.Has(s)) {
-            // An older file of the name would pass for results of this computation.
             RemoveOutputDatafile(path);
             continue;
         }
         if (!WriteOutputDatafile(path, c->keeper.Step(s), c->problem.General.NN)) {
-            PyErr_SetString(PyExc_OSError, Concat(path, ": ", UnableToWriteMessage).c_str());
-            throw py::error_already_set();
+            failures +=
+                Concat(failures.empty() ? "" : "\n", path, ": ", NoResultsReason(StepOutput::NotWritten));
+            continue;
         }
         written.append(path);
+    }
+    if (!failures.empty()) {
+        PyErr_SetString(PyExc_OSError, failures.c_str());
+        throw py::error_already_set();
     }
     return written;
 }
@@ -275,8 +287,8 @@ void BindComputation(py::module_& m) {
     cls.def("write_output_datafiles", &WriteOutputDatafiles, py::arg("folder"),
             "Writes the output datafile of every converged step 1..NT into folder, named after the problem's "
             "file_name (NAME.1, NAME.2, ...) and byte for byte as qvrtool compute writes them; the file of a "
-            "step without results is removed. Returns the paths written; raises OSError when one cannot be "
-            "written.");
+            "step without results is removed. Returns the paths written. A file that cannot be written is "
+            "removed too and the other steps are still written; then OSError names every such file.");
     cls.def(
         "to_dataframe", &ResultsFrame,
         "One row per node of every step with results: step, node, z, w, M, Qm, Qp, F, f (units as the "

@@ -95,8 +95,12 @@ std::vector<study::Shift> Shifts(const ProblemData& problem, const py::dict& shi
         const double distance = NumberOf(value, name, "shift");
         if (!study::IsShift(parameter))
             throw py::value_error(Concat("shift takes a water level (Zw:left, Zw:right) or dig, not ", name));
+        // As qvrtool sensitivity --shift refuses it: no infinite, huge or negative distance.
+        if (!study::ShiftDistanceTaken(distance))
+            throw py::value_error(
+                Concat("shift takes ", study::ShiftSyntax, ", not ", name, "=", Shortest(distance)));
         const double room = study::ShiftRoom(problem, parameter);
-        if (!(distance > 0) || distance > room)
+        if (distance > room)
             throw py::value_error(
                 Concat(name, ": the shift is a distance above 0",
                        std::isinf(room) ? std::string() : Concat(", at most ", Fixed(room, 0, 3)), " m"));

@@ -70,12 +70,12 @@ GraphScales PageGraphScales(const ResultMaxima& maxima, double depth, int pageWi
 }
 
 GraphMaximaResult ReadGraphMaxima(const ProblemData& problem, ResultsStore& results,
-                                  const std::string& folder) {
+                                  const std::string& folder, const ComputationResults* kept) {
     GraphMaximaResult r;
     const int elements = std::clamp(problem.General.NN, 0, MaxElements);
     const int steps = std::min(problem.General.NT, MaxStep);
     for (int s = 1; s <= steps; ++s) {
-        if (!ReadStepResults(problem, s, results, folder)) {
+        if (!ReadStepResults(problem, s, results, folder, kept)) {
             ++r.failedReads;
             continue;
         }

@@ -10,6 +10,8 @@
 
 namespace qvr {
 
+class ComputationResults;
+
 // Largest magnitudes of w (m), M (kNm/m), Q (kN/m, Q- and Q+) and f (kN/m2).
 struct ResultMaxima {
     double w = 0;
@@ -79,7 +81,9 @@ struct GraphMaximaResult {
 // cannot be read adds nothing and is counted, so the caller can say so once.
 // The depth is that of the last node of the store after the reads (the
 // wall's Length when the store holds no depth).
+// With kept, the steps come from the kept results in memory (ReadStepResults).
 [[nodiscard]] GraphMaximaResult ReadGraphMaxima(const ProblemData& problem, ResultsStore& results,
-                                                const std::string& folder = {});
+                                                const std::string& folder = {},
+                                                const ComputationResults* kept = nullptr);
 
 }  // namespace qvr

@@ -1,6 +1,7 @@
 // The output datafile: its name, its text, its writer and its reader.
 #include "results/output_datafile.h"
 
+#include "engine/computation_results.h"
 #include "model/file_io.h"
 #include "model/fixed_format.h"
 #include "model/numbers.h"
@@ -150,9 +151,20 @@ OutputReadResult ReadOutputDatafile(const std::string& path, int elements, Resul
 }
 
 OutputReadResult ReadStepResults(const ProblemData& problem, int step, ResultsStore& results,
-                                 const std::string& folder) {
+                                 const std::string& folder, const ComputationResults* kept) {
     const int elements = std::clamp(problem.General.NN, 0, MaxElements);
+    if (kept != nullptr) return KeptStepResults(*kept, step, elements, results);
     return ReadOutputDatafile(OutputDatafilePath(folder, problem, step), elements, results);
+}
+
+OutputReadResult KeptStepResults(const ComputationResults& kept, int step, int elements,
+                                 ResultsStore& results) {
+    if (!kept.Has(step))
+        return {false, Concat("The last computation has no results of step ", Int(step), ".")};
+    std::string text;
+    text.reserve(OutputDatafileSize(elements));
+    FormatOutputDatafile(kept.Step(step), elements, text);
+    return ParseOutputDatafile(text, Concat("of step ", Int(step)), elements, results);
 }
 
 std::string OutputDatafilePath(const std::string& folder, const ProblemData& problem, int step) {

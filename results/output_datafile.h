@@ -13,6 +13,8 @@
 
 namespace qvr {
 
+class ComputationResults;
+
 // The name of an output datafile, held without allocation.
 class DatafileName {
 public:
@@ -77,8 +79,19 @@ struct OutputReadResult {
 // Reads the output datafile of step of problem (in folder, empty: the
 // working folder) into results; when it could not be read, results are
 // unchanged and the answer says why.
+// With kept, the step is taken from the kept results of the computation in
+// memory instead, as its file would read back (to the file's decimals, so
+// whatever prints it prints the same figures), and no file is read: nothing
+// another process writes into the folder can stand in for them.
 [[nodiscard]] OutputReadResult ReadStepResults(const ProblemData& problem, int step, ResultsStore& results,
-                                               const std::string& folder = {});
+                                               const std::string& folder = {},
+                                               const ComputationResults* kept = nullptr);
+
+// The kept results of step, formatted as its output datafile and parsed back
+// into results; a step the computation kept none of leaves results as they
+// were and says so.
+[[nodiscard]] OutputReadResult KeptStepResults(const ComputationResults& kept, int step, int elements,
+                                               ResultsStore& results);
 
 inline constexpr std::string_view UnableToReadMessage = "Unable to read datafile.\n";
 inline constexpr std::string_view UnableToWriteMessage = "Unable to write datafile.\n\n";

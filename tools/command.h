@@ -71,7 +71,7 @@ int RunPrint(Args args);
 inline constexpr const char* PrintUsage =
     "FILE.qvr OUT.pdf [--colors] [--only "
     "general,layers,anchors,axial,catalogue,sections,tables,graphs,summary,pressures,verification] "
-    "[--page a4|letter]";
+    "[--page a4|letter] [--output-dir DIR]";
 int RunMinLength(Args args);
 // The studies (tools/study_commands.cpp).
 int RunSensitivity(Args args);

@@ -1,5 +1,7 @@
 // qvrtool print: the whole print job of a datafile, every report selected
-// (or those given with --only), computed first, into a PDF file.
+// (or those given with --only), computed first, into a PDF file. The results
+// print from the computation in memory; its output datafiles are written
+// only when --output-dir asks for them, and never read back.
 #include "engine/computation_results.h"
 #include "engine/compute.h"
 #include "engine/state.h"
@@ -13,6 +15,7 @@
 #include "tools/command.h"
 #include "tools/offscreen_app.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -51,6 +54,7 @@ private:
 struct PrintArguments {
     std::string problem;
     std::string pdf;
+    std::optional<std::string> outputFolder;  // --output-dir: where the output datafiles go too
     print::PrintJobOptions options;
     ui::Paper paper = ui::Paper::A4;
 };
@@ -113,6 +117,12 @@ std::optional<PrintArguments> ParseArguments(Args args, std::string& why) {
         const std::string& a = args[i];
         if (a == "--colors") {
             parsed.options.colors = true;
+        } else if (a == "--output-dir") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                why = "--output-dir needs a folder";
+                return std::nullopt;
+            }
+            parsed.outputFolder = args[++i];
         } else if (a == "--only" || a == "--page") {
             if (i + 1 == args.size()) {
                 why = Concat(a, " needs a value");
@@ -156,6 +166,12 @@ int RunPrint(Args args) {
                   << "usage: qvrtool print " << PrintUsage << "\n";
         return ExitUsage;
     }
+    std::error_code folderError;
+    if (parsed->outputFolder && !std::filesystem::is_directory(*parsed->outputFolder, folderError)) {
+        std::cerr << "qvrtool: the output folder '" << *parsed->outputFolder
+                  << "' does not exist or is no folder\n";
+        return ExitRefused;
+    }
     const auto problem = ReadDatafile(parsed->problem);
     if (!problem) return ExitRefused;
     AppState state;
@@ -166,20 +182,20 @@ int RunPrint(Args args) {
     ui::Dialogs& dialogs = console;
     ui::SystemClock clock;
     bool faulted = false;
-    // The tool's own engine state; the print job reads the output datafiles
-    // into a store of its own.
+    // The tool's own engine state. Every step's results are kept in memory
+    // and printed from there: output datafiles in a folder can be rewritten
+    // at any time by another run of a problem of the same File Name.
     const auto engine = std::make_unique<EngineState>();
-    const auto kept = std::make_unique<ComputationResults>();  // for the summary and the earth pressures
+    const auto kept = std::make_unique<ComputationResults>();
     bool unwritten = false;
-    StepOutputs outputs;
     const auto compute = [&] {
         PrintObserver observer(dialogs);
-        OutputDatafileWriter writer(*problem, observer);
-        ObserverList observers{&writer, kept.get(), &observer};
+        std::optional<OutputDatafileWriter> writer;
+        if (parsed->outputFolder) writer.emplace(*problem, observer, *parsed->outputFolder);
+        ObserverList observers{writer ? &*writer : nullptr, kept.get(), &observer};
         const ComputationSummary summary = RunComputation(*problem, *engine, observers);
-        outputs = writer.Outputs();
         kept->summary = summary;
-        if (!writer.AllWritten()) unwritten = true;
+        if (writer && !writer->AllWritten()) unwritten = true;
         if (summary.Completed()) {
             state.ResultsValid = true;
         } else {
@@ -192,7 +208,7 @@ int RunPrint(Args args) {
         print::PrintIntoPdfFile(parsed->pdf, parsed->paper, [&](ui::QtPrinter& printer) {
             printer.SetTitle(std::string(problem->General.ProblemName.view()));
             job = print::RunPrintJob(*problem, state, parsed->options, ui::Services{dialogs, clock, printer},
-                                     compute, {}, kept.get(), &outputs);
+                                     compute, {}, kept.get(), nullptr, {}, print::ResultsSource::Kept);
             return job.outcome == print::PrintJobOutcome::Printed;
         });
     if (!error.empty()) {
@@ -201,7 +217,8 @@ int RunPrint(Args args) {
     }
     std::cout << parsed->pdf << ": " << job.pages << (job.pages == 1 ? " page\n" : " pages\n");
     if (faulted) return ExitFault;
-    // The printout says which steps have no results; the status says so too.
+    // An output datafile that could not be written was said on standard
+    // error; the printout has its results all the same.
     return unwritten ? ExitRefused : ExitOk;
 }
 

@@ -38,7 +38,8 @@ int OptionValue(const Command& command, Args args, std::size_t& k, Number& value
 }
 
 int WriteOrComplain(const std::string& path, std::string_view bytes) {
-    const WriteResult written = WriteFileSafely(path, bytes);
+    // A CSV file the user names may be a pipe or /dev/stdout: written into, never replaced.
+    const WriteResult written = WriteFileSafely(path, bytes, NonRegularTarget::WriteThrough);
     if (written.ok) return ExitOk;
     std::cerr << "qvrtool: " << path << ": " << written.message << "\n";
     return ExitRefused;
@@ -157,7 +158,7 @@ int RunSensitivity(Args args) {
     for (const study::Shift& shift : options.shifts)
         if (const double room = study::ShiftRoom(*problem, shift.parameter); shift.distance > room)
             return UsageError(command,
-                              Concat(study::ParameterName(shift.parameter), "=", Fixed(shift.distance, 0, 3),
+                              Concat(study::ParameterName(shift.parameter), "=", Shortest(shift.distance),
                                      ": the layers beside it let it move at most ", Fixed(room, 0, 3), " m"));
     const study::SensitivityResult result = study::RunSensitivity(*problem, options);
     std::cout << study::SensitivityTable(*problem, result);

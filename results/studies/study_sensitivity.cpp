@@ -144,7 +144,7 @@ std::optional<Shift> ParseShift(std::string_view text) {
     double distance = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), distance);
     if (!parameter || !IsShift(*parameter) || error != std::errc() || end != digits.data() + digits.size() ||
-        !(distance > 0) || !std::isfinite(distance))
+        !ShiftDistanceTaken(distance))
         return std::nullopt;
     return Shift{*parameter, distance};
 }

@@ -31,12 +31,20 @@ struct Shift {
     double distance = 0;  // m
 };
 
-// "Zw:right=0.7": a shift parameter and a distance above 0 (m); nothing
-// for anything else.
+// The largest shift: a water level or an excavation moves within the depth
+// of a wall, and no wall is a kilometre deep; a larger distance is a slip of
+// the keyboard (and 1e300 would print as 300 digits).
+inline constexpr double MaxShiftDistance = 1000.0;  // m
+// "Zw:right=0.7": a shift parameter and a distance above 0 and at most
+// MaxShiftDistance (m); nothing for anything else.
 [[nodiscard]] std::optional<Shift> ParseShift(std::string_view text);
+// Whether distance is one ParseShift takes.
+[[nodiscard]] inline bool ShiftDistanceTaken(double distance) {
+    return distance > 0 && distance <= MaxShiftDistance;
+}
 // What ParseShift takes, for messages.
 inline constexpr const char* ShiftSyntax =
-    "PARAM=D with PARAM Zw:left or Zw:right (optionally :STEP) or dig, and D > 0 in m";
+    "PARAM=D with PARAM Zw:left or Zw:right (optionally :STEP) or dig, and D > 0 in m, at most 1000";
 
 struct SensitivityOptions {
     double range = DefaultRange;  // R, a fraction: the factors are 1 - R and 1 + R

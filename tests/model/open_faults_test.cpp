@@ -73,7 +73,6 @@ TEST_F(OpenFaults, RefusedFileNamesTheLineAndLeavesEveryValueAsItWas) {
         {"only comments", "#\r\n# x\r\n", "The file ends before the Licensed User (after line 2)."},
         {"cut in the middle of a layer line", text.substr(0, text.find("#   Step 1 - Right side") + 60),
          "The file ends before all layer properties are read"},
-        {"CR-only line ends: one long line", Join(DefaultLines(), "\r"), "Line 1: NN = 0 lies outside"},
         {"UTF-16 text: a NUL starts every line", Utf16(text), "Line 4: NN = 0 lies outside"},
         {"NUL bytes in the counts", WithLine(GeneralLine, std::string("4.0, \0 100, 4, 1, 1,", 20)),
          "Line 13: NN = 0 lies outside"},

@@ -29,28 +29,46 @@ TEST_F(SafeFile, ReplacesTheTargetAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Files(), std::vector<std::string>{"A.1"});
 }
 
-TEST_F(SafeFile, ReplacesASymlinkOfThatNameInsteadOfWritingThroughIt) {
-    std::ofstream(Path("elsewhere")) << "keep\n";
-    fs::create_symlink(Path("elsewhere"), Path("A.1"));
+// A symlink stays a symlink (as /dev/stdout must when the output goes to a
+// file): the file it leads to is replaced, and removed when the step fails.
+TEST_F(SafeFile, FollowsASymlinkOfThatNameToTheFileItLeadsTo) {
+    fs::create_directory(Path("real"));
+    std::ofstream(Path("real/elsewhere")) << "old\n";
+    fs::create_symlink(Path("real/elsewhere"), Path("A.1"));
     ASSERT_TRUE(ReplaceFile(Path("A.1"), "new\n"));
-    EXPECT_FALSE(fs::is_symlink(Path("A.1")));
-    EXPECT_EQ(Slurp("A.1"), "new\n");
-    EXPECT_EQ(Slurp("elsewhere"), "keep\n");
+    EXPECT_TRUE(fs::is_symlink(Path("A.1")));
+    EXPECT_EQ(Slurp("real/elsewhere"), "new\n");
+    EXPECT_EQ(fs::directory_iterator(Path("real"))->path().filename(), "elsewhere");  // no temporary left
+    EXPECT_TRUE(RemoveFile(Path("A.1")));
+    EXPECT_TRUE(fs::is_symlink(Path("A.1")));
+    EXPECT_FALSE(fs::exists(Path("real/elsewhere")));
 }
 
 // A killed writer's temporary file goes with the next computation's clean-up;
 // a live writer's stays, and so does every file of another problem.
 TEST_F(SafeFile, CleanUpRemovesOnlyTemporariesNoLiveWriterHolds) {
     std::ofstream(Path("A.1")) << "old\n";
-    for (const char* name : {".A.1.tmp123456", ".A.2.csv.tmp7", ".B.1.tmp5", ".A.1.tmpx"})
-        std::ofstream(Path(name)) << "left over\n";
+    // Only the temporaries of A's output files go: hidden files of the user's
+    // that merely start with ".A." and end in ".tmp" and digits stay.
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {{".A.1.tmp123456", true},
+                 {".A.2.csv.tmp7", true},
+                 {".A.envelope.csv.tmp42", true},
+                 {".B.1.tmp5", false},
+                 {".A.1.tmpx", false},
+                 {".A.notes.tmp5", false},
+                 {".A.1.backup.tmp3", false},
+                 {".A.1.tmp1234567890123", false},
+                 {".A.qvr.tmp8", false},
+                 {".A.123.tmp8", false},
+                 {".AB.1.tmp8", false}};
+    for (const auto& f : files) std::ofstream(Path(f.name)) << "left over\n";
     FileReplacement live(Path("A.3"));
     ASSERT_TRUE(live.Created());
     RemoveStaleOutputTemporaries(fs::path(Path("A.1")).parent_path().string(), "A");
-    EXPECT_FALSE(Exists(".A.1.tmp123456"));
-    EXPECT_FALSE(Exists(".A.2.csv.tmp7"));
-    EXPECT_TRUE(Exists(".B.1.tmp5"));
-    EXPECT_TRUE(Exists(".A.1.tmpx"));
+    for (const auto& f : files) EXPECT_EQ(Exists(f.name), !f.removed) << f.name;
     EXPECT_TRUE(fs::exists(live.TemporaryPath()));
     EXPECT_EQ(Slurp("A.1"), "old\n");
 }

@@ -74,16 +74,17 @@ TEST_F(QvrToolFiles, OnAFullDiskTheOldFileStaysAndTheToolSaysWhyWithStatus1) {
     }
 }
 
-TEST_F(QvrToolFiles, ASymlinkOfTheNameIsReplacedAndItsTargetLeftAlone) {
+TEST_F(QvrToolFiles, ASymlinkOfTheNameStaysAndTheFileItLeadsToIsReplaced) {
     for (const Case& c : Cases) {
         std::ofstream(folder / "target") << "the link's target\n";
         fs::create_symlink(folder / "target", folder / c.output);
         const auto run = Tool(c);
         EXPECT_EQ(run.status, 0) << c.name << "\n" << run.out;
-        EXPECT_FALSE(fs::is_symlink(folder / c.output)) << c.name;
-        EXPECT_GT(fs::file_size(folder / c.output), 1000u) << c.name;
-        EXPECT_TRUE(Slurp(folder / "target") == "the link's target\n") << c.name;
+        EXPECT_TRUE(fs::is_symlink(folder / c.output)) << c.name;
+        EXPECT_GT(fs::file_size(folder / "target"), 1000u) << c.name;
+        EXPECT_EQ(Left(), (std::vector<std::string>{c.output, "target"})) << c.name;
         fs::remove(folder / c.output);
+        fs::remove(folder / "target");
     }
 }
 

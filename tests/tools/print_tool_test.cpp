@@ -43,7 +43,7 @@ const std::string Ex2 = std::string("'") + QVR_SOURCE_DIR + "/examples/Ex2.qvr'"
 TEST_F(QvrToolPrint, PrintsDataAndResultsOfAnExampleComputedFirst) {
     const ShellRun run = Tool(Ex2 + " out.pdf");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(fs::exists(folder / "Ex2.4"));  // the computation wrote its output datafiles here
+    EXPECT_FALSE(fs::exists(folder / "Ex2.1"));  // printed from memory: no output datafile unless asked
     const std::string text = PdfText();
     for (const char* expected : {"QVR2000 - Sheet Pile Wall", "Page 1", "General Data", "Data of Layers",
                                  "Data of Anchors and Lateral Forces", "Data of Axial Forces and Moment",
@@ -54,15 +54,36 @@ TEST_F(QvrToolPrint, PrintsDataAndResultsOfAnExampleComputedFirst) {
     EXPECT_NE(PdfInfo().find("(A4)"), std::string::npos);
 }
 
-TEST_F(QvrToolPrint, AStepWhoseFileCannotBeWrittenPrintsWhyAndTheStatusIsOne) {
-    fs::create_directory(folder / "Ex2.2");  // a folder where the file of step 2 goes
+// The results print from the computation in memory: what lies in the folder
+// under the names of the output datafiles (another run's files, a folder) is
+// neither read nor replaced, unless --output-dir asks for the files.
+TEST_F(QvrToolPrint, ResultsPrintFromMemoryWhateverTheFolderHoldsUnderTheirNames) {
+    fs::create_directory(folder / "Ex2.2");
+    std::ofstream(folder / "Ex2.3") << "# another run's step 3\r\n";
     const ShellRun run = Tool(Ex2 + " out.pdf --only tables");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string text = PdfText();
+    EXPECT_EQ(text.find("No results"), std::string::npos) << text;
+    for (const char* expected : {"Results after Step 2 :", "Results after Step 3 :"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_TRUE(fs::is_directory(folder / "Ex2.2"));
+    EXPECT_EQ(Shell("cat '" + (folder / "Ex2.3").string() + "'").out, "# another run's step 3\r\n");
+    EXPECT_FALSE(fs::exists(folder / "Ex2.1"));
+}
+
+TEST_F(QvrToolPrint, OutputDirWritesTheFilesAndOneThatCannotBeWrittenSetsTheStatus) {
+    fs::create_directory(folder / "out");
+    fs::create_directory(folder / "out" / "Ex2.2");  // a folder where the file of step 2 goes
+    const ShellRun run = Tool(Ex2 + " out.pdf --only tables --output-dir out");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("Ex2.2: Unable to write datafile."), std::string::npos) << run.out;
+    for (const char* written : {"Ex2.1", "Ex2.3", "Ex2.4"})
+        EXPECT_TRUE(fs::is_regular_file(folder / "out" / written));
+    // The printout still has every step's results, from memory.
     const std::string text = PdfText();
-    EXPECT_NE(text.find("No results of step 2: Unable to write datafile."), std::string::npos) << text;
-    EXPECT_NE(text.find("Results after Step 3 :"), std::string::npos);
-    EXPECT_EQ(text.find("Results after Step 2 :"), std::string::npos);
+    EXPECT_NE(text.find("Results after Step 2 :"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No results"), std::string::npos) << text;
+    EXPECT_EQ(Tool(Ex2 + " out.pdf --output-dir nowhere").status, 1);
 }
 
 TEST_F(QvrToolPrint, OnlyTheChosenReportsOnTheChosenPaper) {
