@@ -153,15 +153,13 @@ def _results_plot_envelope(self, figures="wMQ", ax=None):
     return fig
 
 
-Results.to_dataframe = _results_to_dataframe  # noqa: F821
-Results.plot = _results_plot  # noqa: F821
-Results.plot_envelope = _results_plot_envelope  # noqa: F821
-LayerTable.__repr__ = _layer_table_repr  # noqa: F821
-SideLayers.__repr__ = _side_layers_repr  # noqa: F821
-StepLayers.__repr__ = _step_layers_repr  # noqa: F821
-AnchorTable.__repr__ = _anchor_table_repr  # noqa: F821
-StepAnchors.__repr__ = _step_anchors_repr  # noqa: F821
-AxialTable.__repr__ = _axial_table_repr  # noqa: F821
-ProfileTable.__repr__ = _profile_table_repr  # noqa: F821
-DesignData.__repr__ = _design_repr  # noqa: F821
-SideStresses.__repr__ = _side_stresses_repr  # noqa: F821
+# The module defines these classes before this text runs.
+for _cls, _name, _function in [
+        (Results, "to_dataframe", _results_to_dataframe), (Results, "plot", _results_plot),  # noqa: F821
+        (Results, "plot_envelope", _results_plot_envelope), (LayerTable, "__repr__", _layer_table_repr),  # noqa: F821
+        (SideLayers, "__repr__", _side_layers_repr), (StepLayers, "__repr__", _step_layers_repr),  # noqa: F821
+        (AnchorTable, "__repr__", _anchor_table_repr), (StepAnchors, "__repr__", _step_anchors_repr),  # noqa: F821
+        (AxialTable, "__repr__", _axial_table_repr), (ProfileTable, "__repr__", _profile_table_repr),  # noqa: F821
+        (DesignData, "__repr__", _design_repr), (SideStresses, "__repr__", _side_stresses_repr)]:  # noqa: F821
+    setattr(_cls, _name, _function)
+del _cls, _name, _function
