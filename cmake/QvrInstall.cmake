@@ -107,9 +107,13 @@ set(CPACK_PACKAGE_NAME qvr2000)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "QVR2000 developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "analysis of a sheet pile wall on elasto-plastic soil springs")
-set(CPACK_PACKAGE_DESCRIPTION "QVR2000 treats a sheet pile wall as a bending beam on elasto-plastic soil \
-springs on both sides, with anchors, lateral and axial forces, through up to 20 loading steps. \
-It includes qvrtool, the command-line tool, and example problems.")
+# Lines of at most 80 characters, as Debian's control files want them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "QVR2000 treats a sheet pile wall as a bending beam on elasto-plastic soil"
+  "springs on both sides, with anchors, lateral and axial forces, through up to"
+  "20 loading steps, and verifies it to EN 1997-1. It includes the desktop"
+  "program, qvrtool, the command-line tool, the Python module qvr2000 and"
+  "example problems.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # No address is given: the project has no mailing list of its own.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "QVR2000 developers")
