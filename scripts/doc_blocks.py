@@ -15,7 +15,9 @@ A block is tested when the line before its opening fence is one of
                            standard input; the next fenced block, marked
                            <!-- output -->, holds what it prints
 
-The commands run in a scratch folder in which examples/ and docs/ are the
+A block is fenced (```) or indented by four spaces after one blank line.
+The commands of a transcript run in one shell, one after the other, in a
+scratch folder in which examples/ and docs/ are the
 source tree's, so the paths of the text work and the files a command writes
 (compute's output datafiles) stay out of the tree; qvrtool and the module
 come from the build tree (BUILD/tools first on the PATH, PYTHONPATH
@@ -42,18 +44,40 @@ HEREDOC = re.compile(r"<<-?\s*'?\"?(?P<word>[A-Za-z_]+)'?\"?")
 
 
 class Block:
-    """A fenced block: the index of its first content line and of its closing fence."""
+    """A fenced block (first content line, closing fence), or an indented one (its lines, which
+    keep their four spaces of indent when rewritten)."""
 
-    def __init__(self, lines, fence):
-        self.first = fence + 1
+    def __init__(self, lines, start):
+        self.indent = "" if lines[start].startswith("```") else "    "
+        if self.indent:
+            self.first = self.end = start
+            while self.end < len(lines) and (lines[self.end].startswith("    ") or (
+                    lines[self.end].strip() == "" and self.end + 1 < len(lines)
+                    and lines[self.end + 1].startswith("    "))):
+                self.end += 1
+            return
+        self.first = start + 1
         self.end = self.first
         while self.end < len(lines) and not lines[self.end].startswith("```"):
             self.end += 1
         if self.end == len(lines):
-            raise SystemExit(f"a fenced block opened at line {fence + 1} is not closed")
+            raise SystemExit(f"a fenced block opened at line {start + 1} is not closed")
 
     def content(self, lines):
-        return lines[self.first:self.end]
+        return [line[len(self.indent):] for line in lines[self.first:self.end]]
+
+    def lines(self, content):
+        return [self.indent + line if line else line for line in content]
+
+
+def opens_block(lines, k):
+    """The line of the block a marker at line k stands before (a fence, or an indented block after
+    one blank line), or None."""
+    if k + 1 < len(lines) and lines[k + 1].startswith("```"):
+        return k + 1
+    if k + 2 < len(lines) and lines[k + 1].strip() == "" and lines[k + 2].startswith("    "):
+        return k + 2
+    return None
 
 
 def run(command, folder, stdin=None):
@@ -64,30 +88,38 @@ def run(command, folder, stdin=None):
     return result.stdout.splitlines()
 
 
+SEPARATOR = "@@qvr-docs: end of command@@"
+
+
 def transcript(content, folder):
-    """The block with every command's output replaced by the real one."""
-    real, k = [], 0
+    """The block with every command's output replaced by the real one. The commands of a block run
+    one after the other in one shell, so a variable, a file or $? of one is there for the next."""
+    kept, commands, k = [], [], 0
     while k < len(content):
         line = content[k]
         if not line.startswith("$ "):
             k += 1  # the old output of the command before
             continue
-        command = [line[2:]]
-        real.append(line)
+        command = [line]
         k += 1
         while command[-1].endswith("\\") and k < len(content):
             command.append(content[k])
-            real.append(content[k])
             k += 1
         heredoc = HEREDOC.search(command[0])
         if heredoc:
             while k < len(content):
                 command.append(content[k])
-                real.append(content[k])
                 k += 1
                 if command[-1].strip() == heredoc.group("word"):
                     break
-        real.extend(run("\n".join(command), folder))
+        kept.append(command)
+        commands.append("\n".join([command[0][2:]] + command[1:]))
+    script = "".join(f"{c}\n__status=$?\necho '{SEPARATOR}'\n(exit $__status)\n" for c in commands)
+    outputs = "\n".join(run(script, folder)).split(SEPARATOR)
+    real = []
+    for command, output in zip(kept, outputs):
+        real.extend(command)
+        real.extend(output.strip("\n").split("\n") if output.strip("\n") else [])
     return real
 
 
@@ -98,17 +130,19 @@ def process(path, folder, update):
     replaced = []  # (first, end, new content), applied from the end
     while k < len(lines):
         mark = MARK.match(lines[k])
-        if not mark or k + 1 >= len(lines) or not lines[k + 1].startswith("```"):
+        start = opens_block(lines, k) if mark else None
+        if start is None:
             k += 1
             continue
-        block = Block(lines, k + 1)
+        block = Block(lines, start)
         if mark.group("program"):
-            out = block.end + 1
+            out = block.end + 1 if not block.indent else block.end
             while out < len(lines) and lines[out].strip() == "":
                 out += 1
-            if out + 1 >= len(lines) or lines[out] != OUTPUT_MARK or not lines[out + 1].startswith("```"):
+            target_start = opens_block(lines, out) if out < len(lines) and lines[out] == OUTPUT_MARK else None
+            if target_start is None:
                 raise SystemExit(f"{path}:{k + 1}: a program block needs an <!-- output --> block after it")
-            target = Block(lines, out + 1)
+            target = Block(lines, target_start)
             stdin = "\n".join(block.content(lines)) + "\n"
             new = run(mark.group("program"), folder, stdin=stdin)
         else:
@@ -120,7 +154,7 @@ def process(path, folder, update):
             print(f"{path.relative_to(SOURCE)}:{target.first + 1}: the quoted output differs from the real one")
             sys.stdout.writelines(line + "\n" for line in
                                   difflib.unified_diff(old, new, "quoted", "real", lineterm="", n=1))
-            replaced.append((target.first, target.end, new))
+            replaced.append((target.first, target.end, target.lines(new)))
         k = target.end + 1
     if update and replaced:
         for first, end, new in reversed(replaced):
