@@ -4,7 +4,8 @@
 #   share/applications/qvr2000.desktop
 #   share/icons/hicolor/{scalable,16x16,...,256x256}/apps/qvr2000.{svg,png}
 #   share/mime/packages/qvr2000.xml      (*.qvr as application/x-qvr2000)
-#   share/doc/qvr2000/examples/*.qvr
+#   share/doc/qvr2000/examples/*.qvr, README.md, copyright, changelog.gz
+#   share/man/man1/qvrtool.1.gz, qvr2000.1.gz, qvrtool-qt.1.gz
 #   lib/python3/dist-packages/qvr2000.*.so  (the Python module; see below for other prefixes)
 include(GNUInstallDirs)
 
@@ -43,6 +44,41 @@ if(TARGET qvr_python)
   install(TARGETS qvr_python LIBRARY DESTINATION "\${QVR_PYTHON_SITE}")
 endif()
 
+# The package's documents: the README, the licence in Debian's machine-readable
+# form (with the licences of the libraries it links) and the changelog.
+set(QVR_DOC_BUILD ${CMAKE_BINARY_DIR}/doc)
+file(MAKE_DIRECTORY ${QVR_DOC_BUILD})
+add_custom_command(OUTPUT ${QVR_DOC_BUILD}/changelog.gz
+  COMMAND gzip -9nc ${QVR_PACKAGING}/changelog > ${QVR_DOC_BUILD}/changelog.gz
+  DEPENDS ${QVR_PACKAGING}/changelog VERBATIM)
+# The manual pages come from the programs' own --help texts.
+set(QVR_MAN_PAGES ${QVR_DOC_BUILD}/changelog.gz)
+function(qvr_man_page target name summary)
+  set(page ${QVR_DOC_BUILD}/${name}.1)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DNAME=${name} "-DSUMMARY=${summary}"
+            -DVERSION=${PROJECT_VERSION} -DOUTPUT=${page} -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+    COMMAND gzip -9nf ${page}
+    DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake VERBATIM)
+  set(QVR_MAN_PAGES ${QVR_MAN_PAGES} ${page}.gz PARENT_SCOPE)
+endfunction()
+qvr_man_page(qvrtool qvrtool "analyse and verify a sheet pile wall from the command line")
+if(TARGET qvr2000)
+  qvr_man_page(qvr2000 qvr2000 "analyse a sheet pile wall on elasto-plastic soil springs")
+endif()
+if(TARGET qvrtool-qt)
+  # qvrtool-qt runs the drawing commands qvrtool hands it: the same page.
+  file(WRITE ${QVR_DOC_BUILD}/qvrtool-qt.1 ".so man1/qvrtool.1\n")
+  add_custom_command(OUTPUT ${QVR_DOC_BUILD}/qvrtool-qt.1.gz
+    COMMAND gzip -9nc ${QVR_DOC_BUILD}/qvrtool-qt.1 > ${QVR_DOC_BUILD}/qvrtool-qt.1.gz VERBATIM)
+  list(APPEND QVR_MAN_PAGES ${QVR_DOC_BUILD}/qvrtool-qt.1.gz)
+endif()
+add_custom_target(qvr_documents ALL DEPENDS ${QVR_MAN_PAGES})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${QVR_PACKAGING}/copyright ${QVR_DOC_BUILD}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qvr2000)
+list(REMOVE_ITEM QVR_MAN_PAGES ${QVR_DOC_BUILD}/changelog.gz)
+install(FILES ${QVR_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 file(GLOB QVR_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.qvr)
 install(FILES ${QVR_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qvr2000/examples)
 install(FILES ${QVR_PACKAGING}/qvr2000.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -69,15 +105,18 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qvr2000)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "QVR2000")
+set(CPACK_PACKAGE_VENDOR "QVR2000 developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "analysis of a sheet pile wall on elasto-plastic soil springs")
-set(CPACK_PACKAGE_DESCRIPTION "QVR2000 treats a sheet pile wall as a bending beam on elasto-plastic soil \
-springs on both sides, with anchors, lateral and axial forces, through up to 20 loading steps. \
-It includes qvrtool, the command-line tool, and example problems.")
+# Lines of at most 80 characters, as Debian's control files want them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "QVR2000 treats a sheet pile wall as a bending beam on elasto-plastic soil"
+  "springs on both sides, with anchors, lateral and axial forces, through up to"
+  "20 loading steps, and verifies it to EN 1997-1. It includes the desktop"
+  "program, qvrtool, the command-line tool, the Python module qvr2000 and"
+  "example problems.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(QVR_PACKAGE_MAINTAINER "QVR2000 developers <qvr2000@example.org>"
-    CACHE STRING "Maintainer field of the .deb package")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QVR_PACKAGE_MAINTAINER}")
+# No address is given: the project has no mailing list of its own.
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "QVR2000 developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

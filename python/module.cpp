@@ -93,6 +93,9 @@ void Require(const EditResult& result) {
     if (!result.stored) throw py::value_error(result.message);
 }
 
+// python/extras_bindings.cpp: the part written in Python, run last.
+void AddPythonExtras(py::module_& m);
+
 }  // namespace qvr::python
 
 PYBIND11_MODULE(qvr2000, m) {
@@ -103,4 +106,5 @@ PYBIND11_MODULE(qvr2000, m) {
     BindStudies(m);
     BindProblem(m);
     BindDesign(m);
+    AddPythonExtras(m);
 }

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds QVR2000 and starts it on the default new problem.
+# Installs what building and running QVR2000 needs, builds it and starts it on
+# the default new problem. The tests' tool chain is left to scripts/test.sh:
+# without it the build leaves out the tests and benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
-if [ -x build/app/qvr2000 ]; then
-  if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display: start the program under a virtual X server with"
-    echo "  xvfb-run -a build/app/qvr2000"
-    exit 0
-  fi
-  exec build/app/qvr2000
+headless=()
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  headless=(xvfb xauth)  # for xvfb-run, the way to start it here
 fi
-# Until the desktop program exists: write the default new problem.
-build/tools/qvrtool new New.qvr && build/tools/qvrtool check New.qvr
+bash scripts/setup.sh run "${headless[@]}"
+if [ "$(dpkg-query -W -f='${Status}\n' libgtest-dev libgmock-dev libbenchmark-dev 2>/dev/null |
+        grep -c 'install ok installed')" -eq 3 ]; then
+  bash scripts/build.sh
+else
+  bash scripts/build.sh -DQVR_TESTS=OFF -DQVR_BENCH=OFF
+fi
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: start the program under a virtual X server with"
+  echo "  xvfb-run -a build/app/qvr2000"
+  exit 0
+fi
+exec build/app/qvr2000

@@ -70,7 +70,7 @@ int RunCompute(Args args);
 int RunPrint(Args args);
 inline constexpr const char* PrintUsage =
     "FILE.qvr OUT.pdf [--colors] [--only "
-    "general,layers,anchors,axial,catalogue,sections,tables,graphs,summary,pressures,verification] "
+    "general,layers,anchors,axial,catalogue,sections,tables,graphs,summary,pressures,verification,minlength] "
     "[--page a4|letter] [--output-dir DIR]";
 int RunMinLength(Args args);
 // The studies (tools/study_commands.cpp).

@@ -71,7 +71,8 @@ std::string StepLine(const ProblemData& problem, const StepSummary& s, int step)
     line += Concat("  max|w| ", Fixed(s.maxW, 9, 6), " m  max|M| ", Fixed(s.maxM, 10, 3), " kNm/m  max|Q| ",
                    Fixed(s.maxQ, 10, 3), " kN/m");
     for (int j = 0; j <= problem.General.NL; ++j) {
-        if (s.hasAnchor[j]) line += Concat("  anchor ", Int(j), " ", Fixed(s.anchorForce[j], 9, 3), " kN/m");
+        if (s.hasAnchor[j])
+            line += Concat("  anchor ", Int(j), " ", FixedSignless0(s.anchorForce[j], 9, 3), " kN/m");
     }
     return line;
 }
@@ -117,8 +118,13 @@ int RunCompute(Args args) {
     if (file.empty()) return UsageError(command, "no datafile");
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-        std::cerr << "qvrtool: the output folder '" << folder << "' does not exist or is no folder\n";
-        return ExitRefused;
+        // A missing folder is made, with its parents, as mkdir -p would.
+        std::filesystem::create_directories(folder, error);
+        if (!std::filesystem::is_directory(folder, error)) {
+            std::cerr << "qvrtool: the output folder '" << folder << "' could not be created or is no folder"
+                      << (error ? Concat(" (", error.message(), ")") : std::string()) << "\n";
+            return ExitRefused;
+        }
     }
     const auto problem = ReadDatafile(file);
     if (!problem) return ExitRefused;

@@ -21,7 +21,8 @@ constexpr const char* ComputeDetails =
     "             and NAME.envelope.csv: z and the smallest and largest w, M and Q\n"
     "             of all steps at every node.\n"
     "      --output-dir DIR  write the output datafiles (and CSV files) into the\n"
-    "             folder DIR instead of the working folder.\n"
+    "             folder DIR instead of the working folder; DIR is created (with\n"
+    "             its parents) when it does not exist.\n"
     "      Each file is written to a temporary file beside it and renamed over it.\n"
     "      Exit status 1 when a file could not be written, 3 when a loading step\n"
     "      did not converge, 4 when a floating-point fault ended the computation.\n";
@@ -82,6 +83,18 @@ constexpr const char* ReliabilityDetails =
     "      the same for any --threads. --shard K/M analyses the samples i = K-1 (mod\n"
     "      M) and prints its partial result, which reliability-merge sums.\n";
 
+constexpr const char* PrintDetails =
+    "      Computes FILE.qvr, then prints what the Print command prints into the PDF\n"
+    "      file OUT.pdf, titled with the problem's name.\n"
+    "      --colors  print the diagrams in colour (Print Colors).\n"
+    "      --only LIST  a comma list of the reports to print: general, layers,\n"
+    "             anchors, axial, catalogue, sections, tables, graphs, summary,\n"
+    "             pressures, verification, minlength (the shortest wall, on the\n"
+    "             summary page). Default: every report but verification and\n"
+    "             minlength, as Print Options starts.\n"
+    "      --page a4|letter  the paper size (default a4).\n"
+    "      Exit status: 0 done, 1 refused, 2 usage.\n";
+
 // One entry per command; each takes a fixed number of file arguments
 // (options, where a command has them, are parsed by the command itself).
 constexpr Command Commands[] = {
@@ -113,7 +126,7 @@ constexpr Command Commands[] = {
     {"reliability-merge", "SHARD [SHARD ...]",
      "the figures of reliability shards together, as one run gives them", RunReliabilityMerge},
     {"print", PrintUsage, "print the data and results of FILE.qvr, computed first, into the PDF file OUT.pdf",
-     RunPrint},
+     RunPrint, PrintDetails},
 };
 
 int CountFileArguments(const char* usage) {
@@ -134,7 +147,25 @@ void PrintHelp(std::ostream& out) {
         out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
         if (c.details != nullptr) out << c.details;
     }
-    out << "\n  --help  show this text; COMMAND --help shows the part of one command\n";
+    out << "\n  --help  show this text; COMMAND --help (or help COMMAND) shows the part of one command\n"
+           "  --version  show the version\n";
+}
+
+void PrintCommandHelp(std::ostream& out, const Command& command) {
+    out << "usage: qvrtool " << command.name << " " << command.usage << "\n  " << command.summary << "\n";
+    if (command.details != nullptr) out << "\n" << command.details;
+}
+
+const Command* LookUp(const char* name) {
+    for (const Command& c : Commands)
+        if (std::strcmp(name, c.name) == 0) return &c;
+    return nullptr;
+}
+
+int UnknownCommand(const char* name) {
+    std::cerr << "qvrtool: unknown command '" << name << "'\n"
+              << "usage: qvrtool COMMAND ARGUMENTS (qvrtool --help lists the commands)\n";
+    return ExitUsage;
 }
 
 }  // namespace
@@ -161,30 +192,42 @@ int RunTool(int argc, char** argv) {
         PrintHelp(std::cout);
         return ExitOk;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "qvrtool " QVR_VERSION "\n";
+        return ExitOk;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "help") == 0) {
+        if (argc == 2) {
+            PrintHelp(std::cout);
+            return ExitOk;
+        }
+        if (argc > 3) {
+            std::cerr << "usage: qvrtool help [COMMAND]\n";
+            return ExitUsage;
+        }
+        const Command* command = LookUp(argv[2]);
+        if (command == nullptr) return UnknownCommand(argv[2]);
+        PrintCommandHelp(std::cout, *command);
+        return ExitOk;
+    }
     if (argc < 2) {
         std::cerr << "usage: qvrtool COMMAND ARGUMENTS (qvrtool --help lists the commands)\n";
         return ExitUsage;
     }
-    for (const Command& command : Commands) {
-        if (std::strcmp(argv[1], command.name) != 0) continue;
-        std::vector<std::string> args(argv + 2, argv + argc);
-        for (const std::string& a : args) {
-            if (a == "--help") {
-                std::cout << "usage: qvrtool " << command.name << " " << command.usage << "\n  "
-                          << command.summary << "\n";
-                if (command.details != nullptr) std::cout << "\n" << command.details;
-                return ExitOk;
-            }
+    const Command* command = LookUp(argv[1]);
+    if (command == nullptr) return UnknownCommand(argv[1]);
+    std::vector<std::string> args(argv + 2, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help") {
+            PrintCommandHelp(std::cout, *command);
+            return ExitOk;
         }
-        // Commands whose usage has options check their own arguments.
-        const bool hasOptions = std::strchr(command.usage, '[') != nullptr;
-        if (!hasOptions && static_cast<int>(args.size()) != CountFileArguments(command.usage))
-            return UsageError(command, "wrong number of arguments");
-        return command.run(args);
     }
-    std::cerr << "qvrtool: unknown command '" << argv[1] << "'\n"
-              << "usage: qvrtool COMMAND ARGUMENTS (qvrtool --help lists the commands)\n";
-    return ExitUsage;
+    // Commands whose usage has options check their own arguments.
+    const bool hasOptions = std::strchr(command->usage, '[') != nullptr;
+    if (!hasOptions && static_cast<int>(args.size()) != CountFileArguments(command->usage))
+        return UsageError(*command, "wrong number of arguments");
+    return command->run(args);
 }
 
 // The answer of a command is its standard output: a redirection to a full

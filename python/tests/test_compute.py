@@ -16,6 +16,7 @@ def step_line(p, s):
     line = (f"step {s.step:2d}  converged      passes {s.passes:2d}  max|w| {s.max_w:9.6f} m"
             f"  max|M| {s.max_M:10.3f} kNm/m  max|Q| {s.max_Q:10.3f} kN/m")
     for point, force in sorted(s.anchor_forces.items()):
+        force = force if round(force, 3) != 0 else 0.0  # qvrtool prints no "-0.000"
         line += f"  anchor {point} {force:9.3f} kN/m"
     return line
 

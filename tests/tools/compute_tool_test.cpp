@@ -81,11 +81,27 @@ TEST_F(ComputeCommand, OutputFolderOptionWritesTheFilesThere) {
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written,
               (std::vector<std::string>{"Ex1.1", "Ex1.1.csv", "Ex1.2", "Ex1.2.csv", "Ex1.envelope.csv"}));
-    const ToolRun missing = Tool(Concat("compute --output-dir missing/ ", Source("examples/Ex1.qvr")));
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("the output folder 'missing/' does not exist"), std::string::npos)
-        << missing.err;
     EXPECT_EQ(Tool("compute a.qvr --output-dir").status, 2);
+}
+
+TEST_F(ComputeCommand, OutputFolderThatIsMissingIsMadeAndOneUnderAFileIsRefused) {
+    const ToolRun made = Tool(Concat("compute --output-dir new/deeper ", Source("examples/Ex1.qvr")));
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(Exists("new/deeper/Ex1.2"));
+    std::ofstream(Path("plain")) << "a file, not a folder\n";
+    const ToolRun refused = Tool(Concat("compute --output-dir plain/out ", Source("examples/Ex1.qvr")));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("the output folder 'plain/out' could not be created"), std::string::npos)
+        << refused.err;
+}
+
+TEST_F(ComputeCommand, AnAnchorThatCarriesNothingPrintsZeroWithoutASign) {
+    // Ex2's anchor is placed in step 2 before the digging goes on: its force is
+    // a rounding error around zero there.
+    const ToolRun run = Tool(Concat("compute ", Source("examples/Ex2.qvr")));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("-0.000"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("anchor 1     0.000 kN/m"), std::string::npos) << run.out;
 }
 
 TEST_F(ComputeCommand, FloatingPointFaultGivesStatusFourAndTheFaultsMessage) {

@@ -75,7 +75,14 @@ TEST_F(QvrTool, RoundtripRewritesAnEditedFileInTheProgramsFormat) {
 }
 
 TEST_F(QvrTool, RefusesUnknownCommandsAndWrongArgumentsWithAUsageLine) {
-    const char* cases[] = {"", "frobnicate", "new", "new a.qvr b.qvr", "check", "roundtrip a.qvr"};
+    const char* cases[] = {"",
+                           "frobnicate",
+                           "new",
+                           "new a.qvr b.qvr",
+                           "check",
+                           "roundtrip a.qvr",
+                           "help frobnicate",
+                           "help compute print"};
     for (const char* args : cases) {
         const ToolRun run = Tool(args);
         EXPECT_EQ(run.status, 2) << args;
@@ -84,6 +91,26 @@ TEST_F(QvrTool, RefusesUnknownCommandsAndWrongArgumentsWithAUsageLine) {
     const ToolRun help = Tool("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("roundtrip IN.qvr OUT.qvr"), std::string::npos);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(QvrTool, VersionAndHelpOfOneCommandAnswerWithoutTouchingFiles) {
+    const ToolRun version = Tool("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "qvrtool " QVR_VERSION "\n");
+    // "help COMMAND" is "COMMAND --help"; "help" alone is "--help".
+    for (const char* command : {"compute", "print", "min-length", "new"}) {
+        const ToolRun help = Tool(std::string("help ") + command);
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_EQ(help.out, Tool(std::string(command) + " --help").out) << command;
+        EXPECT_EQ(help.out.rfind(std::string("usage: qvrtool ") + command + " ", 0), 0u) << help.out;
+    }
+    EXPECT_EQ(Tool("help").out, Tool("--help").out);
+    // Every report --only takes is named in print's help.
+    const ToolRun print = Tool("help print");
+    for (const char* report : {"general", "sections", "verification", "minlength", "letter"})
+        EXPECT_NE(print.out.find(report), std::string::npos) << report;
+    EXPECT_NE(Tool("help compute").out.find("created"), std::string::npos);
     EXPECT_TRUE(Files().empty());
 }
 
