@@ -17,7 +17,7 @@ EditResult EnterDerivedCoefficients(ProblemData& problem, Side side, int step, i
         return EditResult::Refused(ExcavatedLayerMessage);
     for (const auto& [p, v] :
          {std::pair{property::Ka, k->Ka}, std::pair{property::Kp, k->Kp}, std::pair{property::Kn, k->Kn}}) {
-        const EditResult r = EditLayerProperty(problem, side, step, layer, p, v);
+        EditResult r = EditLayerProperty(problem, side, step, layer, p, v);
         if (!r.stored) return r;
     }
     SettleLayerEntry(problem, side, step, layer);

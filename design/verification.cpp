@@ -443,8 +443,8 @@ OverDigResult ApplyOverDig(ProblemData& p) {
 std::vector<std::string> CombinationResult::Failures() const {
     if (!verified) return {Concat("not verified: ", why)};
     std::vector<std::string> out;
-    if (!embedment.stands) out.push_back("embedment");
-    if (!section.verified || section.utilisation > 1.0) out.push_back("bending");
+    if (!embedment.stands) out.emplace_back("embedment");
+    if (!section.verified || section.utilisation > 1.0) out.emplace_back("bending");
     for (const AnchorCheck& a : anchors)
         if (!a.verified || a.utilisation > 1.0) out.push_back(Concat("anchor ", Int(a.point)));
     return out;
@@ -498,7 +498,7 @@ VerificationReport Verify(const ProblemData& problem, DesignApproach approach) {
 
 std::string VerificationText(const VerificationReport& report) {
     std::string out;
-    const auto line = [&](std::string text) { out += Concat(text, "\n"); };
+    const auto line = [&](const std::string& text) { out += Concat(text, "\n"); };
     for (const ApproachResult& a : report.approaches) {
         for (const CombinationResult& c : a.combinations) {
             const std::string name = FactorsOf(c.combination).name;

@@ -489,7 +489,7 @@ ReadResult CheckProblemData(const ProblemData& p) {
     for (const Profile& profile : p.Profiles) sound = sound && profile.ProfileName.Sound();
     if (!sound) return {false, "A name of the problem is no text of at most 40 characters."};
     auto copy = std::make_unique<ProblemData>();
-    const ReadResult read = ReadProblemText(WriteProblemText(p), *copy);
+    ReadResult read = ReadProblemText(WriteProblemText(p), *copy);
     if (!read.ok) return {false, Concat("As a datafile: ", read.message)};
     return read;
 }

@@ -97,21 +97,21 @@ PageCells::Range PageCells::Cover(const QRect& r) const {
 void PageCells::MarkDrawn(const QRect& r) {
     const Range g = Cover(r);
     for (int row = g.r0; row <= g.r1; ++row)
-        for (int c = g.c0; c <= g.c1; ++c) cells_[static_cast<std::size_t>(row * columns_ + c)].page = page_;
+        for (int c = g.c0; c <= g.c1; ++c) cells_[static_cast<std::size_t>(row) * columns_ + c].page = page_;
 }
 
 void PageCells::MarkHeld(const QRect& r) {
     const Range g = Cover(r);
     for (int row = g.r0; row <= g.r1; ++row)
         for (int c = g.c0; c <= g.c1; ++c)
-            cells_[static_cast<std::size_t>(row * columns_ + c)].batch = batch_;
+            cells_[static_cast<std::size_t>(row) * columns_ + c].batch = batch_;
 }
 
 bool PageCells::Held(const QRect& r) const {
     const Range g = Cover(r);
     for (int row = g.r0; row <= g.r1; ++row)
         for (int c = g.c0; c <= g.c1; ++c)
-            if (cells_[static_cast<std::size_t>(row * columns_ + c)].batch == batch_) return true;
+            if (cells_[static_cast<std::size_t>(row) * columns_ + c].batch == batch_) return true;
     return false;
 }
 
@@ -119,7 +119,7 @@ PageCells::Before PageCells::PlaceText(const QRect& r, bool drawn) {
     Before before;
     const Range g = Cover(r);
     for (int row = g.r0; row <= g.r1; ++row) {
-        Cell* cell = &cells_[static_cast<std::size_t>(row * columns_ + g.c0)];
+        Cell* cell = &cells_[static_cast<std::size_t>(row) * columns_ + g.c0];
         for (int c = g.c0; c <= g.c1; ++c, ++cell) {
             before.drawn = before.drawn || cell->page == page_;
             before.held = before.held || cell->batch == batch_;

@@ -192,7 +192,8 @@ int DrawTornadoChart(ui::Canvas& canvas, const ChartArea& area, const ProblemDat
     const int top = y;
 
     for (int r = 0; r < shown; ++r) {
-        const study::SensitivityRow& row = result.rows[order[static_cast<std::size_t>(first + r)]];
+        const study::SensitivityRow& row =
+            result.rows[order[static_cast<std::size_t>(first) + static_cast<std::size_t>(r)]];
         const int rowTop = top + r * rowHeight;
         canvas.font.color = ui::clBlack;
         canvas.TextOut(area.left + margin, rowTop + (rowHeight - line) / 2, RowLabel(row));

@@ -75,7 +75,7 @@ std::vector<std::string> StepRow(const PrintContext& context, int step) {
     const PassiveReserve passive = FindPassiveReserve(context.problem, r, step);
     if (passive.any) {
         row.push_back(Fixed(passive.depth, 7, 3));
-        row.push_back(passive.side == Side::Left ? "L" : "R");
+        row.emplace_back(passive.side == Side::Left ? "L" : "R");
         row.push_back(FixedSignless0(passive.Share(), 6, 1));
         row.push_back(passive.HasFactor() ? FixedSignless0(passive.Factor(), 6, 2) : std::string("-"));
     } else {

@@ -134,7 +134,7 @@ std::vector<study::Variation> Variations(const ProblemData& problem, const py::d
             throw py::value_error(Concat(name, " moves by a distance: give its standard deviation in sd"));
         if (!(v >= 0) || !std::isfinite(v))
             throw py::value_error(Concat(name, ": the coefficient of variation is a finite V >= 0"));
-        variations.push_back({parameter, v, own});
+        variations.emplace_back(parameter, v, own);
     }
     for (const auto& [key, value] : sd) {
         const std::string name = NameOf(key, "sd");
@@ -144,7 +144,7 @@ std::vector<study::Variation> Variations(const ProblemData& problem, const py::d
             throw py::value_error(Concat("sd takes a water level (Zw:left, Zw:right) or dig, not ", name));
         if (!(v >= 0) || !std::isfinite(v))
             throw py::value_error(Concat(name, ": the standard deviation is a number >= 0 (m)"));
-        variations.push_back({parameter, v});
+        variations.emplace_back(parameter, v);
     }
     return variations;
 }

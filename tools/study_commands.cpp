@@ -94,7 +94,7 @@ int TakeVariation(const Command& command, const std::string& option, const std::
                         "(optionally :LAYER), EI, Fa:POINT, kA:POINT or phi (optionally :LAYER), and V >= 0, "
                         "not ",
                         text));
-    variations.push_back({*a.parameter, v, own});
+    variations.emplace_back(*a.parameter, v, own);
     return ExitOk;
 }
 

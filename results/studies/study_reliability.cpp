@@ -287,8 +287,9 @@ std::string TruncationLine(const ReliabilityOptions& options, const ReliabilityC
     for (std::size_t k = 0; k < counts.truncated.size() && k < options.variations.size(); ++k) {
         const Variation& v = options.variations[k];
         if (IsShift(v.parameter) || DistributionOf(options, v) != Distribution::Normal) continue;
-        const double share =
-            counts.analysed > 0 ? 100.0 * static_cast<double>(counts.truncated[k]) / counts.analysed : 0.0;
+        const double share = counts.analysed > 0 ? 100.0 * static_cast<double>(counts.truncated[k]) /
+                                                       static_cast<double>(counts.analysed)
+                                                 : 0.0;
         line += Concat(line.empty() ? "" : ", ", ParameterName(v.parameter), " ", Int(counts.truncated[k], 0),
                        " of ", Int(counts.analysed, 0), " (", Fixed(share, 0, 3), " %)");
     }
@@ -453,7 +454,7 @@ bool ReadShardField(const std::string& key, const std::string& value, ShardRead&
             figure.resize(named);
         }
         good = good && parameter && gap != std::string::npos && ReadExact(figure, real) && real >= 0;
-        if (good) o.variations.push_back({*parameter, real, own});
+        if (good) o.variations.emplace_back(*parameter, real, own);
     } else if (key == "moment-capacity") {
         good = capacity(o.momentCapacity);
     } else if (key == "max-displacement") {

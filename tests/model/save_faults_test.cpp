@@ -143,9 +143,11 @@ TEST_F(SaveFaults, SavesOfOneFileAtOnceAllSucceedAndLeaveOneWholeFile) {
     constexpr int Savers = 8;
     constexpr int Saves = 50;
     std::vector<std::string> texts;
-    for (int k = 0; k < Savers; ++k) texts.push_back(std::string(20000, static_cast<char>('a' + k)));
+    texts.reserve(Savers);
+    for (int k = 0; k < Savers; ++k) texts.emplace_back(20000, static_cast<char>('a' + k));
     std::atomic<int> failures = 0;
     std::vector<std::thread> threads;
+    threads.reserve(Savers);
     for (int k = 0; k < Savers; ++k)
         threads.emplace_back([&, k] {
             for (int n = 0; n < Saves; ++n)

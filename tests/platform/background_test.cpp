@@ -21,6 +21,7 @@ TEST(Background, CallsHandedOverFromSeveralThreadsRunOnTheUserInterfaceThreadEac
     bool offThread = false;
     RunInBackground([&] {
         std::vector<std::thread> workers;
+        workers.reserve(Threads);
         for (int t = 0; t < Threads; ++t)
             workers.emplace_back([&, t] {
                 for (int k = 0; k < Calls; ++k)

@@ -128,6 +128,7 @@ TEST(QtPrinter, ALongPrintoutDrawnInPartsKeepsEveryPageInOrder) {
     printer.SetTitle("Ex 4: surcharge and two anchors");
     constexpr int Pages = 24;
     std::vector<Point> curve;
+    curve.reserve(60'000);
     for (int k = 0; k < 60'000; ++k) curve.push_back({1000 + k % 5000, 1000 + k / 10});
     ASSERT_TRUE(printer.BeginDoc());
     for (int page = 1; page <= Pages; ++page) {

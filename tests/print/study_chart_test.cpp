@@ -102,6 +102,7 @@ std::vector<int> RowBars(const ui::RecordingCanvas& canvas, int rowsTop) {
         row->second = std::max(row->second, std::abs(call.points[1].x - call.points[0].x));
     }
     std::vector<int> lengths;
+    lengths.reserve(longest.size());
     for (const auto& [top, length] : longest) lengths.push_back(length);
     return lengths;
 }

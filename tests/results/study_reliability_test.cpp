@@ -221,8 +221,8 @@ TEST(ReliabilityShards, ReadBackExactlyAndRefuseWhatDoesNotAddUp) {
 
 TEST(ReliabilityShards, CarryTheOwnDistributionsTheRedrawsAndTheFiguresOfTheWallsThatStand) {
     ReliabilityOptions options = KpStudy(10);
-    options.variations.push_back({*ParseParameter("EI"), 0.2, Distribution::Lognormal});
-    options.variations.push_back({*ParseParameter("Zw:right"), 0.3});
+    options.variations.emplace_back(*ParseParameter("EI"), 0.2, Distribution::Lognormal);
+    options.variations.emplace_back(*ParseParameter("Zw:right"), 0.3);
     options.shards = 2;
     ReliabilityCounts counts;
     counts.analysed = 5;
