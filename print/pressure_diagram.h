@@ -10,6 +10,7 @@
 #include "model/problem.h"
 #include "platform/canvas.h"
 
+#include <string>
 #include <vector>
 
 namespace qvr::print {
@@ -31,6 +32,8 @@ struct PressureColors {
 [[nodiscard]] ui::Pen PassivePen(const PressureDiagramStyle& style);
 [[nodiscard]] ui::Pen StressPen(const PressureDiagramStyle& style);
 [[nodiscard]] ui::Pen WaterPen(const PressureDiagramStyle& style);
+// The hatch of the net pressure, by the way it pushes the wall.
+[[nodiscard]] ui::Brush NetBrush(const PressureDiagramStyle& style, bool pushesRight);
 
 // Draws inside the rectangle (left, top)-(right, bottom): the depths of the
 // layer boundaries and of the foot in a column at the left, then the wall
@@ -53,6 +56,26 @@ void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bo
 // depth, labelled with force and depth.
 void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int bottom, const ProblemData& problem,
                      const StepResults& results, const PressureDiagramStyle& style);
+
+// The values of a side's curves at depth z, just above it (`above`, from
+// the layer above a boundary at z) or just below it: the limits and the
+// water pressure computed at z itself, the mobilised stress the element on
+// that side carries there (its limit where it is plastic, else its elastic
+// branch at the displacement of z).
+struct CurveValues {
+    double a = 0, m = 0, p = 0, u = 0;  // kPa
+};
+[[nodiscard]] CurveValues ValuesAtDepth(const ProblemData& problem, const StepResults& results, Side side,
+                                        double z, bool above);
+
+// The levels marked on the diagrams of a step: its own excavation and each
+// anchor, with the side it stands on.
+struct LevelMark {
+    double depth = 0;  // m
+    std::string name;
+    bool onLeft = false;
+};
+[[nodiscard]] std::vector<LevelMark> StepLevelMarks(const ProblemData& problem, int step);
 
 // The mark on the edge where the passive limit leaves the frame: a triangle
 // pointing out of it (direction -1 to the left, 1 to the right) at (x, y).

@@ -43,7 +43,7 @@ constexpr SummaryColumn Columns[] = {
     {"Exc.", "(m)", "123.123 "},
     {"Side", "", "Side "},
     {"Passive", "(%)", "Passive "},
-    {"Factor", "(-)", "Factor  "},
+    {"Ratio", "(-)", "Ratio   "},
     {"Anchor forces", "(kN/m at m)", ""},
 };
 constexpr int ColumnCount = static_cast<int>(std::size(Columns));
@@ -248,7 +248,11 @@ int PrintSummary(PrintContext& context, int y, bool minimumLength) {
     y += h;
     canvas.TextOut(u, y,
                    "Passive: the passive resistance mobilised on that side below it, as a share of what is "
-                   "available; Factor: available / mobilised");
+                   "available; Ratio: available / mobilised force there;");
+    y += h;
+    canvas.TextOut(u, y,
+                   "the mobilised force includes the at-rest part, so Ratio is a ratio of resultants, not a "
+                   "factor of safety on Kp.");
     y += 2 * h;
     for (int k = 0; k < ColumnCount; ++k) canvas.TextOut(x[k], y, Columns[k].heading);
     y += h;

@@ -7,6 +7,9 @@
 #include "engine/state.h"
 #include "model/datafile.h"
 #include "model/numbers.h"
+#include "platform/recording_canvas.h"
+#include "print/label_row.h"
+#include "print/pressure_diagram.h"
 #include "print/summary_report.h"
 #include "results/output_datafile.h"
 #include "results/step_overview.h"
@@ -224,8 +227,125 @@ TEST_F(SummaryTest, TheNetPressureOfTheSecondExampleBalancesTheAnchor) {
           Concat("resultant ", Fixed(-anchor, 1, 2), " kN/m at 1.000 m")})
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
     const int nn = r.NN;
-    const std::string footPassive = Concat("p ", Fixed(r.Sides[Index(Side::Right)].Passive[nn - 1], 1, 1));
+    // The foot's passive limit at the foot itself, not at its last element's mid-point.
+    (void)nn;
+    const std::string footPassive =
+        Concat("p ", Fixed(ValuesAtDepth(*problem, r, Side::Right, problem->Geometry.Z[5], true).p, 1, 1));
     EXPECT_NE(std::find(texts.begin(), texts.end(), footPassive), texts.end()) << footPassive;
+}
+
+// Ex2 after step 4, on both sides of the boundaries at 1, 6 and 12 m, as by
+// hand: sigma'v from the unit weights above (17 kN/m3 in layer 1, 18 dry and
+// 20 wet below, water at 7 m; the left side dug to 6 m), a = Ka sigma'v,
+// p = Kp sigma'v, u = 10 (z - 7); layer 1 has Ka 0.333, Kp 3.0, the others
+// 0.283 and 3.54. The right side rests on its active limit above 6 m.
+TEST_F(SummaryTest, BoundaryValuesOfTheSecondExampleAreTheHandCalculationOnBothSides) {
+    Open("Ex2.qvr");
+    ASSERT_EQ(PrintKept(Only(&PrintJobOptions::pressures)).outcome, PrintJobOutcome::Printed);
+    const StepResults& r = kept->Step(4);
+    struct Case {
+        qvr::Side side;
+        double z;
+        bool above;
+        double a, p, u;
+        bool activeM;  // the mobilised stress is the active limit there
+    };
+    const Case cases[] = {
+        {Side::Right, 1.0, true, 0.333 * 17, 3.0 * 17, 0, true},
+        {Side::Right, 1.0, false, 0.283 * 17, 3.54 * 17, 0, true},
+        {Side::Right, 6.0, true, 0.283 * 107, 3.54 * 107, 0, true},
+        {Side::Right, 6.0, false, 0.283 * 107, 3.54 * 107, 0, true},
+        {Side::Right, 12.0, true, 0.283 * 175, 3.54 * 175, 50, false},
+        {Side::Left, 6.0, true, 0, 0, 0, false},
+        {Side::Left, 6.0, false, 0, 0, 0, false},
+        {Side::Left, 12.0, true, 0.283 * 68, 3.54 * 68, 50, false},
+    };
+    constexpr double Tolerance = 1e-6;  // kPa
+    for (const Case& c : cases) {
+        const CurveValues v = ValuesAtDepth(*problem, r, c.side, c.z, c.above);
+        const std::string where =
+            Concat(SideCaption(c.side), " ", Fixed(c.z, 1, 3), c.above ? " above" : " below");
+        EXPECT_NEAR(v.a, c.a, Tolerance) << where;
+        EXPECT_NEAR(v.p, c.p, Tolerance) << where;
+        EXPECT_NEAR(v.u, c.u, Tolerance) << where;
+        if (c.activeM) {
+            EXPECT_NEAR(v.m, c.a, Tolerance) << where;
+        }
+        EXPECT_GE(v.m, v.a - Tolerance) << where;
+        EXPECT_LE(v.m, v.p + Tolerance) << where;
+    }
+    // The mobilised stress at the foot lies between the limits, on the
+    // element's elastic branch: beyond the last element's own stress, the
+    // wall moving further into the right side there.
+    const CurveValues foot = ValuesAtDepth(*problem, r, Side::Right, 12.0, true);
+    EXPECT_GT(foot.m, r.Sides[Index(Side::Right)].Stress[r.NN - 1]);
+    // On paper both sides of the 1 m boundary, and the foot's limits.
+    const std::vector<std::string> texts = AllTexts();
+    for (const char* expected : {"m=a 5.7", "m=a 4.8", "p 51.0", "p 60.2", "p 619.5", "p 240.7", "u 50.0"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+}
+
+// The largest problem the program holds: 20 layers of 0.6 m (Ka and Kp
+// alternating, so each boundary has values on both sides), 1000 elements,
+// 20 steps digging one layer a step to 6 m with anchors set on the way.
+std::unique_ptr<ProblemData> LargestProblem(const ProblemData& from) {
+    auto p = std::make_unique<ProblemData>(from);
+    p->General.NL = MaxLayers;
+    p->General.NT = MaxStep;
+    p->General.NN = MaxElements;
+    for (int j = 0; j <= MaxLayers; ++j) p->Geometry.Z[j] = 0.6 * j;
+    for (int s = 0; s <= MaxStep; ++s)
+        for (const Side side : {Side::Left, Side::Right})
+            for (int j = 1; j <= MaxLayers; ++j) {
+                double(&v)[PropertyCount] = p->Layers[Index(side)][s][j];
+                const bool odd = j % 2 == 1;
+                const double soil[PropertyCount] = {
+                    18, 20, 7, 0, 0, 0, odd ? 0.333 : 0.283, odd ? 3.0 : 3.54, odd ? 0.5 : 0.455, 0.025};
+                std::copy(std::begin(soil), std::end(soil), std::begin(v));
+                if (side == Side::Left && j <= std::min(s, 10)) {
+                    v[property::Wd] = 0;
+                    ApplyExcavationRule(v);
+                }
+            }
+    for (int s = 0; s <= MaxStep; ++s)
+        for (int k = 0; k <= MaxPoint; ++k) {
+            const bool anchored = (k == 2 && s >= 3) || (k == 5 && s >= 6) || (k == 8 && s >= 9);
+            p->Anchors[s][k] = anchored ? AnchorEntry{0, 250, -0.015} : AnchorEntry{0, 0, 1};
+        }
+    return p;
+}
+
+// No text on an earth-pressure page overlaps another: the values of the
+// curves, the depths, the level marks, the scales and the legend, on a
+// problem of four layers and two anchors and on the largest one.
+TEST_F(SummaryTest, NoTextOnTheEarthPressurePagesOverlapsAnother) {
+    Open("Ex4.qvr");
+    const std::unique_ptr<ProblemData> largest = LargestProblem(*problem);
+    for (const bool big : {false, true}) {
+        if (big) *problem = *largest;
+        ASSERT_EQ(PrintKept(Only(&PrintJobOptions::pressures)).outcome, PrintJobOutcome::Printed);
+        ASSERT_TRUE(kept->summary.Completed()) << big;
+        ui::RecordingCanvas measure(1200);
+        int texts = 0;
+        for (const ui::PrintedPage& page : LastJob()) {
+            std::vector<std::pair<LabelBox, std::string>> boxes;
+            for (const ui::CanvasCall& call : page.calls) {
+                if (call.op != ui::CanvasOp::TextOut) continue;
+                measure.font = call.font;
+                const ui::Point at = call.points[0];
+                boxes.push_back({LabelBox{at.x, at.y, at.x + measure.TextWidth(call.text),
+                                          at.y + measure.TextHeight(call.text)},
+                                 call.text});
+            }
+            texts += static_cast<int>(boxes.size());
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                for (std::size_t k = i + 1; k < boxes.size(); ++k)
+                    EXPECT_FALSE(boxes[i].first.Overlaps(boxes[k].first))
+                        << (big ? "largest: \"" : "Ex4: \"") << boxes[i].second << "\" over \""
+                        << boxes[k].second << "\"";
+        }
+        EXPECT_GT(texts, 20 * problem->General.NT) << big;
+    }
 }
 
 }  // namespace
