@@ -4,8 +4,30 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 namespace qvr::print {
+
+// The words of text in lines no wider than width.
+std::vector<std::string> WrapWords(ui::Canvas& canvas, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && canvas.TextWidth(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
 
 SpreadRow SpreadSpans(const std::vector<RowSpan>& spans, int gap) {
     const std::size_t n = spans.size();

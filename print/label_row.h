@@ -10,6 +10,9 @@
 
 namespace qvr::print {
 
+// The words of text in lines no wider than width (a longer word alone on its line).
+[[nodiscard]] std::vector<std::string> WrapWords(ui::Canvas& canvas, const std::string& text, int width);
+
 // A label's box on its row: where it would like to start and the x it must
 // keep within its box (its grid line or axis), in device pixels.
 struct RowSpan {

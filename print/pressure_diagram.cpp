@@ -299,7 +299,7 @@ int DepthColumnWidth(ui::Canvas& canvas, const PressureDiagramStyle& style) {
 
 void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bottom,
                         const ProblemData& problem, const StepResults& r, double scale,
-                        const PressureDiagramStyle& style) {
+                        const PressureDiagramStyle& style, LabelBoard* shared) {
     const PressureColors colors = PressureDiagramColors(style.colors);
     const int column = DepthColumnWidth(canvas, style);
     const int plotLeft = left + column;
@@ -309,7 +309,8 @@ void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bo
     canvas.font = style.font;
     const int th = canvas.TextHeight("W");
 
-    LabelBoard board;
+    LabelBoard own;
+    LabelBoard& board = shared != nullptr ? *shared : own;
     canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
     (void)board.Write(canvas, plotLeft, top - 2 * th, SideCaption(Side::Left));
     (void)board.Write(canvas, wall + th, top - 2 * th, SideCaption(Side::Right));
@@ -427,7 +428,7 @@ void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bo
 }
 
 void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int bottom, const ProblemData& problem,
-                     const StepResults& r, const PressureDiagramStyle& style) {
+                     const StepResults& r, const PressureDiagramStyle& style, LabelBoard* shared) {
     canvas.font = style.font;
     const int th = canvas.TextHeight("W");
     const int axis = (left + right) / 2;
@@ -443,9 +444,14 @@ void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int botto
         if (net[static_cast<std::size_t>(e)] > net[static_cast<std::size_t>(high)]) high = e;
     }
     const double scale = PressureScale(2 * half, reach);
-    LabelBoard board;
+    LabelBoard own;
+    LabelBoard& board = shared != nullptr ? *shared : own;
     canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
-    (void)board.Write(canvas, left, top - 2 * th, NetPressureCaption);
+    // The caption in as many lines as the width needs, upwards from above the scale.
+    const std::vector<std::string> caption = WrapWords(canvas, NetPressureCaption, right - left);
+    for (std::size_t k = 0; k < caption.size(); ++k)
+        (void)board.Write(canvas, left, top - (2 + static_cast<int>(caption.size() - 1 - k)) * th,
+                          caption[k]);
     KpaGrid(canvas, board, axis, top, bottom, half, scale, th, style, true);
     HorizontalLines(canvas, LabelledDepths(problem, r, y, th), y, left, right,
                     ui::Pen{ui::Color{128, 128, 128}, style.thin});
@@ -495,7 +501,9 @@ void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int botto
     }
     canvas.pen = ui::Pen{ui::clBlack, style.thin};
     canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
-    (void)board.Write(canvas, left, bottom + th / 4, figures);
+    const std::vector<std::string> lines = WrapWords(canvas, figures, right - left);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        (void)board.Write(canvas, left, bottom + th / 4 + static_cast<int>(k) * th, lines[k]);
 
     // The largest values each way, inside the frame, beside the curve.
     for (const int e : {low, high}) {

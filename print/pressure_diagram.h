@@ -9,6 +9,7 @@
 #include "engine/step_results.h"
 #include "model/problem.h"
 #include "platform/canvas.h"
+#include "print/label_row.h"
 
 #include <string>
 #include <vector>
@@ -47,15 +48,18 @@ struct PressureColors {
 // top, the side names in the upper corners.
 void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bottom,
                         const ProblemData& problem, const StepResults& results, double scale,
-                        const PressureDiagramStyle& style);
+                        const PressureDiagramStyle& style, LabelBoard* board = nullptr);
 
 // The net pressure on the wall (effective stress plus water pressure, left
 // minus right; to the right of the axis when it pushes the wall to the
 // right) in the rectangle, to a scale of its own, with its largest values,
 // the layer boundaries and an arrow of its resultant at the resultant's
 // depth, labelled with force and depth.
+// With `board`, its texts stand clear of those already on it (the diagram
+// beside it).
 void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int bottom, const ProblemData& problem,
-                     const StepResults& results, const PressureDiagramStyle& style);
+                     const StepResults& results, const PressureDiagramStyle& style,
+                     LabelBoard* board = nullptr);
 
 // The values of a side's curves at depth z, just above it (`above`, from
 // the layer above a boundary at z) or just below it: the limits and the

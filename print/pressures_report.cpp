@@ -9,19 +9,22 @@
 #include "print/results_print.h"
 #include "results/step_overview.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace qvr::print {
 
 namespace {
-constexpr const char* BoundaryValuesNote[] = {
+constexpr const char* BoundaryValuesNote =
     "Values (kPa) at a layer boundary: above its line those just above it, below its line those just below "
-    "it,",
-    "written once, below, where both sides agree; m max: the largest mobilised stress of a side."};
+    "it, written once, below, where both sides agree; m max: the largest mobilised stress of a side.";
+
 }  // namespace
 
 int DrawPressureLegend(ui::Canvas& canvas, int x, int y, int right, int sample,
-                       const PressureDiagramStyle& style) {
+                       const PressureDiagramStyle& style, bool draw) {
     const PressureColors c = PressureDiagramColors(style.colors);
     const int th = canvas.TextHeight("W");
     const struct {
@@ -49,7 +52,8 @@ int DrawPressureLegend(ui::Canvas& canvas, int x, int y, int right, int sample,
             x = start;
             y += th + th / 4;
         }
-        if (e.mark) {
+        if (!draw) {
+        } else if (e.mark) {
             canvas.pen = e.pen;
             canvas.pen.style = ui::PenStyle::Solid;
             canvas.brush = e.shade;
@@ -63,14 +67,14 @@ int DrawPressureLegend(ui::Canvas& canvas, int x, int y, int right, int sample,
             canvas.LineTo(x + sample, y + th / 2);
         }
         canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
-        canvas.TextOut(x + sample + sample / 4, y, e.name);
+        if (draw) canvas.TextOut(x + sample + sample / 4, y, e.name);
         x += width;
     }
     // How the values read at a layer boundary.
     y += th + th / 4;
     canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
-    for (const char* line : BoundaryValuesNote) {
-        canvas.TextOut(start, y, line);
+    for (const std::string& line : WrapWords(canvas, BoundaryValuesNote, right - start)) {
+        if (draw) canvas.TextOut(start, y, line);
         y += th;
     }
     return y;
@@ -82,8 +86,10 @@ void DrawStepPressures(ui::Canvas& canvas, int left, int top, int right, int bot
     canvas.font = style.font;
     const int gap = 2 * canvas.TextHeight("W");
     const int split = left + (right - left) * 2 / 3;
-    DrawEarthPressures(canvas, left, top, split - gap / 2, bottom, problem, results, scale, style);
-    DrawNetPressure(canvas, split + gap / 2, top, right, bottom, problem, results, style);
+    // One board: no text of either diagram over one of the other.
+    LabelBoard board;
+    DrawEarthPressures(canvas, left, top, split - gap / 2, bottom, problem, results, scale, style, &board);
+    DrawNetPressure(canvas, split + gap / 2, top, right, bottom, problem, results, style, &board);
 }
 
 int PrintEarthPressures(PrintContext& context, int y, int step, double largest) {
