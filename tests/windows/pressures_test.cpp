@@ -58,6 +58,18 @@ protected:
         return canvas.Calls();
     }
 
+    // Ex2 computed, its results kept, step 4 the one the windows share.
+    void ComputeSecondExample() {
+        ProblemData& p = TestProgram().problem;
+        ASSERT_TRUE(ReadProblemFile(std::string(QVR_SOURCE_DIR) + "/examples/Ex2.qvr", p).ok);
+        ComputationObserver quiet;
+        ObserverList observers{&kept, &quiet};
+        const auto engine = std::make_unique<EngineState>();
+        kept.summary = RunComputation(p, *engine, observers);
+        TestProgram().app.ResultsValid = true;
+        TestProgram().app.CurrentStep = 4;
+    }
+
     ComputationResults& kept = TestProgram().kept;
     TFormPressures* window = nullptr;
 };
@@ -123,15 +135,8 @@ TEST_F(PressuresWindow, PicturedOnTheSecondExampleAfterCompute) {
     const char* out = std::getenv("QVR_VIEWS_SCREENSHOTS");
     if (out == nullptr) GTEST_SKIP() << "set QVR_VIEWS_SCREENSHOTS to a folder to take the picture";
     const std::filesystem::path folder(out);  // absolute: the test runs in a folder of its own
-    ProblemData& p = TestProgram().problem;
-    ASSERT_TRUE(ReadProblemFile(std::string(QVR_SOURCE_DIR) + "/examples/Ex2.qvr", p).ok);
-    ComputationObserver quiet;
-    ObserverList observers{&kept, &quiet};
-    const auto engine = std::make_unique<EngineState>();
-    kept.summary = RunComputation(p, *engine, observers);
+    ComputeSecondExample();
     ASSERT_TRUE(kept.summary.Completed());
-    TestProgram().app.ResultsValid = true;
-    TestProgram().app.CurrentStep = 4;
     window->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->FormPaint();
@@ -144,15 +149,8 @@ TEST_F(PressuresWindow, PicturedOnTheSecondExampleAfterCompute) {
 // screen at scale 1, 1.5 and 2 (96, 144 and 192 dpi) in the same pixels, and
 // at its smallest size: no text overlaps another, and every one lies inside the window.
 TEST_F(PressuresWindow, NoLabelOverlapsAnotherOrLeavesTheWindowAtAnyScale) {
-    ProblemData& p = TestProgram().problem;
-    ASSERT_TRUE(ReadProblemFile(std::string(QVR_SOURCE_DIR) + "/examples/Ex2.qvr", p).ok);
-    ComputationObserver quiet;
-    ObserverList observers{&kept, &quiet};
-    const auto engine = std::make_unique<EngineState>();
-    kept.summary = RunComputation(p, *engine, observers);
+    ComputeSecondExample();
     ASSERT_TRUE(kept.summary.Completed());
-    TestProgram().app.ResultsValid = true;
-    TestProgram().app.CurrentStep = 4;
     window->FormPaint();
     for (const auto& [width, height, dpi] : {std::tuple{600, 480, 96}, std::tuple{600, 480, 144},
                                              std::tuple{600, 480, 192}, std::tuple{400, 300, 96}}) {
