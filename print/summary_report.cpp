@@ -6,8 +6,11 @@
 
 #include "engine/computation_results.h"
 #include "model/numbers.h"
+#include "print/label_row.h"
 #include "print/page_frame.h"
+#include "print/pressure_diagram.h"
 #include "print/results_print.h"
+#include "results/graph_scales.h"
 #include "results/min_length.h"
 #include "results/step_overview.h"
 
@@ -135,9 +138,21 @@ int PrintEnvelope(PrintContext& context, int y) {
                               context.colors ? ui::PenStyle::Solid : ui::PenStyle::Dash};
     const ui::Pen largestPen{context.colors ? ui::clBlue : ui::clBlack, context.Pen().width * 2};
     std::vector<ui::Point> points(static_cast<std::size_t>(nn) + 1);
+    LabelBoard board;
+    canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
+    // Depths at the top, every layer boundary and the foot, left of the first
+    // diagram, each clear of the one above.
+    canvas.pen = context.Pen();
+    for (int j = 0; j <= context.problem.General.NL; ++j) {
+        const double z = std::min(context.problem.Geometry.Z[j], depth);
+        (void)board.Write(canvas, u, yOf(z) - th / 2, Concat(Fixed(z, 1, 3), " m"));
+    }
+    // The levels that matter: the final excavation and every anchor.
+    const std::vector<LevelMark> marks = StepLevelMarks(context.problem, context.problem.General.NT);
     for (int k = 0; k < 3; ++k) {
         const EnvelopeCurve& c = curves[k];
         const int axis = u + width / 2 + k * width;
+        const int half = Trunc(0.45 * width);
         double reach = 0;
         int low = 0, high = 0;  // nodes of the smallest and the largest value
         for (int i = 0; i <= nn; ++i) {
@@ -146,14 +161,42 @@ int PrintEnvelope(PrintContext& context, int y) {
             if (c.largest[i] > c.largest[high]) high = i;
         }
         const double scale = reach > 0 ? 0.4 * width / reach : 0;  // pixels per unit
+        // The value scale: grid lines every tick of the printed unit, the
+        // outer ones and the axis labelled above the frame.
+        canvas.pen = context.Pen(ui::Color{200, 200, 200});
+        if (scale > 0) {
+            const double edge = c.factor * half / scale;  // printed units at the frame's edge
+            const double tick = GridStep(edge);
+            const int lines = tick > 0 ? static_cast<int>(std::floor(edge / tick + 1e-9)) : 0;
+            const auto xOf = [&](double printed) { return Trunc(axis + scale * printed / c.factor); };
+            for (int n = 1; n <= lines; ++n)
+                for (const int sign : {-1, 1}) {
+                    canvas.MoveTo(xOf(sign * n * tick), y0);
+                    canvas.LineTo(xOf(sign * n * tick), yb);
+                }
+            const int decimals = tick < 1 ? (tick < 0.1 ? 2 : 1) : 0;
+            (void)board.Write(canvas, axis - canvas.TextWidth("0") / 2, y0 - th - th / 2, "0");
+            for (const int sign : {-1, 1}) {
+                if (lines == 0) break;
+                const std::string text = Fixed(sign * lines * tick, 1, decimals);
+                (void)board.Write(canvas, xOf(sign * lines * tick) - canvas.TextWidth(text) / 2,
+                                  y0 - th - th / 2, text);
+            }
+        }
+        // The layer boundaries across the diagram.
+        for (int j = 1; j < context.problem.General.NL; ++j) {
+            const int yj = yOf(std::min(context.problem.Geometry.Z[j], depth));
+            canvas.MoveTo(axis - half, yj);
+            canvas.LineTo(axis + half, yj);
+        }
         canvas.pen = context.Pen(ui::clBlack, 3);
         canvas.MoveTo(axis, y0);
         canvas.LineTo(axis, yb);
         canvas.pen = context.Pen(ui::Color{128, 128, 128});
-        canvas.MoveTo(axis - Trunc(0.45 * width), y0);
-        canvas.LineTo(axis + Trunc(0.45 * width), y0);
-        canvas.MoveTo(axis - Trunc(0.45 * width), yb);
-        canvas.LineTo(axis + Trunc(0.45 * width), yb);
+        canvas.MoveTo(axis - half, y0);
+        canvas.LineTo(axis + half, y0);
+        canvas.MoveTo(axis - half, yb);
+        canvas.LineTo(axis + half, yb);
         for (const bool largest : {false, true}) {
             const double* values = largest ? c.largest : c.smallest;
             for (int i = 0; i <= nn; ++i)
@@ -161,9 +204,20 @@ int PrintEnvelope(PrintContext& context, int y) {
             canvas.pen = largest ? largestPen : smallestPen;
             canvas.Polyline(points);
         }
+        // A short heavy tick across the axis at each level, named beside the first.
+        for (const LevelMark& mark : marks) {
+            const int ym = yOf(std::min(mark.depth, depth));
+            canvas.pen = context.Pen(ui::clBlack, 6);
+            canvas.MoveTo(axis - th / 2, ym);
+            canvas.LineTo(axis + th / 2, ym);
+            canvas.pen = context.Pen();
+            if (k == 0 && !board.Write(canvas, axis + th / 2, ym - th, mark.name))
+                (void)board.Write(canvas, axis + th / 2, ym, mark.name);
+        }
+        canvas.pen = context.Pen();
         canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
         const std::string name = Concat(c.name, " (", c.unit, ")");
-        canvas.TextOut(axis - canvas.TextWidth(name) / 2, y0 - 2 * th, name);
+        (void)board.Write(canvas, axis - canvas.TextWidth(name) / 2, y0 - 2 * th - th / 2, name);
         const std::string lowText = Concat("smallest ", FixedSignless0(c.factor * c.smallest[low], 1, 2),
                                            " at ", Fixed(envelope->z[low], 1, 3), " m");
         const std::string highText = Concat("largest ", FixedSignless0(c.factor * c.largest[high], 1, 2),
@@ -171,9 +225,6 @@ int PrintEnvelope(PrintContext& context, int y) {
         canvas.TextOut(axis - canvas.TextWidth(lowText) / 2, yb + th, lowText);
         canvas.TextOut(axis - canvas.TextWidth(highText) / 2, yb + 2 * th, highText);
     }
-    // Depth labels at the top and the foot, left of the first diagram.
-    canvas.TextOut(u, y0 - th / 2, "0.000 m");
-    canvas.TextOut(u, yb - th / 2, Concat(Fixed(depth, 1, 3), " m"));
     // Legend.
     int x = u;
     const int sample = 3 * th;

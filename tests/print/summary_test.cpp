@@ -172,6 +172,13 @@ TEST_F(SummaryTest, TheEnvelopeOfTheSecondExampleAtSevenMetresHoldsBothBounds) {
     EXPECT_NEAR(envelope->MMax[node], 24.8, Printed);
     std::cout << "Ex2 envelope of M at 7 m: " << Fixed(envelope->MMin[node], 1, 2) << " / "
               << Fixed(envelope->MMax[node], 1, 2) << " kNm/m\n";
+    // Its value scales (M reaches 116 kNm/m: lines every 10, the outer ones
+    // at 100 each way), the depth of every layer boundary, the final
+    // excavation and the anchor.
+    const std::vector<std::string> texts = AllTexts();
+    for (const char* expected : {"-100", "100", "0", "1.000 m", "2.000 m", "4.000 m", "6.000 m", "12.000 m",
+                                 "excavation", "anchor 1"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
 }
 
 // A wall that does not stand (Test 3 cut to 6.5 m: a floating-point fault in
