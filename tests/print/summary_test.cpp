@@ -355,5 +355,22 @@ TEST_F(SummaryTest, NoTextOnTheEarthPressurePagesOverlapsAnother) {
     }
 }
 
+// The results diagrams of Ex2 say what they draw and its sign, tick every
+// layer boundary on the depth axis and mark the step's excavation and anchor.
+TEST_F(SummaryTest, TheResultsDiagramsNameTheirSignsBoundariesAndLevels) {
+    Open("Ex2.qvr");
+    ASSERT_EQ(PrintKept(Only(&PrintJobOptions::graphs)).outcome, PrintJobOutcome::Printed);
+    const std::vector<std::string> texts = AllTexts();
+    const auto has = [&](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    for (const char* expected : {"-f", "1.000", "2.000", "4.000", "6.000", "anchor 1", "excavation"})
+        EXPECT_TRUE(has(expected)) << expected;
+    EXPECT_FALSE(has("f"));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.starts_with("w, f positive to the right;") && t.ends_with("-f: f mirrored");
+    }));
+}
+
 }  // namespace
 }  // namespace qvr::test
