@@ -5,6 +5,7 @@
 #include "print/summary_report.h"
 
 #include "engine/computation_results.h"
+#include "engine/state.h"
 #include "model/numbers.h"
 #include "print/label_row.h"
 #include "print/page_frame.h"
@@ -13,6 +14,7 @@
 #include "results/graph_scales.h"
 #include "results/min_length.h"
 #include "results/step_overview.h"
+#include "results/studies/study_parameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +49,7 @@ constexpr SummaryColumn Columns[] = {
     {"Side", "", "Side "},
     {"Passive", "(%)", "Passive "},
     {"Ratio", "(-)", "Ratio   "},
+    {"F(Kp)", "(-)", "F(Kp)   "},
     {"Anchor forces", "(kN/m at m)", ""},
 };
 constexpr int ColumnCount = static_cast<int>(std::size(Columns));
@@ -62,7 +65,11 @@ void AddExtreme(std::vector<std::string>& row, const NodeExtreme& e, double unit
     row.push_back(Fixed(e.z, 7, 3));
 }
 
-std::vector<std::string> StepRow(const PrintContext& context, int step) {
+// The column of the factor on Kp, filled only on request (it computes the
+// problem some fifteen times a step).
+constexpr int FactorOnKpColumn = 16;
+
+std::vector<std::string> StepRow(const PrintContext& context, int step, bool factorOnKp) {
     const ComputationResults& kept = *context.kept;
     const StepSummary& s = kept.summary.steps[step];
     std::vector<std::string> row{Int(step, 3), s.converged ? "yes" : "no", Int(s.passes, 3)};
@@ -83,6 +90,12 @@ std::vector<std::string> StepRow(const PrintContext& context, int step) {
         row.push_back(passive.HasFactor() ? FixedSignless0(passive.Factor(), 6, 2) : std::string("-"));
     } else {
         row.insert(row.end(), {"-", "", "-", "-"});
+    }
+    if (factorOnKp) {
+        const PassiveFactor onKp = FindPassiveFactor(context.problem, step);
+        row.push_back(!onKp.found    ? std::string("-")
+                      : onKp.bounded ? FixedSignless0(onKp.factor, 6, 2)
+                                     : Concat(">", FixedSignless0(MaxPassiveFactor, 1, 0)));
     }
     std::string anchors;
     for (int j = 0; j <= context.problem.General.NL; ++j) {
@@ -290,9 +303,15 @@ int PrintSummary(PrintContext& context, int y, bool minimumLength) {
         if (minimumLength) PrintMinimumLength(context, y, h);
         return context.PageHeight();
     }
-    int x[ColumnCount];
-    x[0] = u;
-    for (int k = 1; k < ColumnCount; ++k) x[k] = x[k - 1] + canvas.TextWidth(Columns[k - 1].width);
+    // The factor on Kp comes with the shortest wall, on request: both search
+    // by computing the problem again and again.
+    const bool factorOnKp = minimumLength;
+    std::vector<const SummaryColumn*> columns;
+    for (int k = 0; k < ColumnCount; ++k)
+        if (factorOnKp || k != FactorOnKpColumn) columns.push_back(&Columns[k]);
+    std::vector<int> x{u};
+    for (std::size_t k = 1; k < columns.size(); ++k)
+        x.push_back(x.back() + canvas.TextWidth(columns[k - 1]->width));
     canvas.TextOut(u, y,
                    "max: the largest magnitude of the step, its sign in the next column; Exc., Side: the "
                    "step's own excavation and the side dug;");
@@ -304,13 +323,20 @@ int PrintSummary(PrintContext& context, int y, bool minimumLength) {
     canvas.TextOut(u, y,
                    "the mobilised force includes the at-rest part, so Ratio is a ratio of resultants, not a "
                    "factor of safety on Kp.");
+    if (factorOnKp) {
+        y += h;
+        canvas.TextOut(
+            u, y,
+            "F(Kp): the factor on Kp (of every layer, on both sides: Kp / F) at which the step stops "
+            "standing.");
+    }
     y += 2 * h;
-    for (int k = 0; k < ColumnCount; ++k) canvas.TextOut(x[k], y, Columns[k].heading);
+    for (std::size_t k = 0; k < columns.size(); ++k) canvas.TextOut(x[k], y, columns[k]->heading);
     y += h;
-    for (int k = 0; k < ColumnCount; ++k) canvas.TextOut(x[k], y, Columns[k].unit);
+    for (std::size_t k = 0; k < columns.size(); ++k) canvas.TextOut(x[k], y, columns[k]->unit);
     for (int step = 1; step <= context.problem.General.NT; ++step) {
         y = NextLine(context, y, h);
-        const std::vector<std::string> row = StepRow(context, step);
+        const std::vector<std::string> row = StepRow(context, step, factorOnKp);
         for (std::size_t k = 0; k < row.size(); ++k) canvas.TextOut(x[k], y, row[k]);
     }
     y += 3 * h;
@@ -319,6 +345,46 @@ int PrintSummary(PrintContext& context, int y, bool minimumLength) {
     // The summary keeps its sheet to itself, so it can be filed on its own:
     // whatever follows starts a new page.
     return context.PageHeight();
+}
+
+PassiveFactor FindPassiveFactor(const ProblemData& problem, int step) {
+    PassiveFactor result;
+    if (step < 1 || step > problem.General.NT) return result;
+    auto copy = std::make_unique<ProblemData>();
+    auto engine = std::make_unique<EngineState>();
+    ComputationObserver quiet;
+    const study::Parameter kp{false, property::Kp, 0};
+    const auto stands = [&](double factor) {
+        *copy = problem;
+        copy->General.NT = step;  // the steps after it do not count
+        const study::Factor divide{kp, 1 / factor};
+        study::ApplyFactors(*copy, {&divide, 1});
+        ++result.computations;
+        const ComputationSummary summary = RunComputation(*copy, *engine, quiet);
+        return summary.Completed() && summary.AllConverged(step);
+    };
+    if (!stands(1)) return result;
+    result.found = true;
+    // Bracket: from 1 up, each factor about 1.6 times the last.
+    double good = 1, bad = 0;
+    for (const double f : {1.25, 1.5, 2.0, 3.0, 5.0, 8.0, 13.0, 21.0, 34.0, 55.0, MaxPassiveFactor}) {
+        if (!stands(f)) {
+            bad = f;
+            break;
+        }
+        good = f;
+    }
+    if (bad == 0) {
+        result.bounded = false;
+        result.factor = good;
+        return result;
+    }
+    while (bad - good > PassiveFactorTolerance) {
+        const double mid = 0.5 * (good + bad);
+        (stands(mid) ? good : bad) = mid;
+    }
+    result.factor = good;
+    return result;
 }
 
 }  // namespace qvr::print

@@ -47,7 +47,7 @@ protected:
         return texts;
     }
     // The texts of the summary's row of a step, from its step number on.
-    std::vector<std::string> Row(int step) const {
+    std::vector<std::string> Row(int step, long count = RowTexts) const {
         const std::vector<std::string> texts = AllTexts();
         // The step number followed by the convergence: passes share the format.
         auto at = texts.begin();
@@ -55,7 +55,7 @@ protected:
                !(*at == Int(step, 3) && at + 1 != texts.end() && (at[1] == "yes" || at[1] == "no")))
             ++at;
         if (at == texts.end()) return {};
-        return std::vector<std::string>(at, std::min(at + RowTexts, texts.end()));
+        return std::vector<std::string>(at, std::min(at + count, texts.end()));
     }
     std::unique_ptr<ComputationResults> kept = std::make_unique<ComputationResults>();
     // Step, Conv., Passes, three times a magnitude, its sign and its depth,
@@ -136,7 +136,8 @@ TEST_F(SummaryTest, TheSummaryHasARowAStepTheEnvelopeAndOnRequestTheMinimumLengt
     ASSERT_EQ(PrintKept(options).outcome, PrintJobOutcome::Printed);
     const std::vector<std::string> texts = AllTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(SummaryTitle)), texts.end());
-    for (int step = 1; step <= problem->General.NT; ++step) EXPECT_EQ(Row(step).size(), 17u) << step;
+    // With the shortest wall comes the factor on Kp, before the anchors.
+    for (int step = 1; step <= problem->General.NT; ++step) EXPECT_EQ(Row(step, 18).size(), 18u) << step;
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Envelope of all Steps :"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Minimum Length :"), texts.end());
     // The magnitudes are unsigned, their signs stand beside them.
@@ -152,7 +153,13 @@ TEST_F(SummaryTest, TheSummaryHasARowAStepTheEnvelopeAndOnRequestTheMinimumLengt
     EXPECT_NE(std::find(texts.begin(), texts.end(), "largest 33.41 at 4.800 m"), texts.end());
     // No figure prints as a negative zero (step 2's anchor carries -1.5e-12 kN/m).
     for (const std::string& t : texts) EXPECT_EQ(t.find("-0.00 "), std::string::npos) << t;
-    EXPECT_EQ(Row(2)[Anchors], "0.00 at 1.000");
+    EXPECT_EQ(Row(2, 18)[Anchors + 1], "0.00 at 1.000");
+    // Step 4 stops standing with Kp divided by 3.07 (the figure,
+    // found by computing Ex2 with Kp / F), though the ratio of resultants is
+    // 2.78; the earlier steps, excavated less, stand more.
+    EXPECT_NEAR(std::stod(Row(4, 18)[Anchors]), 3.07, 0.01);
+    EXPECT_NEAR(std::stod(Row(4, 18)[Anchors - 1]), 2.78, 0.005);
+    for (int step = 1; step < 4; ++step) EXPECT_GT(std::stod(Row(step, 18)[Anchors]), 3.07) << step;
 }
 
 // Ex2 at 7 m: step 4 bends the wall to -49.6 kNm/m, step 1 to +24.8; the
