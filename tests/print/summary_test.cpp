@@ -154,9 +154,10 @@ TEST_F(SummaryTest, TheSummaryHasARowAStepTheEnvelopeAndOnRequestTheMinimumLengt
     // No figure prints as a negative zero (step 2's anchor carries -1.5e-12 kN/m).
     for (const std::string& t : texts) EXPECT_EQ(t.find("-0.00 "), std::string::npos) << t;
     EXPECT_EQ(Row(2, 18)[Anchors + 1], "0.00 at 1.000");
-    // Step 4 stops standing with Kp divided by 3.07 (the figure,
-    // found by computing Ex2 with Kp / F), though the ratio of resultants is
-    // 2.78; the earlier steps, excavated less, stand more.
+    // Step 4 stops standing with Kp divided by 3.07, though the ratio of
+    // resultants is 2.78: Ex2 with every Kp of its datafile divided by 3.06
+    // (rounded to three decimals, raised to Ka) computes all four steps, by
+    // 3.08 it fails in step 4. The earlier steps, excavated less, stand more.
     EXPECT_NEAR(std::stod(Row(4, 18)[Anchors]), 3.07, 0.01);
     EXPECT_NEAR(std::stod(Row(4, 18)[Anchors - 1]), 2.78, 0.005);
     for (int step = 1; step < 4; ++step) EXPECT_GT(std::stod(Row(step, 18)[Anchors]), 3.07) << step;
