@@ -330,15 +330,18 @@ std::unique_ptr<ProblemData> LargestProblem(const ProblemData& from) {
     return p;
 }
 
-// No text on an earth-pressure page overlaps another: the values of the
-// curves, the depths, the level marks, the scales and the legend, on a
+// No text on a page of the results overlaps another (the summary with its
+// envelope, the diagrams of every step, the earth pressures: the values of
+// the curves, the depths, the level marks, the scales and the legends), on a
 // problem of four layers and two anchors and on the largest one.
-TEST_F(SummaryTest, NoTextOnTheEarthPressurePagesOverlapsAnother) {
+TEST_F(SummaryTest, NoTextOnTheResultsPagesOverlapsAnother) {
     Open("Ex4.qvr");
     const std::unique_ptr<ProblemData> largest = LargestProblem(*problem);
     for (const bool big : {false, true}) {
         if (big) *problem = *largest;
-        ASSERT_EQ(PrintKept(Only(&PrintJobOptions::pressures)).outcome, PrintJobOutcome::Printed);
+        PrintJobOptions options = Only(&PrintJobOptions::pressures);
+        options.summary = options.graphs = true;
+        ASSERT_EQ(PrintKept(options).outcome, PrintJobOutcome::Printed);
         ASSERT_TRUE(kept->summary.Completed()) << big;
         ui::RecordingCanvas measure(1200);
         int texts = 0;
