@@ -167,7 +167,7 @@ void MarkLevels(ui::Canvas& canvas, LabelBoard& board, const std::vector<LevelMa
         // Just above its line on its side, else on the other side, else below
         // it, else further off.
         bool written = false;
-        for (int k = 0; k <= 3 && !written; ++k)
+        for (int k = 0; k <= 5 && !written; ++k)
             for (const int x : {own, other})
                 if (!written)
                     written = board.Write(canvas, x, my - th - k * th / 2, mark.name) ||
@@ -387,7 +387,6 @@ void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bo
         if (!atPassive && differs(&CurveValues::p)) label(labels, side, "p", v.p, rowY);
         if (v.u > 0 && differs(&CurveValues::u)) label(labels, side, "u", v.u, rowY);
     };
-    MarkLevels(canvas, board, StepLevelMarks(problem, r.step), y, wall, plotLeft, right, th, style);
     const int smallest = std::max(6, style.font.height - 3);
     const int gap = th / 3;
     // Above a boundary line the values just above it, below the line those
@@ -420,6 +419,8 @@ void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bo
         label(row, side, "m max", s.Stress[e], y(0.5 * (r.z[e] + r.z[e + 1])) - th / 2);
         board.WriteRow(canvas, LayoutLabelRow(canvas, row, gap, smallest), th / 2, 4);
     }
+    // The levels after the values, which they give way to.
+    MarkLevels(canvas, board, StepLevelMarks(problem, r.step), y, wall, plotLeft, right, th, style);
     canvas.pen = ui::Pen{ui::clBlack, style.wall};
     canvas.MoveTo(wall, top);
     canvas.LineTo(wall, bottom);
