@@ -4,8 +4,30 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 namespace qvr::print {
+
+// The words of text in lines no wider than width.
+std::vector<std::string> WrapWords(ui::Canvas& canvas, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && canvas.TextWidth(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
 
 SpreadRow SpreadSpans(const std::vector<RowSpan>& spans, int gap) {
     const std::size_t n = spans.size();
@@ -50,7 +72,8 @@ SpreadRow SpreadSpans(const std::vector<RowSpan>& spans, int gap) {
     return row;
 }
 
-std::vector<LabelBox> DrawLabelRow(ui::Canvas& canvas, std::vector<RowLabel> labels, int gap, int smallest) {
+std::vector<PlacedLabel> LayoutLabelRow(ui::Canvas& canvas, std::vector<RowLabel> labels, int gap,
+                                        int smallest) {
     const ui::Font kept = canvas.font;
     const auto spans = [&] {
         std::vector<RowSpan> s;
@@ -83,17 +106,54 @@ std::vector<LabelBox> DrawLabelRow(ui::Canvas& canvas, std::vector<RowLabel> lab
         raised[i] = row.crowded[i] && !previousRaised;
         previousRaised = raised[i];
     }
-    std::vector<LabelBox> boxes;
+    std::vector<PlacedLabel> placed;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         canvas.font = labels[i].font;
         const int width = canvas.TextWidth(labels[i].text);
         const int height = canvas.TextHeight(labels[i].text);
         const int y = raised[i] ? labels[i].y - height : labels[i].y;
-        canvas.TextOut(row.left[i], y, labels[i].text);
-        boxes.push_back(LabelBox{row.left[i], y, row.left[i] + width, y + height});
+        placed.push_back(PlacedLabel{labels[i].text, labels[i].font,
+                                     LabelBox{row.left[i], y, row.left[i] + width, y + height}});
+    }
+    canvas.font = kept;
+    return placed;
+}
+
+std::vector<LabelBox> DrawLabelRow(ui::Canvas& canvas, std::vector<RowLabel> labels, int gap, int smallest) {
+    const ui::Font kept = canvas.font;
+    std::vector<LabelBox> boxes;
+    for (const PlacedLabel& label : LayoutLabelRow(canvas, std::move(labels), gap, smallest)) {
+        canvas.font = label.font;
+        canvas.TextOut(label.box.left, label.box.top, label.text);
+        boxes.push_back(label.box);
     }
     canvas.font = kept;
     return boxes;
+}
+
+bool LabelBoard::Clear(const LabelBox& box) const {
+    return std::none_of(boxes_.begin(), boxes_.end(), [&](const LabelBox& b) { return b.Overlaps(box); });
+}
+
+bool LabelBoard::Write(ui::Canvas& canvas, int x, int y, const std::string& text, int step, int tries) {
+    const LabelBox at{x, y, x + canvas.TextWidth(text), y + canvas.TextHeight(text)};
+    for (int k = 0; k <= tries; ++k) {
+        const LabelBox box{at.left, at.top + k * step, at.right, at.bottom + k * step};
+        if (!Clear(box)) continue;
+        canvas.TextOut(box.left, box.top, text);
+        Keep(box);
+        return true;
+    }
+    return false;
+}
+
+void LabelBoard::WriteRow(ui::Canvas& canvas, const std::vector<PlacedLabel>& row, int step, int tries) {
+    const ui::Font kept = canvas.font;
+    for (const PlacedLabel& label : row) {
+        canvas.font = label.font;
+        (void)Write(canvas, label.box.left, label.box.top, label.text, step, tries);
+    }
+    canvas.font = kept;
 }
 
 }  // namespace qvr::print

@@ -3,6 +3,8 @@
 // polyline.
 #include "print/pressure_diagram.h"
 
+#include "engine/anchors.h"
+#include "engine/soil.h"
 #include "model/numbers.h"
 #include "print/label_row.h"
 #include "results/graph_scales.h"
@@ -17,6 +19,8 @@ namespace qvr::print {
 
 namespace {
 
+constexpr const char* NetPressureCaption = "net pressure, kPa: + pushes the wall right";
+
 int Trunc(double v) {
     return static_cast<int>(std::trunc(v));
 }
@@ -25,6 +29,8 @@ int Trunc(double v) {
 constexpr double FootTolerance = 1e-6;
 // kPa: a value that prints as 0.0 is not written; two that print alike are written once.
 constexpr double PrintedAlike = 0.05;
+// Relative: how far above a boundary its layer above is read.
+constexpr double DepthNudge = 1e-9;
 
 // Depth to y in a frame from top (depth 0) to bottom (the foot).
 struct DepthAxis {
@@ -57,13 +63,6 @@ std::vector<ui::Point> Staircase(const StepResults& r, const DepthAxis& y, int w
 // The value as the labels write it: one decimal, no negative zero.
 std::string Kpa(double value) {
     return FixedSignless0(value, 0, 1);
-}
-
-// The element just below a depth (the last one for the foot).
-int ElementAt(const StepResults& r, double z) {
-    for (int e = 0; e < r.NN; ++e)
-        if (0.5 * (r.z[e] + r.z[e + 1]) > z) return e;
-    return std::max(0, r.NN - 1);
 }
 
 // The depths to label: every layer boundary down to the foot; a boundary
@@ -120,9 +119,10 @@ void ShadeZones(ui::Canvas& canvas, const StepResults& r, const SideStresses& s,
     }
 }
 
-// The grid of kPa on both sides of an axis, labelled above the frame.
-void KpaGrid(ui::Canvas& canvas, int axis, int top, int bottom, int halfWidth, double scale, int th,
-             const PressureDiagramStyle& style, bool bothSigns) {
+// The grid of kPa on both sides of an axis, labelled above the frame (the
+// axis's "0" first, then outwards, each clear of the texts before it).
+void KpaGrid(ui::Canvas& canvas, LabelBoard& board, int axis, int top, int bottom, int halfWidth,
+             double scale, int th, const PressureDiagramStyle& style, bool bothSigns) {
     const double reach = scale > 0 ? halfWidth / scale : 0;  // kPa at the edge
     if (reach <= 0) return;
     const double tick = GridStep(reach);
@@ -136,18 +136,110 @@ void KpaGrid(ui::Canvas& canvas, int axis, int top, int bottom, int halfWidth, d
         }
     }
     canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
+    (void)board.Write(canvas, axis - canvas.TextWidth("0") / 2, top - th, "0");
     const int step = std::max(1, lines / 2);  // about two labels a side
     for (int k = step; k <= lines; k += step) {
         for (const int direction : {-1, 1}) {
             const std::string label = Fixed((bothSigns ? direction : 1) * k * tick, 1, tick < 1 ? 1 : 0);
             const int x = Trunc(axis + direction * k * tick * scale);
-            canvas.TextOut(x - canvas.TextWidth(label) / 2, top - th, label);
+            (void)board.Write(canvas, x - canvas.TextWidth(label) / 2, top - th, label);
         }
     }
-    canvas.TextOut(axis - canvas.TextWidth("0") / 2, top - th, "0");
+}
+
+// The excavation and anchor levels of the step: a short heavy tick across
+// the wall and its name beside it, clear of the values.
+void MarkLevels(ui::Canvas& canvas, LabelBoard& board, const std::vector<LevelMark>& marks,
+                const DepthAxis& y, int wall, int low, int high, int th, const PressureDiagramStyle& style) {
+    for (const LevelMark& mark : marks) {
+        if (mark.depth < 0 || mark.depth > y.depth + FootTolerance) continue;
+        const int my = y(mark.depth);
+        canvas.pen = ui::Pen{ui::clBlack, style.wall};
+        canvas.MoveTo(std::max(low, wall - th / 2), my);
+        canvas.LineTo(std::min(high, wall + th / 2), my);
+        canvas.pen = ui::Pen{ui::clBlack, style.thin};
+        canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
+        const int width = canvas.TextWidth(mark.name);
+        const int own =
+            mark.onLeft ? std::max(low, wall - th / 2 - width) : std::min(high - width, wall + th / 2);
+        const int other =
+            mark.onLeft ? std::min(high - width, wall + th / 2) : std::max(low, wall - th / 2 - width);
+        // Just above its line on its side, else on the other side, else below
+        // it, else further off.
+        bool written = false;
+        for (int k = 0; k <= 5 && !written; ++k)
+            for (const int x : {own, other})
+                if (!written)
+                    written = board.Write(canvas, x, my - th - k * th / 2, mark.name) ||
+                              board.Write(canvas, x, my + k * th / 2, mark.name);
+    }
 }
 
 }  // namespace
+
+CurveValues ValuesAtDepth(const ProblemData& problem, const StepResults& r, Side side, double z, bool above) {
+    CurveValues v;
+    if (r.NN <= 0) return v;
+    // A depth on a boundary belongs to the layer below it; a nudge up by far
+    // less than any printed figure reaches the layer above.
+    const double at = above ? z - DepthNudge * std::max(1.0, std::abs(z)) : z;
+    const StressLimitsResult limits = ComputeStressLimits(problem, side, r.step, at);
+    const SpringLimits& l = limits.limits;
+    v.a = l.Sa;
+    v.p = l.Sp;
+    v.u = l.p;
+    // The element holding the point on that side of z.
+    int e = 0;
+    if (above) {
+        while (e + 1 < r.NN && r.z[e + 1] < z) ++e;
+    } else {
+        while (e + 1 < r.NN && r.z[e + 1] <= z) ++e;
+    }
+    const SideStresses& s = r.Sides[Index(side)];
+    if (l.Sp - l.Sa < StressTolerance) {
+        v.m = l.Sa;  // no room for a spring: it rests on its limit
+        return v;
+    }
+    switch (StateOf(s, e)) {
+    case SoilState::Active:
+        v.m = l.Sa;
+        return v;
+    case SoilState::Passive:
+        v.m = l.Sp;
+        return v;
+    case SoilState::Elastic:
+        break;
+    }
+    // An elastic spring: the stress at z on the element's elastic branch,
+    // its displacement from the nodes, its shift from the element's own
+    // stress at its mid-point (s = Sn -/+ k (w - shift), left/right).
+    const double zm = 0.5 * (r.z[e] + r.z[e + 1]);
+    const SpringLimits mid = ComputeStressLimits(problem, side, r.step, zm).limits;
+    if (mid.k <= 0) {
+        v.m = std::clamp(s.Stress[e], l.Sa, l.Sp);
+        return v;
+    }
+    const double sign = side == Side::Left ? -1.0 : 1.0;
+    const double h = r.z[e + 1] - r.z[e];
+    const double t = h > 0 ? std::clamp((z - r.z[e]) / h, 0.0, 1.0) : 0.5;
+    const double wz = r.w[e] + t * (r.w[e + 1] - r.w[e]);
+    const double wm = 0.5 * (r.w[e] + r.w[e + 1]);
+    const double reach = (s.Stress[e] - mid.Sn) / (sign * mid.k);  // w - shift at the mid-point
+    v.m = std::clamp(l.Sn + sign * l.k * (reach + wz - wm), l.Sa, l.Sp);
+    return v;
+}
+
+std::vector<LevelMark> StepLevelMarks(const ProblemData& problem, int step) {
+    std::vector<LevelMark> marks;
+    if (const StepExcavation dig = FindStepExcavation(problem, step); dig.any)
+        marks.push_back(LevelMark{dig.depth, "excavation", dig.side == Side::Left});
+    for (int j = 0; j <= problem.General.NL && j <= MaxPoint; ++j) {
+        const AnchorEntry& a = problem.Anchors[step][j];
+        if (std::fabs(a.Fa) < AnchorThreshold) continue;
+        marks.push_back(LevelMark{problem.Geometry.Z[j], Concat("anchor ", Int(j)), a.Dw >= 0});
+    }
+    return marks;
+}
 
 std::vector<ui::Point> OffScaleMark(int x, int y, int direction, int th) {
     return {{x, y}, {x - direction * th / 2, y - th / 3}, {x - direction * th / 2, y + th / 3}};
@@ -170,19 +262,30 @@ PressureColors PressureDiagramColors(bool colors) {
                           ui::Color{150, 150, 150}};
 }
 
+// The limits and the water between the grid's hairlines and the mobilised
+// stress in weight, each in a dash pattern of its own, so that a grey print
+// tells them apart without colour.
+namespace {
+int LimitWidth(const PressureDiagramStyle& style) {
+    return std::max(style.thin, (style.thin + style.thick) / 2);
+}
+}  // namespace
+
 ui::Pen ActivePen(const PressureDiagramStyle& style) {
-    return ui::Pen{PressureDiagramColors(style.colors).active, style.thin,
-                   style.colors ? ui::PenStyle::Solid : ui::PenStyle::Dash};
+    return ui::Pen{PressureDiagramColors(style.colors).active, LimitWidth(style), ui::PenStyle::Dash};
 }
 ui::Pen PassivePen(const PressureDiagramStyle& style) {
-    return ui::Pen{PressureDiagramColors(style.colors).passive, style.thin,
-                   style.colors ? ui::PenStyle::Solid : ui::PenStyle::Dot};
+    return ui::Pen{PressureDiagramColors(style.colors).passive, LimitWidth(style), ui::PenStyle::DashDot};
 }
 ui::Pen StressPen(const PressureDiagramStyle& style) {
     return ui::Pen{PressureDiagramColors(style.colors).stress, style.thick};
 }
 ui::Pen WaterPen(const PressureDiagramStyle& style) {
-    return ui::Pen{PressureDiagramColors(style.colors).water, style.thin, ui::PenStyle::DashDot};
+    return ui::Pen{PressureDiagramColors(style.colors).water, LimitWidth(style), ui::PenStyle::Dot};
+}
+ui::Brush NetBrush(const PressureDiagramStyle& style, bool pushesRight) {
+    const ui::Color ink = style.colors ? ui::Color{0, 120, 0} : ui::Color{90, 90, 90};
+    return ui::Brush{ink, pushesRight ? ui::BrushStyle::BDiagonal : ui::BrushStyle::FDiagonal};
 }
 
 double PressureScale(int width, double largest) {
@@ -196,7 +299,7 @@ int DepthColumnWidth(ui::Canvas& canvas, const PressureDiagramStyle& style) {
 
 void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bottom,
                         const ProblemData& problem, const StepResults& r, double scale,
-                        const PressureDiagramStyle& style) {
+                        const PressureDiagramStyle& style, LabelBoard* shared) {
     const PressureColors colors = PressureDiagramColors(style.colors);
     const int column = DepthColumnWidth(canvas, style);
     const int plotLeft = left + column;
@@ -206,9 +309,21 @@ void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bo
     canvas.font = style.font;
     const int th = canvas.TextHeight("W");
 
-    KpaGrid(canvas, wall, top, bottom, half, scale, th, style, false);
-    canvas.TextOut(right - canvas.TextWidth("kPa"), top - 2 * th, "kPa");
+    LabelBoard own;
+    LabelBoard& board = shared != nullptr ? *shared : own;
+    canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
+    (void)board.Write(canvas, plotLeft, top - 2 * th, SideCaption(Side::Left));
+    (void)board.Write(canvas, wall + th, top - 2 * th, SideCaption(Side::Right));
+    (void)board.Write(canvas, right - canvas.TextWidth("kPa"), top - 2 * th, "kPa");
+    KpaGrid(canvas, board, wall, top, bottom, half, scale, th, style, false);
     const std::vector<double> depths = LabelledDepths(problem, r, y, th);
+    // Depth labels in their column, centred on their lines.
+    canvas.pen = ui::Pen{ui::clBlack, style.thin};
+    for (const double z : depths) {
+        const std::string text = Concat(Fixed(z, 1, 3), " m");
+        (void)board.Write(canvas, plotLeft - th / 4 - canvas.TextWidth(text), std::max(top, y(z) - th / 2),
+                          text);
+    }
     HorizontalLines(canvas, depths, y, plotLeft, right, ui::Pen{ui::Color{128, 128, 128}, style.thin});
 
     struct Curves {
@@ -241,73 +356,80 @@ void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bo
         }
     }
 
-    // The values at the labelled depths and at the largest mobilised stress.
+    // The values at the labelled depths and at the largest mobilised stress,
+    // each clear of every text already written.
     canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
     canvas.pen = ui::Pen{ui::clBlack, style.thin};
     const double foot = y.depth;
-    const auto valuesRow = [&](int e, int rowY, const std::vector<Side>& sides, bool largest) {
-        std::vector<RowLabel> labels;
-        for (const Side side : sides) {
-            const int direction = side == Side::Left ? -1 : 1;
-            const SideStresses& s = r.Sides[Index(side)];
-            const double u = ElementWaterPressure(problem, r, side, e);
-            const auto add = [&](const char* name, double value) {
-                if (std::abs(value) < PrintedAlike) return;
-                const std::string text = Concat(name, " ", Kpa(value));
-                const int x = std::clamp(Trunc(wall + direction * scale * value), plotLeft, right);
-                const int width = canvas.TextWidth(text);
-                labels.push_back(
-                    RowLabel{text, x, std::clamp(x - width / 2, plotLeft, right - width), rowY, style.font});
-            };
-            if (largest) {
-                add("m max", s.Stress[e]);
-                continue;
-            }
-            // At a limit the stress is written once, with the limit it is at.
-            const bool atActive = std::abs(s.Stress[e] - s.Active[e]) < PrintedAlike;
-            const bool atPassive = std::abs(s.Stress[e] - s.Passive[e]) < PrintedAlike;
-            if (!atActive) add("a", s.Active[e]);
-            add(atActive ? "m=a" : atPassive ? "m=p" : "m", s.Stress[e]);
-            if (!atPassive) add("p", s.Passive[e]);
-            if (u > 0) add("u", u);
-        }
-        (void)DrawLabelRow(canvas, labels, th / 3, std::max(6, style.font.height - 3));
+    const auto label = [&](std::vector<RowLabel>& labels, Side side, const char* name, double value,
+                           int rowY) {
+        if (std::abs(value) < PrintedAlike) return;
+        const int direction = side == Side::Left ? -1 : 1;
+        const std::string text = Concat(name, " ", Kpa(value));
+        const int x = std::clamp(Trunc(wall + direction * scale * value), plotLeft, right);
+        const int width = canvas.TextWidth(text);
+        labels.push_back(
+            RowLabel{text, x, std::clamp(x - width / 2, plotLeft, right - width), rowY, style.font});
     };
+    // One side's values at a boundary: the stress written once with the limit
+    // it rests on; with `other`, only those that differ from it.
+    const auto sideLabels = [&](std::vector<RowLabel>& labels, Side side, const CurveValues& v,
+                                const CurveValues* other, int rowY) {
+        const auto differs = [&](double CurveValues::*f) {
+            return other == nullptr || std::abs(v.*f - other->*f) >= PrintedAlike;
+        };
+        const bool atActive = std::abs(v.m - v.a) < PrintedAlike;
+        const bool atPassive = std::abs(v.m - v.p) < PrintedAlike;
+        if (!atActive && differs(&CurveValues::a)) label(labels, side, "a", v.a, rowY);
+        if (differs(&CurveValues::m) || (atActive && differs(&CurveValues::a)) ||
+            (atPassive && differs(&CurveValues::p)))
+            label(labels, side, atActive ? "m=a" : atPassive ? "m=p" : "m", v.m, rowY);
+        if (!atPassive && differs(&CurveValues::p)) label(labels, side, "p", v.p, rowY);
+        if (v.u > 0 && differs(&CurveValues::u)) label(labels, side, "u", v.u, rowY);
+    };
+    const int smallest = std::max(6, style.font.height - 3);
+    const int gap = th / 3;
+    // Above a boundary line the values just above it, below the line those
+    // just below; a value the same on both sides is written below only.
     for (const double z : depths) {
         const bool atFoot = z >= foot - FootTolerance;
-        const int e = atFoot ? std::max(0, r.NN - 1) : ElementAt(r, z);
-        valuesRow(e, atFoot ? y(z) - th - th / 4 : y(z) + th / 4, {Side::Left, Side::Right}, false);
+        const bool atTop = r.NN == 0 || z <= r.z[0] + FootTolerance;
+        std::vector<RowLabel> aboveRow, belowRow;
+        for (const Side side : {Side::Left, Side::Right}) {
+            const CurveValues below = ValuesAtDepth(problem, r, side, z, false);
+            const CurveValues above = ValuesAtDepth(problem, r, side, z, true);
+            if (!atFoot) sideLabels(belowRow, side, below, nullptr, y(z) + th / 4);
+            if (!atTop) sideLabels(aboveRow, side, above, atFoot ? nullptr : &below, y(z) - th - th / 4);
+        }
+        board.WriteRow(canvas, LayoutLabelRow(canvas, belowRow, gap, smallest), th / 2, 2);
+        board.WriteRow(canvas, LayoutLabelRow(canvas, aboveRow, gap, smallest), -th / 2, 2);
     }
     for (const Side side : {Side::Left, Side::Right}) {
         const SideStresses& s = r.Sides[Index(side)];
         int e = 0;
         for (int k = 1; k < r.NN; ++k)
             if (s.Stress[k] > s.Stress[e]) e = k;
-        const int my = y(0.5 * (r.z[e] + r.z[e + 1]));
-        // Only where it stands clear of the rows of the boundaries.
-        bool clear = s.Stress[e] > 0;
-        for (const double z : depths) clear = clear && std::abs(y(z) - my) > 2 * th;
-        if (clear) valuesRow(e, my - th / 2, {side}, true);
+        if (r.NN == 0 || s.Stress[e] <= 0) continue;
+        // Where it lies beside a labelled boundary, that boundary's values show it.
+        const bool besideBoundary = std::any_of(depths.begin(), depths.end(), [&](double z) {
+            return std::abs(z - r.z[e]) < FootTolerance || std::abs(z - r.z[e + 1]) < FootTolerance;
+        });
+        if (besideBoundary) continue;
+        std::vector<RowLabel> row;
+        label(row, side, "m max", s.Stress[e], y(0.5 * (r.z[e] + r.z[e + 1])) - th / 2);
+        board.WriteRow(canvas, LayoutLabelRow(canvas, row, gap, smallest), th / 2, 4);
     }
-    // Depth labels in their column, centred on their lines.
-    canvas.pen = ui::Pen{ui::clBlack, style.thin};
-    for (const double z : depths) {
-        const std::string label = Concat(Fixed(z, 1, 3), " m");
-        canvas.TextOut(plotLeft - th / 4 - canvas.TextWidth(label), std::max(top, y(z) - th / 2), label);
-    }
-
+    // The levels after the values, which they give way to.
+    MarkLevels(canvas, board, StepLevelMarks(problem, r.step), y, wall, plotLeft, right, th, style);
     canvas.pen = ui::Pen{ui::clBlack, style.wall};
     canvas.MoveTo(wall, top);
     canvas.LineTo(wall, bottom);
     canvas.pen = ui::Pen{ui::clBlack, style.thin};
     canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
-    canvas.TextOut(plotLeft, top - 2 * th, SideCaption(Side::Left));
-    canvas.TextOut(wall + th, top - 2 * th, SideCaption(Side::Right));
 }
 
 void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int bottom, const ProblemData& problem,
-                     const StepResults& r, const PressureDiagramStyle& style) {
-    const PressureColors colors = PressureDiagramColors(style.colors);
+                     const StepResults& r, const PressureDiagramStyle& style, LabelBoard* shared) {
     canvas.font = style.font;
     const int th = canvas.TextHeight("W");
     const int axis = (left + right) / 2;
@@ -323,11 +445,19 @@ void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int botto
         if (net[static_cast<std::size_t>(e)] > net[static_cast<std::size_t>(high)]) high = e;
     }
     const double scale = PressureScale(2 * half, reach);
-    KpaGrid(canvas, axis, top, bottom, half, scale, th, style, true);
-    canvas.TextOut(left, top - 2 * th, "net pressure, kPa (left - right)");
+    LabelBoard own;
+    LabelBoard& board = shared != nullptr ? *shared : own;
+    canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
+    // The caption in as many lines as the width needs, upwards from above the scale.
+    const std::vector<std::string> caption = WrapWords(canvas, NetPressureCaption, right - left);
+    for (std::size_t k = 0; k < caption.size(); ++k)
+        (void)board.Write(canvas, left, top - (2 + static_cast<int>(caption.size() - 1 - k)) * th,
+                          caption[k]);
+    KpaGrid(canvas, board, axis, top, bottom, half, scale, th, style, true);
     HorizontalLines(canvas, LabelledDepths(problem, r, y, th), y, left, right,
                     ui::Pen{ui::Color{128, 128, 128}, style.thin});
-    // The area between axis and curve, shaded by the direction it pushes.
+    // The area between axis and curve, hatched by the direction it pushes
+    // (a fill of its own: the solid shades are the plastic zones).
     canvas.pen = ui::Pen{ui::clBlack, 1, ui::PenStyle::Clear};
     std::vector<ui::Point> zone;
     for (int e = 0; e < r.NN;) {
@@ -341,7 +471,7 @@ void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int botto
             zone.push_back({x, y(r.z[k + 1])});
         }
         zone.push_back({axis, y(r.z[end])});
-        canvas.brush = ui::Brush{pushesRight ? colors.activeZone : colors.passiveZone, ui::BrushStyle::Solid};
+        canvas.brush = NetBrush(style, pushesRight);
         canvas.Polygon(zone);
         e = end;
     }
@@ -352,20 +482,8 @@ void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int botto
     canvas.MoveTo(axis, top);
     canvas.LineTo(axis, bottom);
 
-    // The largest values each way.
-    canvas.pen = ui::Pen{ui::clBlack, style.thin};
-    canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
-    for (const int e : {low, high}) {
-        const double v = r.NN > 0 ? net[static_cast<std::size_t>(e)] : 0;
-        if (std::abs(v) < 0.05) continue;
-        const std::string text = Kpa(v);
-        const int x = Trunc(axis + scale * v);
-        const int my = y(0.5 * (r.z[e] + r.z[e + 1])) - th / 2;
-        canvas.TextOut(v > 0 ? std::min(x + th / 4, right - canvas.TextWidth(text))
-                             : std::max(left, x - th / 4 - canvas.TextWidth(text)),
-                       my, text);
-    }
-    // The resultant: an arrow at its depth in its direction, and its figures.
+    // The resultant: an arrow at its depth in its direction, and its figures
+    // under the frame.
     const NetResultant resultant = FindNetResultant(problem, r);
     const std::string figures =
         resultant.hasDepth
@@ -383,7 +501,24 @@ void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int botto
             {{tip - direction * th / 2, ay - th / 3}, {tip, ay}, {tip - direction * th / 2, ay + th / 3}});
     }
     canvas.pen = ui::Pen{ui::clBlack, style.thin};
-    canvas.TextOut(left, bottom + th / 4, figures);
+    canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
+    const std::vector<std::string> lines = WrapWords(canvas, figures, right - left);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        (void)board.Write(canvas, left, bottom + th / 4 + static_cast<int>(k) * th, lines[k]);
+
+    // The largest values each way, inside the frame, beside the curve.
+    for (const int e : {low, high}) {
+        const double v = r.NN > 0 ? net[static_cast<std::size_t>(e)] : 0;
+        if (std::abs(v) < 0.05) continue;
+        const std::string text = Kpa(v);
+        const int x = Trunc(axis + scale * v);
+        const int my = std::clamp(y(0.5 * (r.z[e] + r.z[e + 1])) - th / 2, top, bottom - th);
+        const int at = v > 0 ? std::min(x + th / 4, right - canvas.TextWidth(text))
+                             : std::max(left, x - th / 4 - canvas.TextWidth(text));
+        if (!board.Write(canvas, at, my, text, -th / 2, 4))
+            (void)board.Write(canvas, at, my, text, th / 2, 4);
+    }
+    MarkLevels(canvas, board, StepLevelMarks(problem, r.step), y, axis, left, right, th, style);
 }
 
 }  // namespace qvr::print

@@ -9,7 +9,9 @@
 #include "engine/step_results.h"
 #include "model/problem.h"
 #include "platform/canvas.h"
+#include "print/label_row.h"
 
+#include <string>
 #include <vector>
 
 namespace qvr::print {
@@ -31,6 +33,8 @@ struct PressureColors {
 [[nodiscard]] ui::Pen PassivePen(const PressureDiagramStyle& style);
 [[nodiscard]] ui::Pen StressPen(const PressureDiagramStyle& style);
 [[nodiscard]] ui::Pen WaterPen(const PressureDiagramStyle& style);
+// The hatch of the net pressure, by the way it pushes the wall.
+[[nodiscard]] ui::Brush NetBrush(const PressureDiagramStyle& style, bool pushesRight);
 
 // Draws inside the rectangle (left, top)-(right, bottom): the depths of the
 // layer boundaries and of the foot in a column at the left, then the wall
@@ -44,15 +48,38 @@ struct PressureColors {
 // top, the side names in the upper corners.
 void DrawEarthPressures(ui::Canvas& canvas, int left, int top, int right, int bottom,
                         const ProblemData& problem, const StepResults& results, double scale,
-                        const PressureDiagramStyle& style);
+                        const PressureDiagramStyle& style, LabelBoard* board = nullptr);
 
 // The net pressure on the wall (effective stress plus water pressure, left
 // minus right; to the right of the axis when it pushes the wall to the
 // right) in the rectangle, to a scale of its own, with its largest values,
 // the layer boundaries and an arrow of its resultant at the resultant's
 // depth, labelled with force and depth.
+// With `board`, its texts stand clear of those already on it (the diagram
+// beside it).
 void DrawNetPressure(ui::Canvas& canvas, int left, int top, int right, int bottom, const ProblemData& problem,
-                     const StepResults& results, const PressureDiagramStyle& style);
+                     const StepResults& results, const PressureDiagramStyle& style,
+                     LabelBoard* board = nullptr);
+
+// The values of a side's curves at depth z, just above it (`above`, from
+// the layer above a boundary at z) or just below it: the limits and the
+// water pressure computed at z itself, the mobilised stress the element on
+// that side carries there (its limit where it is plastic, else its elastic
+// branch at the displacement of z).
+struct CurveValues {
+    double a = 0, m = 0, p = 0, u = 0;  // kPa
+};
+[[nodiscard]] CurveValues ValuesAtDepth(const ProblemData& problem, const StepResults& results, Side side,
+                                        double z, bool above);
+
+// The levels marked on the diagrams of a step: its own excavation and each
+// anchor, with the side it stands on.
+struct LevelMark {
+    double depth = 0;  // m
+    std::string name;
+    bool onLeft = false;
+};
+[[nodiscard]] std::vector<LevelMark> StepLevelMarks(const ProblemData& problem, int step);
 
 // The mark on the edge where the passive limit leaves the frame: a triangle
 // pointing out of it (direction -1 to the left, 1 to the right) at (x, y).

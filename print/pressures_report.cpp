@@ -9,28 +9,41 @@
 #include "print/results_print.h"
 #include "results/step_overview.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace qvr::print {
 
+namespace {
+constexpr const char* BoundaryValuesNote =
+    "Values (kPa) at a layer boundary: above its line those just above it, below its line those just below "
+    "it, written once, below, where both sides agree; m max: the largest mobilised stress of a side.";
+
+}  // namespace
+
 int DrawPressureLegend(ui::Canvas& canvas, int x, int y, int right, int sample,
-                       const PressureDiagramStyle& style) {
+                       const PressureDiagramStyle& style, bool draw) {
     const PressureColors c = PressureDiagramColors(style.colors);
     const int th = canvas.TextHeight("W");
     const struct {
         const char* name;
         ui::Pen pen;
         bool zone;
-        ui::Color shade;
+        ui::Brush shade;
         bool mark = false;
     } entries[] = {
         {"active limit (a)", ActivePen(style), false, {}},
         {"passive limit (p)", PassivePen(style), false, {}},
         {"mobilised stress (m)", StressPen(style), false, {}},
         {"water pressure (u)", WaterPen(style), false, {}},
-        {"plastic (active); net to the right", ui::Pen{}, true, c.activeZone},
-        {"plastic (passive); net to the left", ui::Pen{}, true, c.passiveZone},
-        {"passive limit beyond the frame", PassivePen(style), false, c.passive, true},
+        {"plastic, active", ui::Pen{}, true, ui::Brush{c.activeZone, ui::BrushStyle::Solid}},
+        {"plastic, passive", ui::Pen{}, true, ui::Brush{c.passiveZone, ui::BrushStyle::Solid}},
+        {"net pushes right", ui::Pen{}, true, NetBrush(style, true)},
+        {"net pushes left", ui::Pen{}, true, NetBrush(style, false)},
+        {"passive limit beyond the frame", PassivePen(style), false,
+         ui::Brush{c.passive, ui::BrushStyle::Solid}, true},
     };
     const int start = x;
     for (const auto& e : entries) {
@@ -39,13 +52,14 @@ int DrawPressureLegend(ui::Canvas& canvas, int x, int y, int right, int sample,
             x = start;
             y += th + th / 4;
         }
-        if (e.mark) {
+        if (!draw) {
+        } else if (e.mark) {
             canvas.pen = e.pen;
             canvas.pen.style = ui::PenStyle::Solid;
-            canvas.brush = ui::Brush{e.shade, ui::BrushStyle::Solid};
+            canvas.brush = e.shade;
             canvas.Polygon(OffScaleMark(x + sample / 2 + th / 4, y + th / 2, 1, th));
         } else if (e.zone) {
-            canvas.brush = ui::Brush{e.shade, ui::BrushStyle::Solid};
+            canvas.brush = e.shade;
             canvas.FillRect(x, y + th / 4, x + sample, y + th - th / 4);
         } else {
             canvas.pen = e.pen;
@@ -53,10 +67,17 @@ int DrawPressureLegend(ui::Canvas& canvas, int x, int y, int right, int sample,
             canvas.LineTo(x + sample, y + th / 2);
         }
         canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
-        canvas.TextOut(x + sample + sample / 4, y, e.name);
+        if (draw) canvas.TextOut(x + sample + sample / 4, y, e.name);
         x += width;
     }
-    return y + th;
+    // How the values read at a layer boundary.
+    y += th + th / 4;
+    canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
+    for (const std::string& line : WrapWords(canvas, BoundaryValuesNote, right - start)) {
+        if (draw) canvas.TextOut(start, y, line);
+        y += th;
+    }
+    return y;
 }
 
 void DrawStepPressures(ui::Canvas& canvas, int left, int top, int right, int bottom,
@@ -65,8 +86,10 @@ void DrawStepPressures(ui::Canvas& canvas, int left, int top, int right, int bot
     canvas.font = style.font;
     const int gap = 2 * canvas.TextHeight("W");
     const int split = left + (right - left) * 2 / 3;
-    DrawEarthPressures(canvas, left, top, split - gap / 2, bottom, problem, results, scale, style);
-    DrawNetPressure(canvas, split + gap / 2, top, right, bottom, problem, results, style);
+    // One board: no text of either diagram over one of the other.
+    LabelBoard board;
+    DrawEarthPressures(canvas, left, top, split - gap / 2, bottom, problem, results, scale, style, &board);
+    DrawNetPressure(canvas, split + gap / 2, top, right, bottom, problem, results, style, &board);
 }
 
 int PrintEarthPressures(PrintContext& context, int y, int step, double largest) {

@@ -14,9 +14,10 @@ namespace qvr::print {
 int PrintEarthPressures(PrintContext& context, int y, int step, double largest);
 
 // The legend under a diagram: a short sample of each line and shade with its
-// name, from x at y, in lines that end before `right`; returns the y below it.
+// name, from x at y, in lines that end before `right`, and how the values
+// read; returns the y below it. With draw false it only measures.
 int DrawPressureLegend(ui::Canvas& canvas, int x, int y, int right, int sample,
-                       const PressureDiagramStyle& style);
+                       const PressureDiagramStyle& style, bool draw = true);
 
 // The earth pressures of a step in the left two thirds of the rectangle and
 // its net pressure in the right third, as the window and the paper show them.

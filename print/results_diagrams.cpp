@@ -67,10 +67,11 @@ public:
             if (curves) SoilPressure();
             Grid(axes_[F], 3, 1);
         }
-        const char* const names[] = {"w", "M", "Q", "f"};
         for (int d = 0; d < count; ++d)
-            Label(names[d], axes_[d].x0, axes_[d].x0 - style_.nameShift, frame_.top - style_.labelRise);
+            Label(DiagramNames[d], axes_[d].x0, axes_[d].x0 - style_.nameShift,
+                  frame_.top - style_.labelRise);
         DrawLabels();
+        DepthTicks();
     }
 
 private:
@@ -228,8 +229,11 @@ private:
         const auto centredOn = [&](int x, const std::string& text) {
             const int width = canvas_.TextWidth(text);
             const int left = x - width / 2;
-            return style_.labelsWithin > 0 ? std::clamp(left, 0, std::max(0, style_.labelsWithin - width))
-                                           : left;
+            // Kept a little inside the window's edges, never touching them.
+            const int margin = canvas_.TextWidth(" ");
+            return style_.labelsWithin > 0
+                       ? std::clamp(left, margin, std::max(margin, style_.labelsWithin - width - margin))
+                       : left;
         };
         Label(high, a.xRight, centredOn(a.xRight, high), y);
         Label(low, a.xLeft, centredOn(a.xLeft, low), y);
@@ -250,16 +254,48 @@ private:
         canvas_.Line(xm, tip, xm + w, tip - l);
     }
 
+    // The layer boundaries and the levels on the depth axis, after the
+    // other labels and clear of them: a tick and the depth to its right, a
+    // heavier tick and the level's name to its left.
+    void DepthTicks() {
+        const int xm = (axes_[M].xRight + axes_[Q].xLeft) / 2;
+        const int th = canvas_.TextHeight("W");
+        const int tick = std::max(2, th / 4);
+        canvas_.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
+        for (const double z : frame_.boundaries) {
+            if (z <= 0 || z >= r_.z[nn_]) continue;
+            canvas_.pen = style_.pen;
+            canvas_.Line(xm - tick, Y(z), xm + tick, Y(z));
+            (void)board_.Write(canvas_, xm + tick, Y(z) - th / 2, Fixed(z, 1, 3));
+        }
+        for (const LevelMark& level : frame_.levels) {
+            if (level.depth < 0 || level.depth > r_.z[nn_]) continue;
+            canvas_.pen = style_.axisPen;
+            canvas_.Line(xm - 2 * tick, Y(level.depth), xm + 2 * tick, Y(level.depth));
+            canvas_.pen = style_.pen;
+            const int width = canvas_.TextWidth(level.name);
+            if (!board_.Write(canvas_, xm - 2 * tick - width, Y(level.depth) - th, level.name))
+                (void)board_.Write(canvas_, xm - 2 * tick - width, Y(level.depth), level.name);
+        }
+    }
+
     void Label(std::string text, int anchor, int left, int y) {
         labels_.push_back(RowLabel{std::move(text), anchor, left, y, canvas_.font});
     }
     // Last, so that paper can move them clear of each other.
     void DrawLabels() {
         if (style_.spreadLabels) {
-            (void)DrawLabelRow(canvas_, std::move(labels_), style_.labelGap, style_.smallestLabel);
+            for (const LabelBox& box :
+                 DrawLabelRow(canvas_, std::move(labels_), style_.labelGap, style_.smallestLabel))
+                board_.Keep(box);
             return;
         }
-        for (const RowLabel& label : labels_) canvas_.TextOut(label.left, label.y, label.text);
+        for (const RowLabel& label : labels_) {
+            canvas_.TextOut(label.left, label.y, label.text);
+            canvas_.font = label.font;
+            board_.Keep(LabelBox{label.left, label.y, label.left + canvas_.TextWidth(label.text),
+                                 label.y + canvas_.TextHeight(label.text)});
+        }
     }
 
     ui::Canvas& canvas_;
@@ -269,6 +305,7 @@ private:
     const ResultsDiagramsStyle& style_;
     Axis axes_[4];
     std::vector<RowLabel> labels_;
+    LabelBoard board_;
 };
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "engine/step_results.h"
 #include "platform/canvas.h"
+#include "print/pressure_diagram.h"
 #include "results/graph_scales.h"
+
+#include <vector>
 
 namespace qvr::print {
 
@@ -48,7 +51,15 @@ struct ResultsDiagramsFrame {
     int top = 0;
     int bottom = 0;
     GraphScales scales;
+    // Depths ticked and written on the depth axis (the layer boundaries),
+    // and the levels marked across it (excavation, anchors); none: only the
+    // top and the foot.
+    std::vector<double> boundaries;
+    std::vector<LevelMark> levels;
 };
+
+// The name of each diagram: f is drawn mirrored, as -f.
+inline constexpr const char* DiagramNames[4] = {"w", "M", "Q", "-f"};
 
 // Draws the axes, the curves of nodes 0..elements of results with their
 // hatching (not when `curves` is false: a step that could not be read), the

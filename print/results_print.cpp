@@ -17,6 +17,13 @@ namespace qvr::print {
 
 namespace {
 
+// The sign conventions of the diagrams, in a line under their maxima.
+constexpr const char* DiagramSigns =
+    "w, f positive to the right; M positive with tension on the right; Q positive to the right on a lower "
+    "face; -f: f mirrored";
+constexpr const char* DiagramSignsWithoutPressure =
+    "w positive to the right; M positive with tension on the right; Q positive to the right on a lower face";
+
 // Reads the step's output datafile into the store. Returns why the step has
 // no results of this computation, empty when it has them: a step that did
 // not converge or whose file could not be written, or a file that cannot be
@@ -124,11 +131,11 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
     if (const std::string why = ReadStep(context, step); !why.empty())
         return PrintNoResults(context, y, Concat(NoResultsCaption, Int(step), ": ", why));
     return PrintDiagrams(context, scales, context.results, y, Concat("Results after Step ", Int(step), " :"),
-                         true);
+                         true, step);
 }
 
 int PrintDiagrams(PrintContext& context, const GraphScales& scales, const ResultsStore& r, int y,
-                  std::string_view title, bool withPressure) {
+                  std::string_view title, bool withPressure, int step) {
     ui::Canvas& canvas = context.canvas();
     const int pw = context.PageWidth(), ph = context.PageHeight();
     const int p = Trunc(0.9 * pw);
@@ -149,6 +156,9 @@ int PrintDiagrams(PrintContext& context, const GraphScales& scales, const Result
     frame.top = y + 3 * th;
     frame.bottom = Trunc(frame.top + scales.z * r.z[nn]);
     frame.scales = scales;
+    for (int j = 1; j < context.problem.General.NL; ++j)
+        frame.boundaries.push_back(context.problem.Geometry.Z[j]);
+    if (step > 0) frame.levels = StepLevelMarks(context.problem, step);
     ResultsDiagramsStyle style;
     style.axisPen = context.Pen(ui::clBlack, 6);
     style.pen = context.Pen();
@@ -184,6 +194,7 @@ int PrintDiagrams(PrintContext& context, const GraphScales& scales, const Result
     canvas.TextOut(frame.axis[2] - 10 * a, yMax, Concat(Fixed(extremeQ.Value(), 12, 6), " kN/m"));
     if (withPressure)
         canvas.TextOut(frame.axis[3] - 10 * a, yMax, Concat(Fixed(-extremeF.Value(), 12, 6), " kN/m²"));
+    canvas.TextOut(u, yMax + th, withPressure ? DiagramSigns : DiagramSignsWithoutPressure);
     return frame.bottom + 3 * th;
 }
 

@@ -22,9 +22,10 @@ int PrintResultsGraphs(PrintContext& context, const GraphScales& scales, int y, 
 
 // The row of diagrams of any store (a step's results, the envelope of all
 // steps) under `title`, to the printer scales of `scales`; without the soil
-// pressure f when withPressure is false.
+// pressure f when withPressure is false. With a step (1..NT), its
+// excavation and anchors are marked on the depth axis.
 int PrintDiagrams(PrintContext& context, const GraphScales& scales, const ResultsStore& results, int y,
-                  std::string_view title, bool withPressure);
+                  std::string_view title, bool withPressure, int step = 0);
 
 // "No results of step N: <why>" in place of a step's figures, when the last
 // computation kept none for it; returns the y below it.

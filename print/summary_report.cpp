@@ -5,11 +5,16 @@
 #include "print/summary_report.h"
 
 #include "engine/computation_results.h"
+#include "engine/state.h"
 #include "model/numbers.h"
+#include "print/label_row.h"
 #include "print/page_frame.h"
+#include "print/pressure_diagram.h"
 #include "print/results_print.h"
+#include "results/graph_scales.h"
 #include "results/min_length.h"
 #include "results/step_overview.h"
+#include "results/studies/study_parameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +48,8 @@ constexpr SummaryColumn Columns[] = {
     {"Exc.", "(m)", "123.123 "},
     {"Side", "", "Side "},
     {"Passive", "(%)", "Passive "},
-    {"Factor", "(-)", "Factor  "},
+    {"Ratio", "(-)", "Ratio   "},
+    {"F(Kp)", "(-)", "F(Kp)   "},
     {"Anchor forces", "(kN/m at m)", ""},
 };
 constexpr int ColumnCount = static_cast<int>(std::size(Columns));
@@ -59,7 +65,11 @@ void AddExtreme(std::vector<std::string>& row, const NodeExtreme& e, double unit
     row.push_back(Fixed(e.z, 7, 3));
 }
 
-std::vector<std::string> StepRow(const PrintContext& context, int step) {
+// The column of the factor on Kp, filled only on request (it computes the
+// problem some fifteen times a step).
+constexpr int FactorOnKpColumn = 16;
+
+std::vector<std::string> StepRow(const PrintContext& context, int step, bool factorOnKp) {
     const ComputationResults& kept = *context.kept;
     const StepSummary& s = kept.summary.steps[step];
     std::vector<std::string> row{Int(step, 3), s.converged ? "yes" : "no", Int(s.passes, 3)};
@@ -80,6 +90,12 @@ std::vector<std::string> StepRow(const PrintContext& context, int step) {
         row.push_back(passive.HasFactor() ? FixedSignless0(passive.Factor(), 6, 2) : std::string("-"));
     } else {
         row.insert(row.end(), {"-", "", "-", "-"});
+    }
+    if (factorOnKp) {
+        const PassiveFactor onKp = FindPassiveFactor(context.problem, step);
+        row.push_back(!onKp.found    ? std::string("-")
+                      : onKp.bounded ? FixedSignless0(onKp.factor, 6, 2)
+                                     : Concat(">", FixedSignless0(MaxPassiveFactor, 1, 0)));
     }
     std::string anchors;
     for (int j = 0; j <= context.problem.General.NL; ++j) {
@@ -135,9 +151,21 @@ int PrintEnvelope(PrintContext& context, int y) {
                               context.colors ? ui::PenStyle::Solid : ui::PenStyle::Dash};
     const ui::Pen largestPen{context.colors ? ui::clBlue : ui::clBlack, context.Pen().width * 2};
     std::vector<ui::Point> points(static_cast<std::size_t>(nn) + 1);
+    LabelBoard board;
+    canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
+    // Depths at the top, every layer boundary and the foot, left of the first
+    // diagram, each clear of the one above.
+    canvas.pen = context.Pen();
+    for (int j = 0; j <= context.problem.General.NL; ++j) {
+        const double z = std::min(context.problem.Geometry.Z[j], depth);
+        (void)board.Write(canvas, u, yOf(z) - th / 2, Concat(Fixed(z, 1, 3), " m"));
+    }
+    // The levels that matter: the final excavation and every anchor.
+    const std::vector<LevelMark> marks = StepLevelMarks(context.problem, context.problem.General.NT);
     for (int k = 0; k < 3; ++k) {
         const EnvelopeCurve& c = curves[k];
         const int axis = u + width / 2 + k * width;
+        const int half = Trunc(0.45 * width);
         double reach = 0;
         int low = 0, high = 0;  // nodes of the smallest and the largest value
         for (int i = 0; i <= nn; ++i) {
@@ -146,14 +174,42 @@ int PrintEnvelope(PrintContext& context, int y) {
             if (c.largest[i] > c.largest[high]) high = i;
         }
         const double scale = reach > 0 ? 0.4 * width / reach : 0;  // pixels per unit
+        // The value scale: grid lines every tick of the printed unit, the
+        // outer ones and the axis labelled above the frame.
+        canvas.pen = context.Pen(ui::Color{200, 200, 200});
+        if (scale > 0) {
+            const double edge = c.factor * half / scale;  // printed units at the frame's edge
+            const double tick = GridStep(edge);
+            const int lines = tick > 0 ? static_cast<int>(std::floor(edge / tick + 1e-9)) : 0;
+            const auto xOf = [&](double printed) { return Trunc(axis + scale * printed / c.factor); };
+            for (int n = 1; n <= lines; ++n)
+                for (const int sign : {-1, 1}) {
+                    canvas.MoveTo(xOf(sign * n * tick), y0);
+                    canvas.LineTo(xOf(sign * n * tick), yb);
+                }
+            const int decimals = tick < 1 ? (tick < 0.1 ? 2 : 1) : 0;
+            (void)board.Write(canvas, axis - canvas.TextWidth("0") / 2, y0 - th - th / 2, "0");
+            for (const int sign : {-1, 1}) {
+                if (lines == 0) break;
+                const std::string text = Fixed(sign * lines * tick, 1, decimals);
+                (void)board.Write(canvas, xOf(sign * lines * tick) - canvas.TextWidth(text) / 2,
+                                  y0 - th - th / 2, text);
+            }
+        }
+        // The layer boundaries across the diagram.
+        for (int j = 1; j < context.problem.General.NL; ++j) {
+            const int yj = yOf(std::min(context.problem.Geometry.Z[j], depth));
+            canvas.MoveTo(axis - half, yj);
+            canvas.LineTo(axis + half, yj);
+        }
         canvas.pen = context.Pen(ui::clBlack, 3);
         canvas.MoveTo(axis, y0);
         canvas.LineTo(axis, yb);
         canvas.pen = context.Pen(ui::Color{128, 128, 128});
-        canvas.MoveTo(axis - Trunc(0.45 * width), y0);
-        canvas.LineTo(axis + Trunc(0.45 * width), y0);
-        canvas.MoveTo(axis - Trunc(0.45 * width), yb);
-        canvas.LineTo(axis + Trunc(0.45 * width), yb);
+        canvas.MoveTo(axis - half, y0);
+        canvas.LineTo(axis + half, y0);
+        canvas.MoveTo(axis - half, yb);
+        canvas.LineTo(axis + half, yb);
         for (const bool largest : {false, true}) {
             const double* values = largest ? c.largest : c.smallest;
             for (int i = 0; i <= nn; ++i)
@@ -161,9 +217,20 @@ int PrintEnvelope(PrintContext& context, int y) {
             canvas.pen = largest ? largestPen : smallestPen;
             canvas.Polyline(points);
         }
+        // A short heavy tick across the axis at each level, named beside the first.
+        for (const LevelMark& mark : marks) {
+            const int ym = yOf(std::min(mark.depth, depth));
+            canvas.pen = context.Pen(ui::clBlack, 6);
+            canvas.MoveTo(axis - th / 2, ym);
+            canvas.LineTo(axis + th / 2, ym);
+            canvas.pen = context.Pen();
+            if (k == 0 && !board.Write(canvas, axis + th / 2, ym - th, mark.name))
+                (void)board.Write(canvas, axis + th / 2, ym, mark.name);
+        }
+        canvas.pen = context.Pen();
         canvas.brush = ui::Brush{ui::clWhite, ui::BrushStyle::Solid};
         const std::string name = Concat(c.name, " (", c.unit, ")");
-        canvas.TextOut(axis - canvas.TextWidth(name) / 2, y0 - 2 * th, name);
+        (void)board.Write(canvas, axis - canvas.TextWidth(name) / 2, y0 - 2 * th - th / 2, name);
         const std::string lowText = Concat("smallest ", FixedSignless0(c.factor * c.smallest[low], 1, 2),
                                            " at ", Fixed(envelope->z[low], 1, 3), " m");
         const std::string highText = Concat("largest ", FixedSignless0(c.factor * c.largest[high], 1, 2),
@@ -171,9 +238,6 @@ int PrintEnvelope(PrintContext& context, int y) {
         canvas.TextOut(axis - canvas.TextWidth(lowText) / 2, yb + th, lowText);
         canvas.TextOut(axis - canvas.TextWidth(highText) / 2, yb + 2 * th, highText);
     }
-    // Depth labels at the top and the foot, left of the first diagram.
-    canvas.TextOut(u, y0 - th / 2, "0.000 m");
-    canvas.TextOut(u, yb - th / 2, Concat(Fixed(depth, 1, 3), " m"));
     // Legend.
     int x = u;
     const int sample = 3 * th;
@@ -239,23 +303,40 @@ int PrintSummary(PrintContext& context, int y, bool minimumLength) {
         if (minimumLength) PrintMinimumLength(context, y, h);
         return context.PageHeight();
     }
-    int x[ColumnCount];
-    x[0] = u;
-    for (int k = 1; k < ColumnCount; ++k) x[k] = x[k - 1] + canvas.TextWidth(Columns[k - 1].width);
+    // The factor on Kp comes with the shortest wall, on request: both search
+    // by computing the problem again and again.
+    const bool factorOnKp = minimumLength;
+    std::vector<const SummaryColumn*> columns;
+    for (int k = 0; k < ColumnCount; ++k)
+        if (factorOnKp || k != FactorOnKpColumn) columns.push_back(&Columns[k]);
+    std::vector<int> x{u};
+    for (std::size_t k = 1; k < columns.size(); ++k)
+        x.push_back(x.back() + canvas.TextWidth(columns[k - 1]->width));
     canvas.TextOut(u, y,
                    "max: the largest magnitude of the step, its sign in the next column; Exc., Side: the "
                    "step's own excavation and the side dug;");
     y += h;
     canvas.TextOut(u, y,
                    "Passive: the passive resistance mobilised on that side below it, as a share of what is "
-                   "available; Factor: available / mobilised");
-    y += 2 * h;
-    for (int k = 0; k < ColumnCount; ++k) canvas.TextOut(x[k], y, Columns[k].heading);
+                   "available; Ratio: available / mobilised force there;");
     y += h;
-    for (int k = 0; k < ColumnCount; ++k) canvas.TextOut(x[k], y, Columns[k].unit);
+    canvas.TextOut(u, y,
+                   "the mobilised force includes the at-rest part, so Ratio is a ratio of resultants, not a "
+                   "factor of safety on Kp.");
+    if (factorOnKp) {
+        y += h;
+        canvas.TextOut(
+            u, y,
+            "F(Kp): the factor on Kp (of every layer, on both sides: Kp / F) at which the step stops "
+            "standing.");
+    }
+    y += 2 * h;
+    for (std::size_t k = 0; k < columns.size(); ++k) canvas.TextOut(x[k], y, columns[k]->heading);
+    y += h;
+    for (std::size_t k = 0; k < columns.size(); ++k) canvas.TextOut(x[k], y, columns[k]->unit);
     for (int step = 1; step <= context.problem.General.NT; ++step) {
         y = NextLine(context, y, h);
-        const std::vector<std::string> row = StepRow(context, step);
+        const std::vector<std::string> row = StepRow(context, step, factorOnKp);
         for (std::size_t k = 0; k < row.size(); ++k) canvas.TextOut(x[k], y, row[k]);
     }
     y += 3 * h;
@@ -264,6 +345,46 @@ int PrintSummary(PrintContext& context, int y, bool minimumLength) {
     // The summary keeps its sheet to itself, so it can be filed on its own:
     // whatever follows starts a new page.
     return context.PageHeight();
+}
+
+PassiveFactor FindPassiveFactor(const ProblemData& problem, int step) {
+    PassiveFactor result;
+    if (step < 1 || step > problem.General.NT) return result;
+    auto copy = std::make_unique<ProblemData>();
+    auto engine = std::make_unique<EngineState>();
+    ComputationObserver quiet;
+    const study::Parameter kp{false, property::Kp, 0};
+    const auto stands = [&](double factor) {
+        *copy = problem;
+        copy->General.NT = step;  // the steps after it do not count
+        const study::Factor divide{kp, 1 / factor};
+        study::ApplyFactors(*copy, {&divide, 1});
+        ++result.computations;
+        const ComputationSummary summary = RunComputation(*copy, *engine, quiet);
+        return summary.Completed() && summary.AllConverged(step);
+    };
+    if (!stands(1)) return result;
+    result.found = true;
+    // Bracket: from 1 up, each factor about 1.6 times the last.
+    double good = 1, bad = 0;
+    for (const double f : {1.25, 1.5, 2.0, 3.0, 5.0, 8.0, 13.0, 21.0, 34.0, 55.0, MaxPassiveFactor}) {
+        if (!stands(f)) {
+            bad = f;
+            break;
+        }
+        good = f;
+    }
+    if (bad == 0) {
+        result.bounded = false;
+        result.factor = good;
+        return result;
+    }
+    while (bad - good > PassiveFactorTolerance) {
+        const double mid = 0.5 * (good + bad);
+        (stands(mid) ? good : bad) = mid;
+    }
+    result.factor = good;
+    return result;
 }
 
 }  // namespace qvr::print

@@ -110,6 +110,10 @@ void TFormGraphs::DrawGraphs(ui::Canvas& canvas) const {
     frame.top = GraphTop(area);
     frame.bottom = GraphBottom(area);
     frame.scales = scales_;
+    // The layer boundaries and the step's excavation and anchors on the depth axis.
+    const ProblemData& problem = program_.problem;
+    for (int j = 1; j < problem.General.NL; ++j) frame.boundaries.push_back(problem.Geometry.Z[j]);
+    frame.levels = print::StepLevelMarks(problem, step_);
     // The screen's style is the default one: thin black lines, the hatching
     // in colour, each label in its place, the outer grid values kept inside
     // the window (the w diagram's left line may lie near its edge).

@@ -72,21 +72,24 @@ void TFormPressures::DrawPressures(ui::Canvas& canvas) const {
     const ui::Font font{"MS Sans Serif", 11, false, false, ui::clBlack};
     canvas.font = font;
     const int th = canvas.TextHeight("W");
-    const int top = StepPanelHeight + 3 * th, bottom = H - 3 * th;
     const int left = 10, right = W - 10;
+    const print::PressureDiagramStyle style{1, 2, 4, true, font};
+    // The legend's height, so that it ends inside the window at any font size.
+    const int legend = print::DrawPressureLegend(canvas, left, 0, right, 2 * th, style, false);
+    const int top = StepPanelHeight + 3 * th, bottom = H - legend - th / 2;
     canvas.pen = ui::Pen{ui::clBlack, 1};
     if (!program_.app.ResultsValid || !program_.kept.Has(step_)) {
         canvas.TextOut(left, top, print::NoResultsLine(program_.kept.summary, step_));
         return;
     }
-    const print::PressureDiagramStyle style{1, 2, 4, true, font};
     const int earthWidth = (right - left) * 2 / 3 - th - print::DepthColumnWidth(canvas, style);
     const double scale = print::PressureScale(
         earthWidth, LargestWorkingPressure(program_.problem, program_.kept, program_.problem.General.NT));
-    print::DrawStepPressures(canvas, left, top, right, bottom - 2 * th, program_.problem,
+    // The net pressure's resultant is written under its frame, in up to three lines.
+    print::DrawStepPressures(canvas, left, top, right, bottom - 3 * th - th / 2, program_.problem,
                              program_.kept.Step(step_), scale, style);
     canvas.font = font;
-    (void)print::DrawPressureLegend(canvas, left, bottom - th / 2, right, 2 * th, style);
+    (void)print::DrawPressureLegend(canvas, left, bottom, right, 2 * th, style);
 }
 
 }  // namespace qvr::win

@@ -79,7 +79,7 @@ TEST_F(GraphsWindow, FourAxesStandAtOddEighthsOfTheWidthBetweenTopAndBottom) {
     for (int j = 1; j <= 6; ++j) expected.insert(static_cast<int>(50 + j * sz));
     EXPECT_EQ(rows, expected);
     EXPECT_NE(canvas.FindText("6.500 m"), nullptr);
-    for (const char* name : {"w", "M", "Q", "f"}) EXPECT_NE(canvas.FindText(name), nullptr) << name;
+    for (const char* name : {"w", "M", "Q", "-f"}) EXPECT_NE(canvas.FindText(name), nullptr) << name;
     EXPECT_EQ(canvas.FindText("M")->points[0], (ui::Point{147, 37}));
 }
 
@@ -218,7 +218,8 @@ TEST_F(GraphsWindow, AStepThatCannotBeReadHasNoCurves) {
 }
 
 // The outer grid values are centred on their lines, but never cut by the
-// window's edges: the left w label keeps its minus sign.
+// window's edges nor touching them: the left w label keeps its minus sign
+// and a space's width of white before it.
 TEST_F(GraphsWindow, EveryAxisLabelFitsInsideTheWindow) {
     for (const bool small : {true, false}) {
         if (small) UseSmallWindow();
@@ -232,8 +233,9 @@ TEST_F(GraphsWindow, EveryAxisLabelFitsInsideTheWindow) {
             for (const CanvasCall& c : Draw()) {
                 if (c.op != CanvasOp::TextOut) continue;
                 canvas.font = c.font;
-                EXPECT_GE(c.points[0].x, 0) << c.text << " for w " << w;
-                EXPECT_LE(c.points[0].x + canvas.TextWidth(c.text), graphs->ClientWidth())
+                const int margin = canvas.TextWidth(" ");
+                EXPECT_GE(c.points[0].x, margin) << c.text << " for w " << w;
+                EXPECT_LE(c.points[0].x + canvas.TextWidth(c.text), graphs->ClientWidth() - margin)
                     << c.text << " for w " << w;
             }
         }

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace qvr::win {
 namespace {
@@ -55,6 +56,18 @@ protected:
         canvas.Clear();
         window->DrawPressures(canvas);
         return canvas.Calls();
+    }
+
+    // Ex2 computed, its results kept, step 4 the one the windows share.
+    void ComputeSecondExample() {
+        ProblemData& p = TestProgram().problem;
+        ASSERT_TRUE(ReadProblemFile(std::string(QVR_SOURCE_DIR) + "/examples/Ex2.qvr", p).ok);
+        ComputationObserver quiet;
+        ObserverList observers{&kept, &quiet};
+        const auto engine = std::make_unique<EngineState>();
+        kept.summary = RunComputation(p, *engine, observers);
+        TestProgram().app.ResultsValid = true;
+        TestProgram().app.CurrentStep = 4;
     }
 
     ComputationResults& kept = TestProgram().kept;
@@ -122,21 +135,55 @@ TEST_F(PressuresWindow, PicturedOnTheSecondExampleAfterCompute) {
     const char* out = std::getenv("QVR_VIEWS_SCREENSHOTS");
     if (out == nullptr) GTEST_SKIP() << "set QVR_VIEWS_SCREENSHOTS to a folder to take the picture";
     const std::filesystem::path folder(out);  // absolute: the test runs in a folder of its own
-    ProblemData& p = TestProgram().problem;
-    ASSERT_TRUE(ReadProblemFile(std::string(QVR_SOURCE_DIR) + "/examples/Ex2.qvr", p).ok);
-    ComputationObserver quiet;
-    ObserverList observers{&kept, &quiet};
-    const auto engine = std::make_unique<EngineState>();
-    kept.summary = RunComputation(p, *engine, observers);
+    ComputeSecondExample();
     ASSERT_TRUE(kept.summary.Completed());
-    TestProgram().app.ResultsValid = true;
-    TestProgram().app.CurrentStep = 4;
     window->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->FormPaint();
     QTest::qWait(300);
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(window->grab().save(QString::fromStdString((folder / "pressures.png").string())));
+}
+
+// Ex2 after step 4 in the window at its first size with the text of a
+// screen at scale 1, 1.5 and 2 (96, 144 and 192 dpi) in the same pixels, and
+// at its smallest size: no text overlaps another, and every one lies inside the window.
+TEST_F(PressuresWindow, NoLabelOverlapsAnotherOrLeavesTheWindowAtAnyScale) {
+    ComputeSecondExample();
+    ASSERT_TRUE(kept.summary.Completed());
+    window->FormPaint();
+    for (const auto& [width, height, dpi] : {std::tuple{600, 480, 96}, std::tuple{600, 480, 144},
+                                             std::tuple{600, 480, 192}, std::tuple{400, 300, 96}}) {
+        window->SetClientWidth(width);
+        window->SetClientHeight(height);
+        ui::RecordingCanvas screen(dpi);
+        window->DrawPressures(screen);
+        const std::string where =
+            std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(dpi) + " dpi: ";
+        struct Box {
+            int left, top, right, bottom;
+            std::string text;
+        };
+        std::vector<Box> boxes;
+        for (const CanvasCall& c : screen.Calls()) {
+            if (c.op != CanvasOp::TextOut) continue;
+            screen.font = c.font;
+            const ui::Point at = c.points[0];
+            boxes.push_back(
+                Box{at.x, at.y, at.x + screen.TextWidth(c.text), at.y + screen.TextHeight(c.text), c.text});
+        }
+        ASSERT_GT(boxes.size(), 20u) << where;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& a = boxes[i];
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= width && a.bottom <= height)
+                << where << '"' << a.text << "\" is cut by the window's edge";
+            for (std::size_t k = i + 1; k < boxes.size(); ++k) {
+                const Box& b = boxes[k];
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << where << '"' << a.text << "\" over \"" << b.text << '"';
+            }
+        }
+    }
 }
 
 }  // namespace
