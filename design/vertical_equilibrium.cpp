@@ -1,22 +1,14 @@
 // The sinking of the wall and the wall friction the passive side can mobilise.
 #include "design/vertical_equilibrium.h"
 
+#include "design/angles.h"
 #include "design/hydraulic.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace qvr::design {
 
 namespace {
-
-double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
-
-double Degrees(double radians) {
-    return radians * 180.0 / std::numbers::pi;
-}
 
 double VerticalOf(const std::vector<WallFrictionShare>& shares) {
     double v = 0;
