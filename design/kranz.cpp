@@ -130,4 +130,17 @@ KranzCheck CheckKranz(const KranzInput& in) {
     return c;
 }
 
+std::optional<double> PointOfZeroShear(std::span<const double> z, std::span<const double> Q,
+                                       double excavation) {
+    const std::size_t n = std::min(z.size(), Q.size());
+    for (std::size_t i = 1; i < n; ++i) {
+        if (z[i] <= excavation) continue;
+        if (Q[i] == 0.0) return z[i];
+        if ((Q[i - 1] < 0.0) == (Q[i] < 0.0)) continue;
+        const double crossing = z[i - 1] + (z[i] - z[i - 1]) * Q[i - 1] / (Q[i - 1] - Q[i]);
+        if (crossing >= excavation) return crossing;
+    }
+    return std::nullopt;
+}
+
 }  // namespace qvr::design

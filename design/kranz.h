@@ -5,6 +5,8 @@
 
 #include "design/limit_status.h"
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,5 +68,13 @@ struct KranzCheck {
     double utilisation = 0;        // A_d / (Aposs / gamma_R;e)
 };
 [[nodiscard]] KranzCheck CheckKranz(const KranzInput& input);
+
+// The foot of the deep slip surface of a wall fixed in the ground: the first
+// point below the excavation level at which the shear force changes its sign
+// (where the fixing moment is largest), linear between the nodes, from the
+// node depths z and shear forces Q of one step. Nothing where the shear keeps
+// its sign down to the toe. A wall in free earth support takes its toe.
+[[nodiscard]] std::optional<double> PointOfZeroShear(std::span<const double> z, std::span<const double> Q,
+                                                     double excavation);
 
 }  // namespace qvr::design

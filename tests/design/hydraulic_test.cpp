@@ -53,6 +53,19 @@ TEST(Seepage, WaterStandingInThePitLeavesTheSoilAtTheFloor) {
     EXPECT_NEAR(s.LowSidePressure(3.0), 10.0, Hand);  // open water: hydrostatic
 }
 
+// A quay wall: 2 m of open water over the soil on the high side (water at 0,
+// bed at 2 m), the low side's ground and water at 5 m, the toe at 12 m. The
+// flow enters at the bed: L = (12 - 2) + (12 - 5) = 17 m, i = 5 / 17; behind
+// at 2 m u = 20 kPa (open water), at 7 m u = 10 (7 - 5 x 5/17) = 55.294 kPa.
+TEST(Seepage, OpenWaterOnTheHighSideEntersTheSoilAtItsBed) {
+    const SeepageResult s = SteadySeepage({2.0, 0.0}, {5.0, 5.0}, 12.0);
+    ASSERT_EQ(s.status, LimitStatus::Satisfied) << s.why;
+    EXPECT_NEAR(s.entry, 2.0, Hand);
+    EXPECT_NEAR(s.pathLength, 17.0, Hand);
+    EXPECT_NEAR(s.HighSidePressure(2.0), 20.0, Hand);
+    EXPECT_NEAR(s.HighSidePressure(7.0), 55.294, Hand);
+}
+
 TEST(Seepage, WithoutAFlowPathBelowTheWaterThePressuresStayHydrostatic) {
     // The ground water at 11 m behind and 12 m in front, below the toe at 10 m.
     const SeepageResult s = SteadySeepage({0.0, 11.0}, {4.0, 12.0}, 10.0);

@@ -87,5 +87,19 @@ TEST(Kranz, WithoutAFixedLengthItCannotBeVerified) {
     EXPECT_FALSE(k.why.empty());
 }
 
+// Shear forces of a wall fixed below an excavation at 6 m: positive above,
+// through zero at 5 m (the span moment, above the excavation) and again
+// between 8 and 9 m, where Q goes from 30 to -10: 8 + 30 / 40 = 8.75 m.
+TEST(Kranz, FootAtThePointOfZeroShearBelowTheExcavation) {
+    const double z[] = {0, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const double Q[] = {0, -40, -20, 0, 40, 60, 30, -10, -30, -15, 0};
+    EXPECT_NEAR(*PointOfZeroShear(z, Q, 6.0), 8.75, 1e-12);
+    // A crossing inside the element that holds the excavation level counts
+    // only below it: with the excavation at 8.8 m the next zero is at the toe.
+    EXPECT_NEAR(*PointOfZeroShear(z, Q, 8.8), 12.0, 1e-12);
+    const double one[] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    EXPECT_FALSE(PointOfZeroShear(z, one, 6.0));
+}
+
 }  // namespace
 }  // namespace qvr::design
