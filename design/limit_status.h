@@ -1,0 +1,30 @@
+// How a geotechnical or steel check ended: satisfied, not satisfied, or not
+// verifiable (with the reason beside it in the check's result).
+#pragma once
+
+#include <string_view>
+
+namespace qvr::design {
+
+enum class LimitStatus : int { Satisfied, NotSatisfied, NotVerifiable };
+
+// "satisfied", "not satisfied", "not verifiable".
+[[nodiscard]] constexpr std::string_view LimitStatusName(LimitStatus status) {
+    switch (status) {
+    case LimitStatus::Satisfied:
+        return "satisfied";
+    case LimitStatus::NotSatisfied:
+        return "not satisfied";
+    case LimitStatus::NotVerifiable:
+        return "not verifiable";
+    }
+    return "not verifiable";
+}
+
+// Satisfied when the design effect does not exceed the design resistance,
+// that is when the utilisation is at most 1.
+[[nodiscard]] constexpr LimitStatus StatusOfUtilisation(double utilisation) {
+    return utilisation <= 1.0 ? LimitStatus::Satisfied : LimitStatus::NotSatisfied;
+}
+
+}  // namespace qvr::design

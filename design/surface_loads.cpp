@@ -1,0 +1,50 @@
+// Boussinesq's lateral stress of strip and line loads on an unyielding wall, and Ka of a sloping surface.
+#include "design/surface_loads.h"
+
+#include "design/angles.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace qvr::design {
+
+std::optional<std::string> CheckStripLoad(const StripLoad& load) {
+    if (!std::isfinite(load.q)) return "the strip load q must be a number";
+    if (!(load.distance >= 0 && std::isfinite(load.distance))) return "the distance a must not be negative";
+    if (!(load.width > 0 && std::isfinite(load.width))) return "the width b must be positive";
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckLineLoad(const LineLoad& load) {
+    if (!std::isfinite(load.Q)) return "the line load Q must be a number";
+    if (!(load.distance > 0 && std::isfinite(load.distance))) return "the distance a must be positive";
+    return std::nullopt;
+}
+
+double StripLoadLateralStress(const StripLoad& load, double z) {
+    if (!(z > 0) || CheckStripLoad(load)) return 0.0;
+    const double theta1 = std::atan(load.distance / z);
+    const double theta2 = std::atan((load.distance + load.width) / z);
+    const double beta = theta2 - theta1;
+    return 2.0 * load.q / std::numbers::pi * (beta - std::sin(beta) * std::cos(theta1 + theta2));
+}
+
+double LineLoadLateralStress(const LineLoad& load, double z) {
+    if (!(z > 0) || CheckLineLoad(load)) return 0.0;
+    const double a2 = load.distance * load.distance;
+    const double r2 = a2 + z * z;
+    return 4.0 * load.Q / std::numbers::pi * a2 * z / (r2 * r2);
+}
+
+std::optional<double> CoulombKaSloping(double phiDegrees, double deltaDegrees, double betaDegrees) {
+    if (betaDegrees > phiDegrees) return std::nullopt;
+    const double phi = Radians(phiDegrees);
+    const double delta = Radians(deltaDegrees);
+    const double beta = Radians(betaDegrees);
+    const double root =
+        std::sqrt(std::sin(phi + delta) * std::sin(phi - beta) / (std::cos(delta) * std::cos(beta)));
+    const double c = std::cos(phi);
+    return c * c / (std::cos(delta) * (1.0 + root) * (1.0 + root));
+}
+
+}  // namespace qvr::design

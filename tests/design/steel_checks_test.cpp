@@ -1,0 +1,80 @@
+// The displacement limit and the steel checks against hand calculations on AZ 18-700 and AU 18.
+#include "design/steel_checks.h"
+
+#include <gtest/gtest.h>
+
+namespace qvr::design {
+namespace {
+
+// The hand calculations are carried to five or six figures.
+constexpr double Hand = 1e-3;
+
+// AZ 18-700 per metre: A 0.0139 m2/m, W_el = 2 EI / (E h) = 2 x 79380 / (210e6 x 0.42)
+// = 1.800e-3 m3/m, h 420 mm, b 700 mm, t_f = t_w = 9.0 mm.
+SheetPileSection Az18() {
+    return {0.0139, 1.8e-3, 0.420, 0.700, 0.009, 0.009, 1.0};
+}
+
+// Shear: A_v = 9.0 x (420 - 9.0) / 700 mm2/mm = 5.2843e-3 m2/m;
+// V_pl,Rd = 5.2843e-3 x 355000 / (1.73205 x 1.0) = 1083.06 kN/m.
+// V_Ed 150: 0.1385; V_Ed 600: 0.5540, above half of V_pl,Rd.
+TEST(SteelChecks, ShearResistanceOfTheWebsByHand) {
+    const ShearCheck low = CheckShear(-150.0, Az18(), 355.0, 1.0);
+    EXPECT_NEAR(low.Av * 1e3, 5.2843, Hand);
+    EXPECT_NEAR(low.VplRd, 1083.06, 1e-2);
+    EXPECT_NEAR(low.utilisation, 150.0 / 1083.06, 1e-5);
+    EXPECT_EQ(low.status, LimitStatus::Satisfied);
+    EXPECT_FALSE(low.reducesBending);
+    const ShearCheck high = CheckShear(600.0, Az18(), 355.0, 1.0);
+    EXPECT_TRUE(high.reducesBending);
+    EXPECT_EQ(CheckShear(1100.0, Az18(), 355.0, 1.0).status, LimitStatus::NotSatisfied);
+    EXPECT_EQ(CheckShear(150.0, {0.0139, 1.8e-3, 0.420, 0.700, 0.009, 0.0, 1.0}, 355.0, 1.0).status,
+              LimitStatus::NotVerifiable);
+}
+
+// Corrosion of 1.2 mm on the soil face and 0.6 mm on the water face:
+// r = 1 - 1.8 / 9.0 = 0.8: A = 0.01112 m2/m, W_el = 1.440e-3 m3/m, plates 7.2 mm.
+// Bending with M_Ed 200 and N_Ed 100 kN/m: sigma = 200 / 1.44e-3 + 100 / 0.01112
+// = 138 889 + 8 993 = 147.88 MPa, utilisation 147.88 / 355 = 0.41657.
+// Shear of the corroded webs: A_v = 7.2 x 411 / 700 = 4.2274e-3, V_pl,Rd = 866.45 kN/m.
+TEST(SteelChecks, CorrodedSectionByHand) {
+    const CorrodedSection c = Corroded(Az18(), 1.2, 0.6);
+    ASSERT_EQ(c.status, LimitStatus::Satisfied) << c.why;
+    EXPECT_NEAR(c.remaining, 0.8, 1e-12);
+    EXPECT_NEAR(c.section.area, 0.01112, 1e-9);
+    EXPECT_NEAR(c.section.Wel, 1.44e-3, 1e-12);
+    EXPECT_NEAR(c.section.web, 0.0072, 1e-12);
+    const BendingCheck b = CheckBending(-200.0, 100.0, c.section, 355.0, 1.0);
+    EXPECT_NEAR(b.sigma, 147.882, Hand);
+    EXPECT_NEAR(b.utilisation, 0.41657, 1e-5);
+    EXPECT_NEAR(CheckShear(150.0, c.section, 355.0, 1.0).VplRd, 866.45, 1e-2);
+
+    EXPECT_EQ(Corroded(Az18(), 5.0, 4.0).status, LimitStatus::NotVerifiable);
+    EXPECT_EQ(Corroded(Az18(), -0.1, 0.0).status, LimitStatus::NotVerifiable);
+}
+
+// AU 18 (EI 82530 kNm2/m, h 0.441 m): W_el = 2 x 82530 / (210e6 x 0.441)
+// = 1.78231e-3 m3/m; beta_B 0.8 leaves W_eff = 1.42585e-3, and M_Ed 200 gives
+// sigma = 140.267 MPa, utilisation 0.39512 with S355 and gamma_M0 1.0.
+TEST(SteelChecks, BetaBReducesTheSectionModulusOfUPiles) {
+    SheetPileSection au18{0.0150, 2.0 * 82530.0 / (210e6 * 0.441), 0.441, 0.750, 0.0105, 0.009, 0.8};
+    const BendingCheck b = CheckBending(200.0, 0.0, au18, 355.0, 1.0);
+    EXPECT_NEAR(b.Weff * 1e3, 1.42585, 1e-5);
+    EXPECT_NEAR(b.sigma, 140.267, Hand);
+    EXPECT_NEAR(b.utilisation, 0.39512, 1e-5);
+    au18.betaB = 1.2;
+    EXPECT_EQ(CheckBending(200.0, 0.0, au18, 355.0, 1.0).status, LimitStatus::NotVerifiable);
+}
+
+// 35 mm against a limit of 30 mm: 1.1667, not satisfied; 25 mm: 0.8333; no limit: not verifiable.
+TEST(SteelChecks, DisplacementLimit) {
+    EXPECT_EQ(CheckDisplacement(-0.035, 4.0, 2, 0.030).status, LimitStatus::NotSatisfied);
+    EXPECT_NEAR(CheckDisplacement(-0.035, 4.0, 2, 0.030).utilisation, 1.16667, 1e-5);
+    EXPECT_EQ(CheckDisplacement(0.025, 4.0, 2, 0.030).status, LimitStatus::Satisfied);
+    const DisplacementCheck none = CheckDisplacement(0.025, 4.0, 2, std::nullopt);
+    EXPECT_EQ(none.status, LimitStatus::NotVerifiable);
+    EXPECT_FALSE(none.why.empty());
+}
+
+}  // namespace
+}  // namespace qvr::design
