@@ -363,7 +363,7 @@ void BindReliability(py::module_& m) {
     py::class_<ReliabilityStudy> cls(
         m, "Reliability",
         "A reliability study (Problem.reliability()): the probability of failure of "
-        "each limit state, its 95 % Wilson interval and the reliability index.");
+        "each limit state, its exact 95 % (Clopper-Pearson) interval and the reliability index.");
     cls.def_property_readonly(
         "analysed", [](const ReliabilityStudy& s) { return s.counts.analysed; }, "Samples analysed.");
     cls.def_property_readonly(
@@ -466,6 +466,7 @@ py::object Reliability(const ProblemData& problem, long long samples, unsigned l
     }
     if (const auto refused = study::RefusedVariation(options)) throw py::value_error(*refused);
     options.problem = std::string(problem.General.ProblemName.view());
+    options.digest = study::ProblemDigest(problem);
     auto s = std::make_unique<ReliabilityStudy>();
     s->options = options;
     const auto copy = std::make_unique<ProblemData>(problem);

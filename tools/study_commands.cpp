@@ -231,6 +231,7 @@ int RunReliability(Args args) {
         status != ExitOk)
         return status;
     options.problem = std::string(problem->General.ProblemName.view());
+    options.digest = study::ProblemDigest(*problem);
     const study::ReliabilityCounts counts = study::RunReliability(*problem, options);
     std::cout << (sharded ? study::ShardText(options, counts) : study::ReliabilityReport(options, counts));
     return ExitOk;
@@ -241,13 +242,17 @@ int RunReliabilityMerge(Args args) {
     if (args.empty()) return UsageError(command, "no shard files");
     std::vector<study::ShardRead> shards;
     for (const std::string& path : args) {
-        // A shard is some twenty short lines; far more is no shard.
-        const FileRead file = ReadFileBounded(path, 64 * 1024);
+        // A shard holds a line per distinct rounded figure: at four
+        // significant digits a few thousand a decade, some megabytes for the
+        // largest study. A bound far above that only keeps a wrong file (a
+        // device, a disk image) from filling the memory.
+        const FileRead file = ReadFileBounded(path, study::MaxShardBytes);
         if (!file.ok) {
             std::cerr << "qvrtool: " << file.message << "\n";
             return ExitRefused;
         }
         shards.push_back(study::ReadShardText(file.bytes));
+        shards.back().source = path;
         if (!shards.back().ok) {
             std::cerr << "qvrtool: " << path << ": " << shards.back().message << "\n";
             return ExitRefused;

@@ -49,6 +49,13 @@ def test_reliability_gives_the_report_of_qvrtool_and_shards_merge_into_it(exampl
                                 "--cov", "Kp=0.1", "--cov", "Ka:2=0.05", "--moment-capacity", 70)
     shards = [p.reliability(**run, shard=(k, 3)).shard_text() for k in (1, 2, 3)]
     assert qvr2000.merge_reliability(shards).report == whole.report
+    # The same file edited between the shards is another problem of the same name, and refused.
+    edited = p.copy()
+    edited.general.length = p.general.length + 0.5
+    other = edited.reliability(**run, shard=(3, 3)).shard_text()
+    refused = r"shard 3/3 is of the problem \"Test 3: anchored wall in dry sand\" \(digest [0-9a-f]{16}\), "
+    with pytest.raises(ValueError, match=refused + r"shard 1/3 of .*shards of two problems do not merge"):
+        qvr2000.merge_reliability(shards[:2] + [other])
     stands = whole.limit_states[0]
     assert stands["name"] == "does not stand" and stands["ci"][0] <= stands["pf"] <= stands["ci"][1]
     with pytest.raises(ValueError, match="the problem has only 3 layers"):

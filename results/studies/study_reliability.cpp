@@ -1,13 +1,13 @@
 // The reliability study, its report and its shard files.
 #include "results/studies/study_reliability.h"
 
+#include "model/datafile.h"
 #include "model/numbers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <sstream>
 
 namespace qvr::study {
@@ -147,13 +147,54 @@ unsigned FailedLimitStates(const ReliabilityOptions& options, const Outcome& out
     return failed;
 }
 
+std::string ProblemDigest(const ProblemData& problem) {
+    const std::uint64_t hash = ShardChecksum(WriteProblemText(problem));
+    std::string hex(16, '0');
+    for (int k = 0; k < 16; ++k)
+        hex[static_cast<std::size_t>(k)] = "0123456789abcdef"[(hash >> (60 - 4 * k)) & 15];
+    return hex;
+}
+
 Distribution DistributionOf(const ReliabilityOptions& options, const Variation& variation) {
     return variation.distribution.value_or(options.distribution);
 }
 
+namespace {
+
+// A lognormal factor exp(mu + sigma z), sigma^2 = ln(1 + V^2), mu = -sigma^2/2:
+// beyond V of about 1e154 sigma^2 is no longer finite (every factor would be
+// NaN), and long before that nearly every factor is practically zero (at V =
+// 1e153 the median factor is 1e-153). A factor below MinLognormalFactor of
+// its mean takes the parameter away as surely as a zero, so more than
+// MaxTruncatedShare of the draws below it is refused, as a normal factor at or
+// below zero is.
+constexpr double MinLognormalFactor = 1e-6;
+
+std::optional<std::string> RefusedLognormal(const Variation& v) {
+    const double sigma2 = std::log1p(v.cov * v.cov);
+    const double sigma = std::sqrt(sigma2);
+    const std::string name = Concat(ParameterName(v.parameter), " = ", Exact(v.cov));
+    if (!std::isfinite(sigma2) || !std::isfinite(-0.5 * sigma2))
+        return Concat(name, ": the lognormal distribution of this coefficient of variation has no finite "
+                            "parameters (sigma^2 = ln(1 + V^2) overflows)");
+    if (!(sigma > 0)) return std::nullopt;
+    const double share = NormalCdf((std::log(MinLognormalFactor) + 0.5 * sigma2) / sigma);
+    if (share > MaxTruncatedShare)
+        return Concat(name,
+                      ": a lognormal factor of this coefficient of variation is below 1e-6 of its mean in ",
+                      Fixed(100.0 * share, 0, 2), " % of the samples (at most 1 % may be)");
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> RefusedVariation(const ReliabilityOptions& options) {
     for (const Variation& v : options.variations) {
-        if (IsShift(v.parameter) || DistributionOf(options, v) != Distribution::Normal) continue;
+        if (IsShift(v.parameter)) continue;
+        if (DistributionOf(options, v) == Distribution::Lognormal) {
+            if (const auto refused = RefusedLognormal(v)) return refused;
+            continue;
+        }
         const double share = NormalTruncatedShare(v.cov);
         if (share > MaxTruncatedShare)
             return Concat(ParameterName(v.parameter), " = ", Exact(v.cov),
@@ -221,41 +262,36 @@ std::int64_t ShardSamples(const ReliabilityOptions& options) {
 ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOptions& options,
                                  Progress* progress) {
     const std::int64_t count = ShardSamples(options);
-    // One byte per sample: its failed limit states, summed once every sample
-    // is in, so the counts do not depend on which thread finished first.
-    std::vector<unsigned char> failed(static_cast<std::size_t>(count), 0);
     const std::size_t variations = std::min(options.variations.size(), MaxVariations);
-    // Integer sums, whose order does not matter: the same in any thread count.
-    std::vector<std::atomic<std::int64_t>> truncated(variations);
-    ReliabilityCounts counts;
-    std::mutex figuresMutex;
+    // Each thread counts into a slot of its own, summed once every sample is
+    // in: integer sums, whose order does not matter, so the counts are the
+    // same on any number of threads, and the memory is that of the counts
+    // (a few per distinct rounded figure), whatever the number of samples.
+    TaskArena arena(options.threads);
+    std::vector<ReliabilityCounts> slots(static_cast<std::size_t>(std::max(1, arena.Threads())));
+    for (ReliabilityCounts& slot : slots) slot.truncated.assign(variations, 0);
     const bool finished =
-        RunAnalyses(static_cast<int>(count), options.threads, progress, [&](Workspace& workspace, int n) {
+        arena.RunSlotted(static_cast<int>(count), progress, [&](Workspace& workspace, int slot, int n) {
+            ReliabilityCounts& counts = slots[static_cast<std::size_t>(slot)];
             Factor factors[MaxVariations];
             bool redrawn[MaxVariations];
             const std::int64_t sample = options.shard - 1 + static_cast<std::int64_t>(n) * options.shards;
             SampleFactors(options, sample, std::span(factors, variations), std::span(redrawn, variations));
             for (std::size_t k = 0; k < variations; ++k)
-                if (redrawn[k]) truncated[k].fetch_add(1, std::memory_order_relaxed);
+                if (redrawn[k]) ++counts.truncated[k];
             const Outcome outcome = workspace.Analyse(problem, std::span(factors, variations));
-            failed[static_cast<std::size_t>(n)] =
-                static_cast<unsigned char>(FailedLimitStates(options, outcome));
-            if (outcome.stands) {
-                const std::lock_guard lock(figuresMutex);
-                CountFigures(outcome, problem.General.NL, counts.figures);
-            }
+            const unsigned bits = FailedLimitStates(options, outcome);
+            for (int s = 0; s < LimitStateCount; ++s)
+                if ((bits >> s) & 1u) ++counts.failures[s];
+            ++counts.analysed;
+            if (outcome.stands) CountFigures(outcome, problem.General.NL, counts.figures);
         });
+    ReliabilityCounts counts;
     counts.cancelled = !finished;
-    if (!finished) {
-        counts.figures.clear();
-        return counts;
-    }
+    if (!finished) return counts;
+    counts.truncated.assign(variations, 0);
+    for (const ReliabilityCounts& slot : slots) AddCounts(counts, slot);
     SortFigures(counts.figures);
-    for (const auto& t : truncated) counts.truncated.push_back(t.load());
-    counts.analysed = count;
-    for (const unsigned char bits : failed)
-        for (int s = 0; s < LimitStateCount; ++s)
-            if ((bits >> s) & 1u) ++counts.failures[s];
     return counts;
 }
 
@@ -263,7 +299,7 @@ FailureEstimate EstimateFailure(const ReliabilityCounts& counts, LimitState stat
     FailureEstimate e;
     const std::int64_t failures = counts.failures[state];
     if (counts.analysed > 0) e.pf = static_cast<double>(failures) / static_cast<double>(counts.analysed);
-    e.interval = WilsonInterval(failures, counts.analysed);
+    e.interval = ClopperPearsonInterval(failures, counts.analysed);
     e.beta = ReliabilityIndex(e.pf);
     return e;
 }
@@ -307,8 +343,8 @@ std::string LimitStateLine(const ReliabilityOptions& options, const ReliabilityC
         return Concat(line, " (one-sided 95 % upper bound ", Probability(bound), ")  beta > ",
                       Beta(ReliabilityIndex(bound)), "\n");
     }
-    return Concat(line, " (95 % CI ", Probability(e.interval.low), "..", Probability(e.interval.high),
-                  ")  beta = ", Beta(e.beta), "\n");
+    return Concat(line, " (95 % Clopper-Pearson CI ", Probability(e.interval.low), "..",
+                  Probability(e.interval.high), ")  beta = ", Beta(e.beta), "\n");
 }
 
 std::string PercentileLines(const ReliabilityCounts& counts) {
@@ -382,6 +418,7 @@ bool ReadFigureLine(const std::string& key, const std::string& value, Reliabilit
 std::string ShardText(const ReliabilityOptions& options, const ReliabilityCounts& counts) {
     std::string out = Concat(ShardHeader, "\n");
     out += Concat("problem ", options.problem, "\n");
+    if (!options.digest.empty()) out += Concat("problem-digest ", options.digest, "\n");
     out += Concat("samples ", std::to_string(options.samples), "\n");
     out += Concat("seed ", std::to_string(options.seed), "\n");
     out += Concat("distribution ", DistributionName(options.distribution), "\n");
@@ -432,6 +469,9 @@ bool ReadShardField(const std::string& key, const std::string& value, ShardRead&
     bool good = true;
     if (key == "problem") {
         o.problem = value;
+    } else if (key == "problem-digest") {
+        o.digest = value;
+        good = value.size() == 16 && value.find_first_not_of("0123456789abcdef") == std::string::npos;
     } else if (key == "samples") {
         good = ReadInteger(value, o.samples) && o.samples > 0;
     } else if (key == "seed") {
@@ -543,6 +583,7 @@ ShardRead ReadShardText(std::string_view text) {
         seen.emplace(which, number);
         const bool good = ReadShardField(key, value, read);
         if (!good) return refuse(Concat("cannot read the line \"", line, "\""));
+        if (seen.count("shard") == 0) read.optionLines.push_back(line);
         lines += line + "\n";
     }
     if (number == 0) return refuse("the file is empty, not a reliability shard");
@@ -565,6 +606,43 @@ ShardRead ReadShardText(std::string_view text) {
     return read;
 }
 
+namespace {
+
+std::string SourceOf(const ShardRead& s) {
+    return s.source.empty() ? Concat("shard ", Int(s.options.shard, 0), "/", Int(s.options.shards, 0))
+                            : s.source;
+}
+
+std::string ProblemOf(const ShardRead& s) {
+    return Concat("\"", s.options.problem, "\" (digest ",
+                  s.options.digest.empty() ? "none" : s.options.digest, ")");
+}
+
+// Why shard s cannot merge with first, or nothing.
+std::optional<std::string> Mismatch(const ShardRead& first, const ShardRead& s) {
+    if (s.options.digest != first.options.digest || s.options.problem != first.options.problem)
+        return Concat(SourceOf(s), " is of the problem ", ProblemOf(s), ", ", SourceOf(first), " of ",
+                      ProblemOf(first), ": shards of two problems do not merge");
+    const std::size_t n = std::max(s.optionLines.size(), first.optionLines.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string a = k < first.optionLines.size() ? first.optionLines[k] : std::string("nothing");
+        const std::string b = k < s.optionLines.size() ? s.optionLines[k] : std::string("nothing");
+        if (a != b)
+            return Concat(SourceOf(s), " has \"", b, "\" where ", SourceOf(first), " has \"", a,
+                          "\": the shards belong to different studies");
+    }
+    ReliabilityOptions a = first.options, b = s.options;
+    a.shard = b.shard = 1;
+    a.threads = b.threads;
+    if (!(a == b)) return Concat(SourceOf(s), " and ", SourceOf(first), " belong to different studies");
+    if (s.options.shards != first.options.shards)
+        return Concat(SourceOf(s), " is one of ", Int(s.options.shards, 0), " shards, ", SourceOf(first),
+                      " one of ", Int(first.options.shards, 0));
+    return std::nullopt;
+}
+
+}  // namespace
+
 ShardRead MergeShards(const std::vector<ShardRead>& shards) {
     ShardRead merged;
     if (shards.empty()) {
@@ -575,12 +653,8 @@ ShardRead MergeShards(const std::vector<ShardRead>& shards) {
     common.shard = 1;
     std::vector<bool> seen(static_cast<std::size_t>(common.shards), false);
     for (const ShardRead& s : shards) {
-        ReliabilityOptions o = s.options;
-        o.shard = 1;
-        o.threads = common.threads;
-        if (!(o == common)) {
-            merged.message =
-                "the shards belong to different studies (problem, samples, seed or options differ)";
+        if (const auto why = Mismatch(shards.front(), s)) {
+            merged.message = *why;
             return merged;
         }
         if (seen[static_cast<std::size_t>(s.options.shard - 1)]) {
@@ -598,6 +672,7 @@ ShardRead MergeShards(const std::vector<ShardRead>& shards) {
     }
     merged.options = common;
     merged.options.shards = 1;
+    merged.optionLines = shards.front().optionLines;
     merged.ok = true;
     return merged;
 }

@@ -2,6 +2,7 @@
 #include "model/datafile.h"
 #include "model/numbers.h"
 #include "results/studies/study_parameters.h"
+#include "results/studies/study_reliability.h"
 #include "tests/support/engine_test_support.h"
 #include "tests/support/shell_run.h"
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
 
@@ -59,6 +61,28 @@ TEST_F(StudyTool, ReliabilityIsTheSameOnAnyThreadsAndAsMergedShards) {
         Shell(Concat(Tool, " reliability-merge ", Path("part1.txt"), " ", Path("part2.txt 2>&1"))).status, 1);
 }
 
+// A shard of a long study holds a line per distinct rounded figure: far
+// more than a few kilobytes, and merged as any other.
+TEST_F(StudyTool, AShardOfManyFiguresMerges) {
+    study::ReliabilityOptions options;
+    options.problem = "Test 3";
+    options.samples = 100000;
+    options.variations = {{*study::ParseParameter("Kp"), 0.1}};
+    study::ReliabilityCounts counts;
+    counts.analysed = options.samples;
+    counts.figures = {{"|M|", {}}, {"|w|", {}}};
+    for (int k = 0; k < 5000; ++k) {
+        counts.figures[0].counts[60.0 + 0.01 * k] = 10;
+        counts.figures[1].counts[0.01 + 1e-5 * k] = 10;
+    }
+    const std::string text = study::ShardText(options, counts);
+    ASSERT_GT(text.size(), 172'000u);
+    std::ofstream(Path("big.txt"), std::ios::binary) << text;
+    const auto merged = Shell(Concat(Tool, " reliability-merge ", Path("big.txt"), " 2>&1"));
+    EXPECT_EQ(merged.status, 0) << merged.out;
+    EXPECT_NE(merged.out.find("samples: 100000  seed: 1"), std::string::npos) << merged.out;
+}
+
 TEST_F(StudyTool, SensitivityWritesItsTableCsvAndChartsAndRefusesWhatItCannotDo) {
     const auto run = Shell(Concat(Tool, " sensitivity ", Test3, " --csv ", Path("t3.csv")));
     EXPECT_EQ(run.status, 0);
@@ -96,7 +120,8 @@ TEST_F(StudyTool, SensitivityWritesItsTableCsvAndChartsAndRefusesWhatItCannotDo)
         {"reliability EXAMPLE --samples 10 --cov Zw=0.1", 2},
         {"reliability EXAMPLE --samples 10 --cov Kp=2", 2},  // normal, would be cut at zero in 31 %
         {"reliability EXAMPLE --samples 10 --cov Kp=0.1:uniform", 2},
-        {"reliability EXAMPLE --samples 10 --cov Zw:right=0.3", 2},  // a distance: --sd
+        {"reliability EXAMPLE --samples 10 --cov Kp=1e155:lognormal", 2},  // no finite parameters
+        {"reliability EXAMPLE --samples 10 --cov Zw:right=0.3", 2},        // a distance: --sd
         {"reliability EXAMPLE --samples 10 --sd Kp=0.3", 2},
         {"reliability EXAMPLE --samples 10 --cov Fa:2=0.1", 2},  // no anchor at point 2
         {"sensitivity EXAMPLE --shift Kp=0.5", 2},
