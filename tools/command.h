@@ -10,7 +10,9 @@
 
 namespace qvr::study {
 struct SensitivityResult;
-}
+struct ReliabilityOptions;
+struct ReliabilityCounts;
+}  // namespace qvr::study
 
 namespace qvr::tool {
 
@@ -61,6 +63,13 @@ struct ChartWritten {
 using ChartWriter = ChartWritten (*)(const std::string& path, const ProblemData& problem,
                                      const study::SensitivityResult& result, const std::string& figure);
 extern const ChartWriter WriteTornadoChart;
+// The chart of beta against the wall's length of reliability --design-length
+// into a PDF or SVG file: no error, or why not. Null in qvrtool, which hands
+// reliability --chart over.
+using BetaChartWriter = std::string (*)(const std::string& path, const ProblemData& problem,
+                                        const study::ReliabilityOptions& options,
+                                        const study::ReliabilityCounts& counts);
+extern const BetaChartWriter WriteBetaChart;
 
 int RunNew(Args args);
 int RunCheck(Args args);

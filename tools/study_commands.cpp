@@ -2,6 +2,7 @@
 #include "model/datafile.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
+#include "results/studies/study_design_length.h"
 #include "results/studies/study_reliability.h"
 #include "results/studies/study_sensitivity.h"
 #include "tools/command.h"
@@ -107,6 +108,40 @@ int CheckInProblem(const Command& command, const Items& items, Parameter paramet
     return ExitOk;
 }
 
+// --lengths A:B:STEP (every STEP m from A to B) or L1,L2,... after args[k]; k moves past it.
+int LengthsOption(const Command& command, Args args, std::size_t& k, std::vector<double>& lengths) {
+    if (k + 1 == args.size()) return UsageError(command, "--lengths needs A:B:STEP or L1,L2,...");
+    const std::string& text = args[++k];
+    lengths.clear();
+    std::vector<double> values;
+    const char separator = text.find(':') != std::string::npos ? ':' : ',';
+    for (std::size_t from = 0;;) {
+        const std::size_t to = text.find(separator, from);
+        double v = 0;
+        if (!ParseNumber(text.substr(from, to == std::string::npos ? std::string::npos : to - from), v) ||
+            !(v > 0))
+            values.clear(), values.push_back(-1);
+        else
+            values.push_back(v);
+        if (to == std::string::npos || values.back() < 0) break;
+        from = to + 1;
+    }
+    const bool good = !values.empty() && values.back() > 0;
+    if (good && separator == ':' && values.size() == 3 && values[0] <= values[1]) {
+        const auto steps = static_cast<int>(std::floor((values[1] - values[0]) / values[2] + 1e-9));
+        if (steps <= 1000)
+            for (int i = 0; i <= steps; ++i)
+                lengths.push_back(std::round((values[0] + i * values[2]) * 1000) / 1000);
+    } else if (good && separator == ',') {
+        lengths = values;
+    }
+    if (lengths.empty())
+        return UsageError(command, Concat("--lengths takes A:B:STEP (A <= B, at most 1001 lengths) or "
+                                          "L1,L2,... in m, each above 0, not ",
+                                          text));
+    return ExitOk;
+}
+
 }  // namespace
 
 int RunSensitivity(Args args) {
@@ -183,11 +218,23 @@ int RunReliability(Args args) {
     std::string file;
     study::ReliabilityOptions options;
     bool sharded = false;
+    bool design = false, limits = false;
+    double beta = study::DefaultTargetBeta;
+    std::string csv, chart;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
         int status = ExitOk;
         double capacity = 0;
-        if (a == "--samples") {
+        if (a == "--design-length") {
+            design = true;
+        } else if (a == "--beta") {
+            status = OptionValue(command, args, k, beta);
+        } else if (a == "--lengths") {
+            status = LengthsOption(command, args, k, options.lengths);
+        } else if (a == "--csv" || a == "--chart") {
+            if (k + 1 == args.size()) return UsageError(command, Concat(a, " needs a file name"));
+            (a == "--csv" ? csv : chart) = args[++k];
+        } else if (a == "--samples") {
             status = OptionValue(command, args, k, options.samples);
         } else if (a == "--seed") {
             status = OptionValue(command, args, k, options.seed, false);
@@ -195,6 +242,7 @@ int RunReliability(Args args) {
             status = OptionValue(command, args, k, options.threads);
         } else if (a == "--moment-capacity" || a == "--max-displacement" || a == "--anchor-capacity") {
             status = OptionValue(command, args, k, capacity);
+            limits = true;
             (a == "--moment-capacity"    ? options.momentCapacity
              : a == "--max-displacement" ? options.maxDisplacement
                                          : options.anchorCapacity) = capacity;
@@ -216,6 +264,17 @@ int RunReliability(Args args) {
         if (status != ExitOk) return status;
     }
     if (file.empty()) return UsageError(command, "no datafile");
+    if (!design && (!options.lengths.empty() || !csv.empty() || !chart.empty()))
+        return UsageError(command, "--lengths, --csv and --chart go with --design-length");
+    if (design && limits)
+        return UsageError(command,
+                          "--design-length finds the shortest wall that stands: it takes no capacity");
+    if (design && !(beta <= 8.0))
+        return UsageError(command, "--beta is a reliability index above 0 and at most 8");
+    if (!chart.empty() && !chart.ends_with(".pdf") && !chart.ends_with(".svg"))
+        return UsageError(command, "--chart writes a .pdf or an .svg file");
+    if (!chart.empty() && WriteBetaChart == nullptr) return HandToToolkit("reliability", args);
+    if (design) options.designBeta = beta;
     if (options.samples <= 0) return UsageError(command, "--samples N is needed");
     if (options.samples > std::numeric_limits<int>::max())
         return UsageError(command, "--samples is too large");
@@ -232,8 +291,18 @@ int RunReliability(Args args) {
         return status;
     options.problem = std::string(problem->General.ProblemName.view());
     options.digest = study::ProblemDigest(*problem);
-    const study::ReliabilityCounts counts = study::RunReliability(*problem, options);
+    const study::ReliabilityCounts counts =
+        design ? study::RunDesignLength(*problem, options) : study::RunReliability(*problem, options);
     std::cout << (sharded ? study::ShardText(options, counts) : study::ReliabilityReport(options, counts));
+    if (!csv.empty())
+        if (const int status = WriteOrComplain(csv, study::DesignLengthCsv(options, counts));
+            status != ExitOk)
+            return status;
+    if (!chart.empty())
+        if (const std::string error = WriteBetaChart(chart, *problem, options, counts); !error.empty()) {
+            std::cerr << "qvrtool: " << chart << ": " << error << "\n";
+            return ExitRefused;
+        }
     return ExitOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include "model/datafile.h"
 #include "model/numbers.h"
+#include "results/studies/study_design_length.h"
 
 #include <algorithm>
 #include <charconv>
@@ -35,15 +36,17 @@ template <class Integer> bool ReadInteger(std::string_view text, Integer& value)
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// A probability as the report prints it: four decimals, or below 10^-3 in
-// scientific notation with four significant digits ("1.498e-05").
-std::string Probability(double p) {
+}  // namespace
+
+std::string ProbabilityText(double p) {
     if (p == 0.0) return "0";
     if (p >= 1e-3) return Fixed(p, 0, 4);
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, p, std::chars_format::scientific, 3).ptr;
     return std::string(buffer, end);
 }
+
+namespace {
 
 // A figure with four significant digits, in the C locale.
 std::string FourDigits(double value) {
@@ -97,13 +100,13 @@ void AddCounts(ReliabilityCounts& sum, const ReliabilityCounts& part) {
     SortFigures(sum.figures);
 }
 
-std::string Beta(double beta) {
+}  // namespace
+
+std::string BetaText(double beta) {
     if (std::isinf(beta)) return beta > 0 ? "inf" : "-inf";
     const std::string text = Fixed(beta, 0, 3);
     return text == "-0.000" ? "0.000" : text;  // -Phi^-1(0.5) is -0
 }
-
-}  // namespace
 
 bool LimitStateStudied(const ReliabilityOptions& options, LimitState state) {
     switch (state) {
@@ -253,6 +256,18 @@ double Percentile(const FigureCounts& figure, double percent) {
     return figure.counts.rbegin()->first;
 }
 
+std::span<const Factor> DrawShardSample(const ReliabilityOptions& options, std::int64_t n,
+                                        std::span<Factor, MaxVariations> factors,
+                                        std::vector<std::int64_t>& truncated) {
+    const std::size_t variations = std::min(options.variations.size(), MaxVariations);
+    bool redrawn[MaxVariations];
+    const std::int64_t sample = options.shard - 1 + n * options.shards;
+    SampleFactors(options, sample, factors.first(variations), std::span(redrawn, variations));
+    for (std::size_t k = 0; k < variations; ++k)
+        if (redrawn[k]) ++truncated[k];
+    return factors.first(variations);
+}
+
 std::int64_t ShardSamples(const ReliabilityOptions& options) {
     const std::int64_t first = options.shard - 1;
     if (options.samples <= first) return 0;
@@ -273,13 +288,9 @@ ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOp
     const bool finished =
         arena.RunSlotted(static_cast<int>(count), progress, [&](Workspace& workspace, int slot, int n) {
             ReliabilityCounts& counts = slots[static_cast<std::size_t>(slot)];
-            Factor factors[MaxVariations];
-            bool redrawn[MaxVariations];
-            const std::int64_t sample = options.shard - 1 + static_cast<std::int64_t>(n) * options.shards;
-            SampleFactors(options, sample, std::span(factors, variations), std::span(redrawn, variations));
-            for (std::size_t k = 0; k < variations; ++k)
-                if (redrawn[k]) ++counts.truncated[k];
-            const Outcome outcome = workspace.Analyse(problem, std::span(factors, variations));
+            Factor room[MaxVariations];
+            const auto factors = DrawShardSample(options, n, room, counts.truncated);
+            const Outcome outcome = workspace.Analyse(problem, factors);
             const unsigned bits = FailedLimitStates(options, outcome);
             for (int s = 0; s < LimitStateCount; ++s)
                 if ((bits >> s) & 1u) ++counts.failures[s];
@@ -337,14 +348,14 @@ std::string LimitStateLine(const ReliabilityOptions& options, const ReliabilityC
     const FailureEstimate e = EstimateFailure(counts, state);
     std::string line =
         Concat("limit state: ", LimitStateName(options, state), "  failures: ", Int(failures, 0), " of ",
-               Int(counts.analysed, 0), "  Pf = ", Probability(e.pf));
+               Int(counts.analysed, 0), "  Pf = ", ProbabilityText(e.pf));
     if (failures == 0 && counts.analysed > 0) {
         const double bound = UpperBoundNoFailure(counts.analysed);
-        return Concat(line, " (one-sided 95 % upper bound ", Probability(bound), ")  beta > ",
-                      Beta(ReliabilityIndex(bound)), "\n");
+        return Concat(line, " (one-sided 95 % upper bound ", ProbabilityText(bound), ")  beta > ",
+                      BetaText(ReliabilityIndex(bound)), "\n");
     }
-    return Concat(line, " (95 % Clopper-Pearson CI ", Probability(e.interval.low), "..",
-                  Probability(e.interval.high), ")  beta = ", Beta(e.beta), "\n");
+    return Concat(line, " (95 % Clopper-Pearson CI ", ProbabilityText(e.interval.low), "..",
+                  ProbabilityText(e.interval.high), ")  beta = ", BetaText(e.beta), "\n");
 }
 
 std::string PercentileLines(const ReliabilityCounts& counts) {
@@ -363,11 +374,16 @@ std::string PercentileLines(const ReliabilityCounts& counts) {
 
 }  // namespace
 
-std::string ReliabilityReport(const ReliabilityOptions& options, const ReliabilityCounts& counts) {
+std::string ReliabilityHeader(const ReliabilityOptions& options, const ReliabilityCounts& counts) {
     std::string out = Concat("samples: ", Int(counts.analysed, 0), "  seed: ", std::to_string(options.seed),
                              "  distribution: ", DistributionName(options.distribution), "\n");
     out += VariedLine(options);
-    out += TruncationLine(options, counts);
+    return out + TruncationLine(options, counts);
+}
+
+std::string ReliabilityReport(const ReliabilityOptions& options, const ReliabilityCounts& counts) {
+    if (options.designBeta) return DesignLengthReport(options, counts);
+    std::string out = ReliabilityHeader(options, counts);
     for (int s = 0; s < LimitStateCount; ++s) {
         const auto state = static_cast<LimitState>(s);
         if (LimitStateStudied(options, state)) out += LimitStateLine(options, counts, state);
@@ -428,6 +444,12 @@ std::string ShardText(const ReliabilityOptions& options, const ReliabilityCounts
     if (options.momentCapacity) out += Concat("moment-capacity ", Exact(*options.momentCapacity), "\n");
     if (options.maxDisplacement) out += Concat("max-displacement ", Exact(*options.maxDisplacement), "\n");
     if (options.anchorCapacity) out += Concat("anchor-capacity ", Exact(*options.anchorCapacity), "\n");
+    if (options.designBeta) out += Concat("design-length ", Exact(*options.designBeta), "\n");
+    if (!options.lengths.empty()) {
+        out += "lengths";
+        for (const double length : options.lengths) out += Concat(" ", Exact(length));
+        out += "\n";
+    }
     out += Concat("shard ", std::to_string(options.shard), "/", std::to_string(options.shards), "\n");
     out += Concat("analysed ", std::to_string(counts.analysed), "\n");
     for (int s = 0; s < LimitStateCount; ++s)
@@ -500,6 +522,16 @@ bool ReadShardField(const std::string& key, const std::string& value, ShardRead&
         good = capacity(o.maxDisplacement);
     } else if (key == "anchor-capacity") {
         good = capacity(o.anchorCapacity);
+    } else if (key == "design-length") {
+        good = capacity(o.designBeta);
+    } else if (key == "lengths") {
+        std::istringstream fields(value);
+        std::string field;
+        while (good && fields >> field) {
+            good = ReadExact(field, real) && real > 0;
+            o.lengths.push_back(real);
+        }
+        good = good && !o.lengths.empty();
     } else if (key == "shard") {
         const std::size_t slash = value.find('/');
         good = slash != std::string::npos && ReadInteger(value.substr(0, slash), o.shard) &&

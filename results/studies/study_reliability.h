@@ -50,8 +50,13 @@ struct ReliabilityOptions {
     std::optional<double> maxDisplacement;  // m
     std::optional<double> anchorCapacity;   // kN/m
     int threads = 0;                        // 0: every core; the figures do not depend on it
-    int shard = 1;                          // K of K/M: this run takes the samples i = K-1, K-1+M, ...
-    int shards = 1;                         // M
+    // The shortest wall for a target reliability (study_design_length.h):
+    // each sample's own shortest wall instead of the limit states, and the
+    // target beta and the lengths of the table of its report.
+    std::optional<double> designBeta;
+    std::vector<double> lengths;  // m; empty: DefaultLengths
+    int shard = 1;                // K of K/M: this run takes the samples i = K-1, K-1+M, ...
+    int shards = 1;               // M
     friend bool operator==(const ReliabilityOptions&, const ReliabilityOptions&) = default;
 };
 
@@ -123,6 +128,13 @@ struct FailureEstimate {
 void SampleFactors(const ReliabilityOptions& options, std::int64_t sample, std::span<Factor> factors,
                    std::span<bool> truncated = {});
 
+// The factors of the n-th sample of the shard of options into factors (room
+// for MaxVariations), each redraw of variation k added to truncated[k]; the
+// factors drawn, one per variation (at most MaxVariations).
+std::span<const Factor> DrawShardSample(const ReliabilityOptions& options, std::int64_t n,
+                                        std::span<Factor, MaxVariations> factors,
+                                        std::vector<std::int64_t>& truncated);
+
 // How many samples of the study fall in the shard of options.
 [[nodiscard]] std::int64_t ShardSamples(const ReliabilityOptions& options);
 
@@ -138,7 +150,16 @@ void SampleFactors(const ReliabilityOptions& options, std::int64_t sample, std::
 // scientific notation; with no failure the line gives the one-sided 95 %
 // upper bound and beta at that bound ("beta > b"). Then the percentiles
 // 5/50/95 of |M|, |w| and each anchor force over the walls that stand.
+// With designBeta set, DesignLengthReport instead.
 [[nodiscard]] std::string ReliabilityReport(const ReliabilityOptions& options,
+                                            const ReliabilityCounts& counts);
+// A probability as the reports print it: four decimals, or below 10^-3
+// four significant digits in scientific notation ("1.498e-05"); "0".
+[[nodiscard]] std::string ProbabilityText(double p);
+// A reliability index with three decimals, "inf" and "-inf" where Pf is 0 or 1.
+[[nodiscard]] std::string BetaText(double beta);
+// Its first lines: the samples, the seed and the varied parameters with their redraws.
+[[nodiscard]] std::string ReliabilityHeader(const ReliabilityOptions& options,
                                             const ReliabilityCounts& counts);
 
 // The partial result of a shard as text: the options that decide the
