@@ -2,6 +2,7 @@
 #include "python/bindings.h"
 
 #include "model/numbers.h"
+#include "results/studies/study_design_length.h"
 #include "results/studies/study_reliability.h"
 #include "results/studies/study_sensitivity.h"
 
@@ -29,6 +30,12 @@ struct SensitivityStudy {
 struct ReliabilityStudy {
     study::ReliabilityOptions options;
     study::ReliabilityCounts counts;
+};
+
+// A study of the shortest wall for a target reliability: the same options
+// and counts, of each sample's shortest wall.
+struct DesignLengthStudy {
+    ReliabilityStudy study;
 };
 
 // Runs work (a study watching progress) on a thread of its own while the
@@ -279,7 +286,7 @@ void BindSensitivity(py::module_& m) {
             "pandas.DataFrame when pandas is installed, else a list of one dict per row.");
 }
 
-ReliabilityStudy MergedShards(const std::vector<std::string>& texts) {
+py::object MergedShards(const std::vector<std::string>& texts) {
     std::vector<study::ShardRead> shards;
     for (const std::string& text : texts) {
         shards.push_back(study::ReadShardText(text));
@@ -287,7 +294,95 @@ ReliabilityStudy MergedShards(const std::vector<std::string>& texts) {
     }
     const study::ShardRead merged = study::MergeShards(shards);
     if (!merged.ok) throw py::value_error(merged.message);
-    return {merged.options, merged.counts};
+    ReliabilityStudy s{merged.options, merged.counts};
+    if (merged.options.designBeta) return py::cast(DesignLengthStudy{std::move(s)});
+    return py::cast(std::move(s));
+}
+
+// {"length": L, "too_short": n, "samples": N, "pf": Pf, "ci_low": a, "ci_high": b, "beta": beta} at L.
+py::dict AtLength(const ReliabilityStudy& s, double length) {
+    const study::LengthEstimate e = study::EstimateAtLength(s.counts, length);
+    py::dict r;
+    r["length"] = length;
+    r["too_short"] = e.tooShort;
+    r["samples"] = s.counts.analysed;
+    r["pf"] = e.failure.pf;
+    r["ci_low"] = e.failure.interval.low;
+    r["ci_high"] = e.failure.interval.high;
+    r["beta"] = e.failure.beta;
+    return r;
+}
+
+py::object DesignLengthFrame(const DesignLengthStudy& d) {
+    py::list rows;
+    const std::vector<double> lengths =
+        d.study.options.lengths.empty() ? study::DefaultLengths(d.study.counts) : d.study.options.lengths;
+    for (const double length : lengths) rows.append(AtLength(d.study, length));
+    return Table(rows, {"length", "too_short", "samples", "pf", "ci_low", "ci_high", "beta"});
+}
+
+void BindDesignLength(py::module_& m) {
+    py::class_<DesignLengthStudy> cls(
+        m, "DesignLength",
+        "The shortest wall for a target reliability (Problem.design_length()): each sample's own shortest "
+        "wall Lmin, Pf(L) = P(Lmin > L) with its exact 95 % interval and beta(L) for any length, and the "
+        "length for the target beta.");
+    cls.def_property_readonly(
+        "analysed", [](const DesignLengthStudy& d) { return d.study.counts.analysed; }, "Samples analysed.");
+    cls.def_property_readonly(
+        "beta", [](const DesignLengthStudy& d) { return *d.study.options.designBeta; }, "The target beta.");
+    cls.def_property_readonly(
+        "length",
+        [](const DesignLengthStudy& d) {
+            const study::TargetLength t =
+                study::FindTargetLength(d.study.counts, *d.study.options.designBeta);
+            return py::make_tuple(OptionalNumber(t.length), OptionalNumber(t.low), OptionalNumber(t.high));
+        },
+        "(L, low, high) m: the shortest wall whose estimated Pf is at most Phi(-beta) and its 95 % interval; "
+        "None where the samples are too few to show it.");
+    cls.def(
+        "at", [](const DesignLengthStudy& d, double length) { return AtLength(d.study, length); },
+        py::arg("length"), "Pf, its interval and beta at one length of the wall (m), as a dict.");
+    cls.def_property_readonly(
+        "percentiles",
+        [](const DesignLengthStudy& d) {
+            py::dict out;
+            for (const study::FigureCounts& f : d.study.counts.figures)
+                if (f.name == study::ShortestWallFigure)
+                    for (const double p : {1.0, 5.0, 50.0, 95.0, 99.0})
+                        out[py::float_(p)] = study::Percentile(f, p);
+            return out;
+        },
+        "{percent: Lmin m} of the samples in which some length stands.");
+    cls.def_property_readonly(
+        "never_stands",
+        [](const DesignLengthStudy& d) { return d.study.counts.failures[study::DoesNotStand]; },
+        "Samples in which no length tried stands.");
+    cls.def_property_readonly(
+        "report",
+        [](const DesignLengthStudy& d) { return study::ReliabilityReport(d.study.options, d.study.counts); },
+        "The report, as qvrtool reliability --design-length prints it.");
+    cls.def_property_readonly(
+        "csv",
+        [](const DesignLengthStudy& d) { return study::DesignLengthCsv(d.study.options, d.study.counts); },
+        "The table as CSV, as qvrtool reliability --design-length --csv writes it.");
+    cls.def(
+        "shard_text",
+        [](const DesignLengthStudy& d) { return study::ShardText(d.study.options, d.study.counts); },
+        "The partial result of this shard; merge_reliability() sums the shards into the figures of one run.");
+    cls.def("__str__", [](const DesignLengthStudy& d) {
+        return study::ReliabilityReport(d.study.options, d.study.counts);
+    });
+    cls.def("__repr__", [](const DesignLengthStudy& d) {
+        const study::TargetLength t = study::FindTargetLength(d.study.counts, *d.study.options.designBeta);
+        return Concat(
+            "<qvr2000.DesignLength of '", d.study.options.problem, "': ", Int(d.study.counts.analysed, 0),
+            " samples, beta ", Fixed(t.beta, 0, 2), ": ",
+            t.length && t.high ? Concat(Fixed(*t.length, 0, 3), " m") : std::string("too few samples"), ">");
+    });
+    cls.def("to_dataframe", &DesignLengthFrame,
+            "One row per length of the table: length, too_short, samples, pf, ci_low, ci_high, beta. A "
+            "pandas.DataFrame when pandas is installed, else a list of one dict per row.");
 }
 
 py::list LimitStates(const ReliabilityStudy& s) {
@@ -429,11 +524,13 @@ py::object Sensitivity(const ProblemData& problem, double range, bool minimumLen
     return py::cast(std::move(s));
 }
 
-py::object Reliability(const ProblemData& problem, long long samples, unsigned long long seed,
-                       const py::dict& cov, const py::dict& sd, const std::string& distribution,
-                       std::optional<double> momentCapacity, std::optional<double> maxDisplacement,
-                       std::optional<double> anchorCapacity, int threads,
-                       std::optional<std::pair<int, int>> shard) {
+namespace {
+
+// The options every sampling study takes, checked as the command line checks them.
+study::ReliabilityOptions SamplingOptions(const ProblemData& problem, long long samples,
+                                          unsigned long long seed, const py::dict& cov, const py::dict& sd,
+                                          const std::string& distribution, int threads,
+                                          const std::optional<std::pair<int, int>>& shard) {
     study::ReliabilityOptions options;
     if (samples <= 0 || samples > std::numeric_limits<int>::max())
         throw py::value_error("samples is a positive number of samples");
@@ -447,6 +544,41 @@ py::object Reliability(const ProblemData& problem, long long samples, unsigned l
         throw py::value_error("distribution is \"normal\" or \"lognormal\"");
     options.distribution =
         distribution == "normal" ? study::Distribution::Normal : study::Distribution::Lognormal;
+    if (threads < 0) throw py::value_error("threads is 0 (every core) or more");
+    options.threads = threads;
+    if (shard) {
+        const auto [k, count] = *shard;
+        if (count < 1 || k < 1 || k > count) throw py::value_error("shard is (K, M) with 1 <= K <= M");
+        options.shard = k;
+        options.shards = count;
+    }
+    options.problem = std::string(problem.General.ProblemName.view());
+    options.digest = study::ProblemDigest(problem);
+    return options;
+}
+
+// Runs the study of options on a copy of problem, interruptibly.
+template <class Run>
+std::unique_ptr<ReliabilityStudy> RunStudy(const ProblemData& problem,
+                                           const study::ReliabilityOptions& options, Run run) {
+    if (const auto refused = study::RefusedVariation(options)) throw py::value_error(*refused);
+    auto s = std::make_unique<ReliabilityStudy>();
+    s->options = options;
+    const auto copy = std::make_unique<ProblemData>(problem);
+    study::Progress progress;
+    RunInterruptibly(progress, [&] { s->counts = run(*copy, s->options, &progress); });
+    return s;
+}
+
+}  // namespace
+
+py::object Reliability(const ProblemData& problem, long long samples, unsigned long long seed,
+                       const py::dict& cov, const py::dict& sd, const std::string& distribution,
+                       std::optional<double> momentCapacity, std::optional<double> maxDisplacement,
+                       std::optional<double> anchorCapacity, int threads,
+                       std::optional<std::pair<int, int>> shard) {
+    study::ReliabilityOptions options =
+        SamplingOptions(problem, samples, seed, cov, sd, distribution, threads, shard);
     for (const auto& [capacity, name] :
          {std::pair{momentCapacity, "moment_capacity"}, std::pair{maxDisplacement, "max_displacement"},
           std::pair{anchorCapacity, "anchor_capacity"}}) {
@@ -456,28 +588,37 @@ py::object Reliability(const ProblemData& problem, long long samples, unsigned l
     options.momentCapacity = momentCapacity;
     options.maxDisplacement = maxDisplacement;
     options.anchorCapacity = anchorCapacity;
-    if (threads < 0) throw py::value_error("threads is 0 (every core) or more");
-    options.threads = threads;
-    if (shard) {
-        const auto [k, count] = *shard;
-        if (count < 1 || k < 1 || k > count) throw py::value_error("shard is (K, M) with 1 <= K <= M");
-        options.shard = k;
-        options.shards = count;
-    }
-    if (const auto refused = study::RefusedVariation(options)) throw py::value_error(*refused);
-    options.problem = std::string(problem.General.ProblemName.view());
-    options.digest = study::ProblemDigest(problem);
-    auto s = std::make_unique<ReliabilityStudy>();
-    s->options = options;
-    const auto copy = std::make_unique<ProblemData>(problem);
-    study::Progress progress;
-    RunInterruptibly(progress, [&] { s->counts = study::RunReliability(*copy, s->options, &progress); });
-    return py::cast(std::move(s));
+    return py::cast(
+        RunStudy(problem, options,
+                 [](const ProblemData& p, const study::ReliabilityOptions& o, study::Progress* progress) {
+                     return study::RunReliability(p, o, progress);
+                 }));
+}
+
+py::object DesignLength(const ProblemData& problem, double beta, long long samples, unsigned long long seed,
+                        const py::dict& cov, const py::dict& sd, const std::string& distribution,
+                        const std::vector<double>& lengths, int threads,
+                        std::optional<std::pair<int, int>> shard) {
+    study::ReliabilityOptions options =
+        SamplingOptions(problem, samples, seed, cov, sd, distribution, threads, shard);
+    if (!(beta > 0 && beta <= 8.0))
+        throw py::value_error("beta is a reliability index above 0 and at most 8");
+    for (const double length : lengths)
+        if (!(length > 0 && std::isfinite(length)))
+            throw py::value_error("lengths are lengths of the wall in m, above 0");
+    options.designBeta = beta;
+    options.lengths = lengths;
+    return py::cast(DesignLengthStudy{
+        *RunStudy(problem, options,
+                  [](const ProblemData& p, const study::ReliabilityOptions& o, study::Progress* progress) {
+                      return study::RunDesignLength(p, o, progress);
+                  })});
 }
 
 void BindStudies(py::module_& m) {
     BindSensitivity(m);
     BindReliability(m);
+    BindDesignLength(m);
 }
 
 }  // namespace qvr::python

@@ -196,3 +196,24 @@ def test_reprs_and_tables_for_pandas_or_plain_lists(examples, monkeypatch):
     plain = rel.to_dataframe()
     assert isinstance(plain, list) and plain[0]["name"] == "does not stand"
     assert plain[0]["failures"] == rel.limit_states[0]["failures"]
+
+
+def test_design_length_gives_the_report_of_qvrtool_and_a_table_per_length(examples, qvrtool):
+    p = qvr2000.Problem.open(examples / "Test3.qvr")
+    run = dict(beta=2.0, samples=12, seed=3, cov={"Kp": 0.1}, lengths=[6.0, 6.5, 7.0])
+    study = p.design_length(**run, threads=2)
+    assert study.report == tool(qvrtool, "reliability", examples / "Test3.qvr", "--design-length", "--beta", 2,
+                                "--samples", 12, "--seed", 3, "--cov", "Kp=0.1", "--lengths", "6,6.5,7")
+    shards = [p.design_length(**run, shard=(k, 2)).shard_text() for k in (1, 2)]
+    merged = qvr2000.merge_reliability(shards)
+    assert isinstance(merged, qvr2000.DesignLength) and merged.report == study.report
+    rows = study.to_dataframe()
+    rows = rows.to_dict("records") if hasattr(rows, "to_dict") else rows
+    assert [r["length"] for r in rows] == [6.0, 6.5, 7.0]
+    # Pf falls with the length; the row at a length is at().
+    assert rows[0]["pf"] >= rows[1]["pf"] >= rows[2]["pf"]
+    assert study.at(6.5) == rows[1]
+    length, low, high = study.length
+    assert length is None or low <= length
+    with pytest.raises(ValueError, match="beta is a reliability index"):
+        p.design_length(beta=-1, samples=2, cov={"Kp": 0.1})
