@@ -86,7 +86,10 @@ constexpr const char* ReliabilityDetails =
     "      search) instead of the limit states: the percentiles of Lmin, Pf(L) =\n"
     "      P(Lmin > L) and beta(L) for the --lengths A:B:STEP or L1,L2,... (m), and\n"
     "      the shortest wall for --beta B (default 3.8) with its 95 % interval;\n"
-    "      --csv OUT.csv the table, --chart OUT.pdf|OUT.svg beta against L.\n";
+    "      --csv OUT.csv the table, --chart OUT.pdf|OUT.svg beta against L.\n"
+    "      --subset: by subset simulation (Au and Beck 2001) for small Pf: N samples\n"
+    "      a level, levels of conditional probability 0.1 down to the target, a\n"
+    "      modified Metropolis sampler; Pf(L) with its coefficient of variation.\n";
 
 // One entry per command; each takes a fixed number of file arguments
 // (options, where a command has them, are parsed by the command itself).
@@ -110,7 +113,8 @@ constexpr Command Commands[] = {
     {"reliability",
      "FILE.qvr --samples N [--seed S] --cov PARAM=V[:DIST] ... [--sd PARAM=V ...] [--dist normal|lognormal] "
      "[--moment-capacity M] "
-     "[--max-displacement W] [--anchor-capacity F] [--design-length [--beta B] [--lengths A:B:STEP] "
+     "[--max-displacement W] [--anchor-capacity F] [--design-length [--subset] [--beta B] [--lengths "
+     "A:B:STEP] "
      "[--csv OUT.csv] [--chart OUT.pdf|OUT.svg]] [--threads T] [--shard K/M]",
      "the probability of failure of FILE.qvr for random parameters", RunReliability, ReliabilityDetails},
     {"coefficients", CoefficientsUsage, "Ka, Kp and Kn from phi' and delta/phi'", RunCoefficients,

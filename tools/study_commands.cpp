@@ -5,6 +5,7 @@
 #include "results/studies/study_design_length.h"
 #include "results/studies/study_reliability.h"
 #include "results/studies/study_sensitivity.h"
+#include "results/studies/study_subset.h"
 #include "tools/command.h"
 
 #include <charconv>
@@ -218,7 +219,7 @@ int RunReliability(Args args) {
     std::string file;
     study::ReliabilityOptions options;
     bool sharded = false;
-    bool design = false, limits = false;
+    bool design = false, limits = false, subset = false;
     double beta = study::DefaultTargetBeta;
     std::string csv, chart;
     for (std::size_t k = 0; k < args.size(); ++k) {
@@ -227,6 +228,8 @@ int RunReliability(Args args) {
         double capacity = 0;
         if (a == "--design-length") {
             design = true;
+        } else if (a == "--subset") {
+            subset = true;
         } else if (a == "--beta") {
             status = OptionValue(command, args, k, beta);
         } else if (a == "--lengths") {
@@ -266,6 +269,8 @@ int RunReliability(Args args) {
     if (file.empty()) return UsageError(command, "no datafile");
     if (!design && (!options.lengths.empty() || !csv.empty() || !chart.empty()))
         return UsageError(command, "--lengths, --csv and --chart go with --design-length");
+    if (subset && (!design || sharded || !chart.empty() || !csv.empty()))
+        return UsageError(command, "--subset goes with --design-length, without --shard, --csv or --chart");
     if (design && limits)
         return UsageError(command,
                           "--design-length finds the shortest wall that stands: it takes no capacity");
@@ -291,6 +296,11 @@ int RunReliability(Args args) {
         return status;
     options.problem = std::string(problem->General.ProblemName.view());
     options.digest = study::ProblemDigest(*problem);
+    if (subset) {
+        const study::SubsetResult result = study::RunSubsetSimulation(*problem, options);
+        std::cout << study::SubsetReport(options, result);
+        return ExitOk;
+    }
     const study::ReliabilityCounts counts =
         design ? study::RunDesignLength(*problem, options) : study::RunReliability(*problem, options);
     std::cout << (sharded ? study::ShardText(options, counts) : study::ReliabilityReport(options, counts));
