@@ -50,6 +50,7 @@ void BM_SubsetDesignLength(benchmark::State& state) {
 BENCHMARK(BM_SubsetDesignLength)
     ->Args({500, 15})
     ->Args({9000, 15})
+    ->Args({9000, 6})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -217,3 +217,22 @@ def test_design_length_gives_the_report_of_qvrtool_and_a_table_per_length(exampl
     assert length is None or low <= length
     with pytest.raises(ValueError, match="beta is a reliability index"):
         p.design_length(beta=-1, samples=2, cov={"Kp": 0.1})
+
+
+def test_subset_simulation_level_by_level_from_tasks_is_the_run_of_one_process(examples, qvrtool):
+    p = qvr2000.Problem.open(examples / "Test3.qvr")
+    settings = dict(beta=1.5, samples=10, seed=5, cov={"Kp": 0.1, "Ka:2": 0.05}, lengths=[6.0, 6.5])
+    whole = p.design_length(subset=True, **settings, threads=2)
+    assert whole.report == tool(qvrtool, "reliability", examples / "Test3.qvr", "--design-length", "--subset",
+                                "--beta", 1.5, "--samples", 10, "--seed", 5, "--cov", "Kp=0.1",
+                                "--cov", "Ka:2=0.05", "--lengths", "6,6.5")
+    # Tasks of any size, computed in any order, added in the order of the tasks.
+    simulation = p.subset_simulation(**settings, threads=1)
+    while not simulation.done:
+        tasks = simulation.tasks(size=3)
+        results = {k: qvr2000.run_subset_task(p, simulation.settings, tasks[k]) for k in reversed(range(len(tasks)))}
+        simulation.add([results[k] for k in range(len(tasks))])
+    assert simulation.report == whole.report and simulation.length == whole.length
+    assert simulation.analyses == whole.analyses > 0 and len(simulation.levels) == len(whole.levels) >= 1
+    with pytest.raises(ValueError, match="every task of the level"):
+        p.subset_simulation(**settings).add([])
