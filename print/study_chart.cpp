@@ -7,6 +7,7 @@
 #include "platform/svg_picture.h"
 #include "print/pdf_file.h"
 #include "results/studies/study_design_length.h"
+#include "results/studies/study_subset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -307,7 +308,8 @@ std::string TickLabel(double value, double step) {
 }  // namespace
 
 void DrawBetaChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData& problem,
-                   const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts) {
+                   const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                   const study::SubsetResult* subset) {
     const auto px = Pixels(area);
     const ChartLayout l = StartChart(canvas, area);
     const int margin = l.margin;
@@ -319,10 +321,14 @@ void DrawBetaChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData&
     y += l.titleHeight + px(4);
     canvas.font = TextFont();
     const double beta = options.designBeta.value_or(study::DefaultTargetBeta);
-    const study::TargetLength target = study::FindTargetLength(counts, beta);
+    const study::TargetLength target =
+        subset ? study::SubsetTargetLength(*subset, beta) : study::FindTargetLength(counts, beta);
     const auto metres = [](const std::optional<double>& v) { return v ? Fixed(*v, 0, 3) : std::string("?"); };
+    const std::string sampled = subset ? Concat("subset simulation, ", Int(options.samples, 0),
+                                                " samples a level, ", Int(subset->Analyses(), 0), " analyses")
+                                       : Concat(Int(counts.analysed, 0), " samples");
     canvas.TextOut(area.left + margin, y,
-                   Concat(Int(counts.analysed, 0), " samples; target beta ", Fixed(beta, 0, 2), ": ",
+                   Concat(sampled, "; target beta ", Fixed(beta, 0, 2), ": ",
                           target.length && target.high
                               ? Concat("L = ", metres(target.length), " m (95 % CI ", metres(target.low),
                                        "..", metres(target.high), " m)")
@@ -342,16 +348,26 @@ void DrawBetaChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData&
         double length, estimate, lower;
     };
     std::vector<Point> curve;
-    auto at = [&](double length) {
-        const study::LengthEstimate e = study::EstimateAtLength(counts, length);
-        curve.push_back({length, e.failure.beta, study::ReliabilityIndex(e.failure.interval.high)});
-    };
-    at(x0);
-    for (const study::FigureCounts& f : counts.figures)
-        if (f.name == study::ShortestWallFigure)
-            for (const auto& entry : f.counts)
-                if (entry.first > x0 && entry.first < x1) at(entry.first);
-    at(x1);
+    if (subset) {
+        // Subset simulation: the estimate and its bound every millimetre-grid step of 1/400 of the axis.
+        constexpr int Steps = 400;
+        for (int k = 0; k <= Steps; ++k) {
+            const double length = std::round((x0 + (x1 - x0) * k / Steps) * 1000.0) / 1000.0;
+            const study::SubsetEstimate e = study::EstimateSubset(*subset, length);
+            curve.push_back({length, e.beta, study::ReliabilityIndex(e.interval.high)});
+        }
+    } else {
+        auto at = [&](double length) {
+            const study::LengthEstimate e = study::EstimateAtLength(counts, length);
+            curve.push_back({length, e.failure.beta, study::ReliabilityIndex(e.failure.interval.high)});
+        };
+        at(x0);
+        for (const study::FigureCounts& f : counts.figures)
+            if (f.name == study::ShortestWallFigure)
+                for (const auto& entry : f.counts)
+                    if (entry.first > x0 && entry.first < x1) at(entry.first);
+        at(x1);
+    }
     double low = 0, high = beta + 0.5;
     for (const Point& p : curve)
         for (const double b : {p.estimate, p.lower})
@@ -449,27 +465,30 @@ void DrawBetaChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData&
 }
 
 std::string WriteBetaPdf(const std::string& path, const ProblemData& problem,
-                         const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts) {
+                         const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                         const study::SubsetResult* subset) {
     return PrintIntoPdfFile(path, ui::Paper::A4, [&](ui::QtPrinter& printer) {
         printer.SetTitle(std::string(problem.General.ProblemName.view()));
         if (!printer.BeginDoc()) return false;
         const double scale = printer.Resolution() / 96.0;
         // The chart in the upper half of the page, as wide as the page.
         const int height = std::min(printer.PageHeight(), printer.PageWidth() * 2 / 3);
-        DrawBetaChart(printer.Canvas(), {0, 0, printer.PageWidth(), height, scale}, problem, options, counts);
+        DrawBetaChart(printer.Canvas(), {0, 0, printer.PageWidth(), height, scale}, problem, options, counts,
+                      subset);
         return printer.EndDoc();
     });
 }
 
 std::string WriteBetaSvg(const std::string& path, const ProblemData& problem,
-                         const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts) {
+                         const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                         const study::SubsetResult* subset) {
     constexpr int Width = 900;
     constexpr int Height = 600;
-    const std::optional<std::string> svg =
-        ui::DrawSvgPicture(Width, Height, Concat("Reliability of ", problem.General.ProblemName.view()),
-                           [&](ui::Canvas& canvas) {
-                               DrawBetaChart(canvas, {0, 0, Width, Height, 1.0}, problem, options, counts);
-                           });
+    const std::optional<std::string> svg = ui::DrawSvgPicture(
+        Width, Height, Concat("Reliability of ", problem.General.ProblemName.view()),
+        [&](ui::Canvas& canvas) {
+            DrawBetaChart(canvas, {0, 0, Width, Height, 1.0}, problem, options, counts, subset);
+        });
     if (!svg) return "the picture could not be drawn";
     const WriteResult written = WriteFileSafely(path, *svg);
     return written.ok ? std::string() : written.message;

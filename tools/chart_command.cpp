@@ -26,10 +26,11 @@ ChartWritten WriteChart(const std::string& path, const ProblemData& problem,
 }
 
 std::string WriteBeta(const std::string& path, const ProblemData& problem,
-                      const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts) {
+                      const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                      const study::SubsetResult* subset) {
     const OffscreenApplication app;
-    return path.ends_with(".svg") ? print::WriteBetaSvg(path, problem, options, counts)
-                                  : print::WriteBetaPdf(path, problem, options, counts);
+    return path.ends_with(".svg") ? print::WriteBetaSvg(path, problem, options, counts, subset)
+                                  : print::WriteBetaPdf(path, problem, options, counts, subset);
 }
 
 }  // namespace

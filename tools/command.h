@@ -12,6 +12,7 @@ namespace qvr::study {
 struct SensitivityResult;
 struct ReliabilityOptions;
 struct ReliabilityCounts;
+struct SubsetResult;
 }  // namespace qvr::study
 
 namespace qvr::tool {
@@ -64,11 +65,13 @@ using ChartWriter = ChartWritten (*)(const std::string& path, const ProblemData&
                                      const study::SensitivityResult& result, const std::string& figure);
 extern const ChartWriter WriteTornadoChart;
 // The chart of beta against the wall's length of reliability --design-length
-// into a PDF or SVG file: no error, or why not. Null in qvrtool, which hands
-// reliability --chart over.
+// (of the counts, or with --subset of the subset simulation) into a PDF or
+// SVG file: no error, or why not. Null in qvrtool, which hands reliability
+// --chart over.
 using BetaChartWriter = std::string (*)(const std::string& path, const ProblemData& problem,
                                         const study::ReliabilityOptions& options,
-                                        const study::ReliabilityCounts& counts);
+                                        const study::ReliabilityCounts& counts,
+                                        const study::SubsetResult* subset);
 extern const BetaChartWriter WriteBetaChart;
 
 int RunNew(Args args);

@@ -89,7 +89,8 @@ constexpr const char* ReliabilityDetails =
     "      --csv OUT.csv the table, --chart OUT.pdf|OUT.svg beta against L.\n"
     "      --subset: by subset simulation (Au and Beck 2001) for small Pf: N samples\n"
     "      a level, levels of conditional probability 0.1 down to the target, a\n"
-    "      modified Metropolis sampler; Pf(L) with its coefficient of variation.\n";
+    "      modified Metropolis sampler; Pf(L) with its coefficient of variation\n"
+    "      (--chart too; no --shard: its levels follow each other).\n";
 
 // One entry per command; each takes a fixed number of file arguments
 // (options, where a command has them, are parsed by the command itself).

@@ -143,6 +143,17 @@ int LengthsOption(const Command& command, Args args, std::size_t& k, std::vector
     return ExitOk;
 }
 
+// The beta chart into path, or a message and ExitRefused.
+int WriteChartOrComplain(const std::string& path, const ProblemData& problem,
+                         const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                         const study::SubsetResult* subset) {
+    if (const std::string error = WriteBetaChart(path, problem, options, counts, subset); !error.empty()) {
+        std::cerr << "qvrtool: " << path << ": " << error << "\n";
+        return ExitRefused;
+    }
+    return ExitOk;
+}
+
 }  // namespace
 
 int RunSensitivity(Args args) {
@@ -269,8 +280,8 @@ int RunReliability(Args args) {
     if (file.empty()) return UsageError(command, "no datafile");
     if (!design && (!options.lengths.empty() || !csv.empty() || !chart.empty()))
         return UsageError(command, "--lengths, --csv and --chart go with --design-length");
-    if (subset && (!design || sharded || !chart.empty() || !csv.empty()))
-        return UsageError(command, "--subset goes with --design-length, without --shard, --csv or --chart");
+    if (subset && (!design || sharded || !csv.empty()))
+        return UsageError(command, "--subset goes with --design-length, without --shard or --csv");
     if (design && limits)
         return UsageError(command,
                           "--design-length finds the shortest wall that stands: it takes no capacity");
@@ -299,7 +310,7 @@ int RunReliability(Args args) {
     if (subset) {
         const study::SubsetResult result = study::RunSubsetSimulation(*problem, options);
         std::cout << study::SubsetReport(options, result);
-        return ExitOk;
+        return chart.empty() ? ExitOk : WriteChartOrComplain(chart, *problem, options, {}, &result);
     }
     const study::ReliabilityCounts counts =
         design ? study::RunDesignLength(*problem, options) : study::RunReliability(*problem, options);
@@ -308,12 +319,7 @@ int RunReliability(Args args) {
         if (const int status = WriteOrComplain(csv, study::DesignLengthCsv(options, counts));
             status != ExitOk)
             return status;
-    if (!chart.empty())
-        if (const std::string error = WriteBetaChart(chart, *problem, options, counts); !error.empty()) {
-            std::cerr << "qvrtool: " << chart << ": " << error << "\n";
-            return ExitRefused;
-        }
-    return ExitOk;
+    return chart.empty() ? ExitOk : WriteChartOrComplain(chart, *problem, options, counts, nullptr);
 }
 
 int RunReliabilityMerge(Args args) {

@@ -76,6 +76,15 @@ TEST_F(StudyTool, DesignLengthPrintsPfAgainstTheLengthAndWritesItsCsvAndChart) {
     EXPECT_NE(Slurp("beta.svg").find("<svg"), std::string::npos);
     EXPECT_EQ(Shell(Concat(study, " --chart ", Path("beta.pdf"))).status, 0);
     EXPECT_EQ(Slurp("beta.pdf").rfind("%PDF", 0), 0u);
+    // Subset simulation draws its own estimate.
+    const auto subset =
+        Shell(Concat(Tool, " reliability ", Test3,
+                     " --design-length --subset --beta 1.5 --samples 10 --cov Kp=0.1 --lengths "
+                     "6:7:0.5 --chart ",
+                     Path("subset.svg")));
+    EXPECT_EQ(subset.status, 0) << subset.out;
+    EXPECT_NE(subset.out.find("subset simulation: p0 0.1, "), std::string::npos) << subset.out;
+    EXPECT_NE(Slurp("subset.svg").find("<svg"), std::string::npos);
 #endif
 }
 
@@ -142,6 +151,8 @@ TEST_F(StudyTool, SensitivityWritesItsTableCsvAndChartsAndRefusesWhatItCannotDo)
         {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --lengths 6:7:0.5", 2},  // needs --design-length
         {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --design-length --moment-capacity 9", 2},
         {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --design-length --lengths 7:6:0.5", 2},
+        {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --subset", 2},  // needs --design-length
+        {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --design-length --subset --shard 1/2", 2},
         {"reliability EXAMPLE --samples 10 --cov Zw:right=0.3", 2},  // a distance: --sd
         {"reliability EXAMPLE --samples 10 --sd Kp=0.3", 2},
         {"reliability EXAMPLE --samples 10 --cov Fa:2=0.1", 2},  // no anchor at point 2
