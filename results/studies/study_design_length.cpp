@@ -13,27 +13,26 @@ namespace qvr::study {
 
 namespace {
 
-// The problem with the sample's factors at one length of the wall.
+// A sample's factored problem at one length of the wall: the factors are
+// applied once, not at every length.
 class SampleLengths : public LengthTest {
 public:
-    SampleLengths(Workspace& workspace, const ProblemData& problem, std::span<const Factor> factors)
-        : workspace_(workspace), problem_(problem), factors_(factors) {}
+    SampleLengths(Workspace& workspace, const ProblemData& factored)
+        : workspace_(workspace), factored_(factored) {}
     bool Stands(double length) override {
         ++analyses;
-        const ComputationSummary summary = workspace_.Compute(problem_, [&](ProblemData& copy) {
-            ApplyFactors(copy, factors_);
+        const ComputationSummary summary = workspace_.Compute(factored_, [&](ProblemData& copy) {
             copy.Geometry.Z[copy.General.NL] = length;
             UpdateThickness(copy);
             UpdateLength(copy);
         });
-        return summary.AllConverged(problem_.General.NT);
+        return summary.AllConverged(factored_.General.NT);
     }
     std::int64_t analyses = 0;
 
 private:
     Workspace& workspace_;
-    const ProblemData& problem_;
-    std::span<const Factor> factors_;
+    const ProblemData& factored_;
 };
 
 const FigureCounts* ShortestWalls(const ReliabilityCounts& counts) {
@@ -84,9 +83,9 @@ LengthRange SampleLengthRange(const ProblemData& factored) {
     return range;
 }
 
-double SampleShortestLength(Workspace& workspace, const ProblemData& problem, std::span<const Factor> factors,
-                            const LengthRange& range, std::int64_t* analyses) {
-    SampleLengths test(workspace, problem, factors);
+double SampleShortestLength(Workspace& workspace, const ProblemData& factored, const LengthRange& range,
+                            std::int64_t* analyses) {
+    SampleLengths test(workspace, factored);
     const LengthSearch search = SearchShortestLength(test, range);
     if (analyses != nullptr) *analyses += test.analyses;
     if (search.outcome == MinimumLengthOutcome::NeverStands) return std::numeric_limits<double>::infinity();
@@ -119,8 +118,7 @@ ReliabilityCounts RunDesignLength(const ProblemData& problem, const ReliabilityO
             ProblemData& factored = *copies[static_cast<std::size_t>(slot)];
             factored = problem;
             ApplyFactors(factored, factors);
-            const double length =
-                SampleShortestLength(workspace, problem, factors, SampleLengthRange(factored));
+            const double length = SampleShortestLength(workspace, factored, SampleLengthRange(factored));
             ++counts.analysed;
             if (std::isinf(length))
                 ++counts.failures[DoesNotStand];

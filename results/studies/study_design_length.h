@@ -32,12 +32,11 @@ inline constexpr const char* ShortestWallFigure = "Lmin";
 // factor on the embedment below the deepest excavation.
 [[nodiscard]] LengthRange SampleLengthRange(const ProblemData& factored);
 
-// The shortest wall of the problem with the factors applied, by
+// The shortest wall of a problem (a sample's factored copy), by
 // SearchShortestLength over range: m on the millimetre grid, or +infinity
 // when no length tried stands. analyses (when given) counts the computations.
-[[nodiscard]] double SampleShortestLength(Workspace& workspace, const ProblemData& problem,
-                                          std::span<const Factor> factors, const LengthRange& range,
-                                          std::int64_t* analyses = nullptr);
+[[nodiscard]] double SampleShortestLength(Workspace& workspace, const ProblemData& factored,
+                                          const LengthRange& range, std::int64_t* analyses = nullptr);
 
 // Samples the shortest wall of each sample of the shard of options (whose
 // designBeta is set): the counts of Lmin in figures, samples that never

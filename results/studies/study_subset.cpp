@@ -45,8 +45,7 @@ public:
         ProblemData& factored = *copies_[static_cast<std::size_t>(slot)];
         factored = problem_;
         ApplyFactors(factored, std::span(factors, n));
-        return SampleShortestLength(workspace, problem_, std::span(factors, n), SampleLengthRange(factored),
-                                    &analyses);
+        return SampleShortestLength(workspace, factored, SampleLengthRange(factored), &analyses);
     }
 
 private:
