@@ -6,6 +6,8 @@
 #include "platform/recording_canvas.h"
 #include "platform/svg_picture.h"
 #include "print/pdf_file.h"
+#include "results/studies/study_design_length.h"
+#include "results/studies/study_subset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +79,22 @@ ChartLayout Layout(ui::Canvas& canvas, double scale) {
     return l;
 }
 
+// Device pixels of a length in pixels of a 96-dpi screen, at least one.
+auto Pixels(const ChartArea& area) {
+    return [scale = area.scale](double screenPixels) {
+        return std::max(1, static_cast<int>(std::lround(screenPixels * scale)));
+    };
+}
+
+// The area filled white and the layout of a chart in it.
+ChartLayout StartChart(ui::Canvas& canvas, const ChartArea& area) {
+    canvas.brush = {ui::clWhite, ui::BrushStyle::Solid};
+    canvas.pen = {};
+    canvas.FillRect(area.left, area.top, area.left + area.width, area.top + area.height);
+    canvas.brush.style = ui::BrushStyle::Clear;
+    return Layout(canvas, area.scale);
+}
+
 // The length of a bar in per cent, or infinity for a case that does not
 // stand (its bar runs to the edge).
 double BarLength(const study::SensitivityResult& result, const study::SensitivityCase& c,
@@ -126,15 +144,9 @@ int TornadoChartHeight(ui::Canvas& canvas, double scale, const study::Sensitivit
 
 int DrawTornadoChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData& problem,
                      const study::SensitivityResult& result, const study::Response& response, int firstRow) {
-    auto px = [&](double screenPixels) {
-        return std::max(1, static_cast<int>(std::lround(screenPixels * area.scale)));
-    };
-    const ChartLayout l = Layout(canvas, area.scale);
-    canvas.brush = {ui::clWhite, ui::BrushStyle::Solid};
-    canvas.pen = {};
-    canvas.FillRect(area.left, area.top, area.left + area.width, area.top + area.height);
+    const auto px = Pixels(area);
+    const ChartLayout l = StartChart(canvas, area);
     canvas.font = TitleFont();
-    canvas.brush.style = ui::BrushStyle::Clear;
     const int margin = l.margin;
     int y = area.top + margin;
     const std::string range = Fixed(100.0 * result.range, 0, 0);
@@ -281,6 +293,206 @@ std::string WriteTornadoSvg(const std::string& path, const ProblemData& problem,
     if (!svg) return "the picture could not be drawn";
     // A picture the user names may go to a pipe or /dev/stdout: written into, never replaced.
     const WriteResult written = WriteFileSafely(path, *svg, NonRegularTarget::WriteThrough);
+    return written.ok ? std::string() : written.message;
+}
+
+namespace {
+
+// The colours of the beta chart.
+constexpr ui::Color EstimateColor{40, 80, 170};
+constexpr ui::Color TargetColor{200, 50, 40};
+constexpr ui::Color LengthColor{30, 130, 60};
+
+std::string TickLabel(double value, double step) {
+    return Fixed(value, 0, step < 0.1 ? 2 : step < 1 ? 1 : 0);
+}
+
+}  // namespace
+
+void DrawBetaChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData& problem,
+                   const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                   const study::SubsetResult* subset) {
+    const auto px = Pixels(area);
+    const ChartLayout l = StartChart(canvas, area);
+    const int margin = l.margin;
+    int y = area.top + margin;
+    canvas.font = TitleFont();
+    canvas.TextOut(
+        area.left + margin, y,
+        Concat("Reliability of ", problem.General.ProblemName.view(), " against the wall's length"));
+    y += l.titleHeight + px(4);
+    canvas.font = TextFont();
+    const double beta = options.designBeta.value_or(study::DefaultTargetBeta);
+    const study::TargetLength target =
+        subset ? study::SubsetTargetLength(*subset, beta) : study::FindTargetLength(counts, beta);
+    const auto metres = [](const std::optional<double>& v) { return v ? Fixed(*v, 0, 3) : std::string("?"); };
+    const std::string sampled = subset ? Concat("subset simulation, ", Int(options.samples, 0),
+                                                " samples a level, ", Int(subset->Analyses(), 0), " analyses")
+                                       : Concat(Int(counts.analysed, 0), " samples");
+    canvas.TextOut(area.left + margin, y,
+                   Concat(sampled, "; target beta ", Fixed(beta, 0, 2), ": ",
+                          target.length && target.high
+                              ? Concat("L = ", metres(target.length), " m (95 % CI ", metres(target.low),
+                                       "..", metres(target.high), " m)")
+                              : Concat("too few samples to show it",
+                                       target.low ? Concat(", L at least ", metres(target.low), " m") : "")));
+    y += l.line + px(4);
+    const int legendY = y;
+    y += l.line + px(6);
+
+    // The lengths of the table and the betas over them.
+    std::vector<double> lengths = options.lengths.empty() ? study::DefaultLengths(counts) : options.lengths;
+    if (lengths.empty()) lengths = {problem.Geometry.Z[problem.General.NL]};
+    const double x0 = *std::min_element(lengths.begin(), lengths.end());
+    double x1 = *std::max_element(lengths.begin(), lengths.end());
+    if (x1 <= x0) x1 = x0 + 1.0;
+    struct Point {
+        double length, estimate, lower;
+    };
+    std::vector<Point> curve;
+    if (subset) {
+        // Subset simulation: the estimate and its bound every millimetre-grid step of 1/400 of the axis.
+        constexpr int Steps = 400;
+        for (int k = 0; k <= Steps; ++k) {
+            const double length = std::round((x0 + (x1 - x0) * k / Steps) * 1000.0) / 1000.0;
+            const study::SubsetEstimate e = study::EstimateSubset(*subset, length);
+            curve.push_back({length, e.beta, study::ReliabilityIndex(e.interval.high)});
+        }
+    } else {
+        auto at = [&](double length) {
+            const study::LengthEstimate e = study::EstimateAtLength(counts, length);
+            curve.push_back({length, e.failure.beta, study::ReliabilityIndex(e.failure.interval.high)});
+        };
+        at(x0);
+        for (const study::FigureCounts& f : counts.figures)
+            if (f.name == study::ShortestWallFigure)
+                for (const auto& entry : f.counts)
+                    if (entry.first > x0 && entry.first < x1) at(entry.first);
+        at(x1);
+    }
+    double low = 0, high = beta + 0.5;
+    for (const Point& p : curve)
+        for (const double b : {p.estimate, p.lower})
+            if (std::isfinite(b)) {
+                low = std::min(low, b);
+                high = std::max(high, b);
+            }
+    low = std::floor(low);
+    high = std::min(std::ceil(high), 8.0);
+
+    const std::string betaLabel = "beta";
+    const int labelWidth = canvas.TextWidth("-8.0") + px(6);
+    const int plotLeft = area.left + margin + labelWidth + l.line;
+    const int plotRight = area.left + area.width - margin - canvas.TextWidth("00.00") / 2;
+    const int plotTop = y + l.line / 2;
+    const int plotBottom = area.top + area.height - margin - l.axisHeight - l.line;
+    const auto X = [&](double length) {
+        return plotLeft + static_cast<int>(std::lround((length - x0) / (x1 - x0) * (plotRight - plotLeft)));
+    };
+    const auto Y = [&](double b) {
+        const double clipped = std::clamp(std::isnan(b) ? low : b, low, high);
+        return plotBottom -
+               static_cast<int>(std::lround((clipped - low) / (high - low) * (plotBottom - plotTop)));
+    };
+
+    // Frame, ticks and grid.
+    canvas.pen = {.color = ui::clBlack, .width = px(1)};
+    canvas.Rectangle(plotLeft, plotTop, plotRight, plotBottom);
+    const double yStep = TickStep(0.5 * (high - low));
+    for (double b = low; b <= high + 1e-9; b += yStep) {
+        canvas.pen = {.color = ui::clSilver, .width = px(1), .style = ui::PenStyle::Dot};
+        canvas.Line(plotLeft, Y(b), plotRight, Y(b));
+        const std::string label = TickLabel(b, yStep);
+        canvas.TextOut(plotLeft - px(4) - canvas.TextWidth(label), Y(b) - l.line / 2, label);
+    }
+    const double xStep = TickStep(0.5 * (x1 - x0));
+    for (double x = std::ceil(x0 / xStep - 1e-9) * xStep; x <= x1 + 1e-9; x += xStep) {
+        canvas.pen = {.color = ui::clBlack, .width = px(1)};
+        canvas.Line(X(x), plotBottom, X(x), plotBottom + px(4));
+        const std::string label = TickLabel(x, xStep);
+        canvas.TextOut(X(x) - canvas.TextWidth(label) / 2, plotBottom + px(6), label);
+    }
+    const std::string xLabel = "length of the wall L (m)";
+    canvas.TextOut((plotLeft + plotRight - canvas.TextWidth(xLabel)) / 2, plotBottom + px(6) + l.line,
+                   xLabel);
+    canvas.TextOut(area.left + margin, plotTop, betaLabel);
+
+    // The target and the length for it.
+    canvas.pen = {.color = TargetColor, .width = px(1), .style = ui::PenStyle::Dash};
+    canvas.Line(plotLeft, Y(beta), plotRight, Y(beta));
+    for (const std::optional<double>& v : {target.low, target.high})
+        if (v && *v >= x0 && *v <= x1) {
+            canvas.pen = {.color = LengthColor, .width = px(1), .style = ui::PenStyle::Dot};
+            canvas.Line(X(*v), plotTop, X(*v), plotBottom);
+        }
+    if (target.length && *target.length >= x0 && *target.length <= x1) {
+        canvas.pen = {.color = LengthColor, .width = px(1)};
+        canvas.Line(X(*target.length), plotTop, X(*target.length), plotBottom);
+    }
+
+    // The estimate and the lower confidence bound of beta, as steps.
+    for (const bool estimate : {false, true}) {
+        std::vector<ui::Point> points;
+        for (std::size_t k = 0; k < curve.size(); ++k) {
+            const double b = estimate ? curve[k].estimate : curve[k].lower;
+            if (k > 0) points.push_back({X(curve[k].length), points.back().y});
+            points.push_back({X(curve[k].length), Y(b)});
+        }
+        canvas.pen = {.color = EstimateColor,
+                      .width = px(estimate ? 2 : 1),
+                      .style = estimate ? ui::PenStyle::Solid : ui::PenStyle::Dash};
+        canvas.Polyline(points);
+    }
+
+    // The legend above the plot, on the right.
+    canvas.pen = {};
+    canvas.font.color = ui::clBlack;
+    int x = plotRight;
+    const struct {
+        const char* text;
+        ui::Color color;
+        ui::PenStyle style;
+    } legend[] = {{"length for the target", LengthColor, ui::PenStyle::Solid},
+                  {"target", TargetColor, ui::PenStyle::Dash},
+                  {"95 % lower bound", EstimateColor, ui::PenStyle::Dash},
+                  {"beta(L)", EstimateColor, ui::PenStyle::Solid}};
+    for (const auto& entry : legend) {
+        x -= canvas.TextWidth(entry.text);
+        canvas.TextOut(x, legendY, entry.text);
+        x -= px(24);
+        canvas.pen = {.color = entry.color, .width = px(2), .style = entry.style};
+        canvas.Line(x, legendY + l.line / 2, x + px(20), legendY + l.line / 2);
+        x -= px(12);
+    }
+}
+
+std::string WriteBetaPdf(const std::string& path, const ProblemData& problem,
+                         const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                         const study::SubsetResult* subset) {
+    return PrintIntoPdfFile(path, ui::Paper::A4, [&](ui::QtPrinter& printer) {
+        printer.SetTitle(std::string(problem.General.ProblemName.view()));
+        if (!printer.BeginDoc()) return false;
+        const double scale = printer.Resolution() / 96.0;
+        // The chart in the upper half of the page, as wide as the page.
+        const int height = std::min(printer.PageHeight(), printer.PageWidth() * 2 / 3);
+        DrawBetaChart(printer.Canvas(), {0, 0, printer.PageWidth(), height, scale}, problem, options, counts,
+                      subset);
+        return printer.EndDoc();
+    });
+}
+
+std::string WriteBetaSvg(const std::string& path, const ProblemData& problem,
+                         const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                         const study::SubsetResult* subset) {
+    constexpr int Width = 900;
+    constexpr int Height = 600;
+    const std::optional<std::string> svg = ui::DrawSvgPicture(
+        Width, Height, Concat("Reliability of ", problem.General.ProblemName.view()),
+        [&](ui::Canvas& canvas) {
+            DrawBetaChart(canvas, {0, 0, Width, Height, 1.0}, problem, options, counts, subset);
+        });
+    if (!svg) return "the picture could not be drawn";
+    const WriteResult written = WriteFileSafely(path, *svg);
     return written.ok ? std::string() : written.message;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "results/studies/study_reliability.h"
 #include "results/studies/study_sensitivity.h"
 
 #include <cstddef>
@@ -11,6 +12,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace qvr::study {
+struct SubsetResult;
+}
 
 namespace qvr::print {
 
@@ -71,5 +76,27 @@ int DrawTornadoChart(ui::Canvas& canvas, const ChartArea& area, const ProblemDat
 [[nodiscard]] std::string WriteTornadoSvg(const std::string& path, const ProblemData& problem,
                                           const study::SensitivityResult& result,
                                           const study::Response& response = {});
+
+// The chart of a study of the shortest wall for a target reliability: beta
+// against the wall's length over the lengths of its table, the estimate
+// beta(L) = -Phi^-1(Pf(L)) as a step at each sample's shortest wall, the
+// beta of the upper end of Pf's 95 % interval below it (dashed), the
+// target beta (a horizontal line) and the length for it with its interval
+// (vertical lines). With subset, of the subset simulation instead of the
+// counts: its estimate and the beta of the upper end of its interval at 400
+// lengths over the axis.
+void DrawBetaChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData& problem,
+                   const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                   const study::SubsetResult* subset = nullptr);
+// The chart on an A4 page of a PDF file, or as an SVG picture; an empty
+// string, or why it could not be written.
+[[nodiscard]] std::string WriteBetaPdf(const std::string& path, const ProblemData& problem,
+                                       const study::ReliabilityOptions& options,
+                                       const study::ReliabilityCounts& counts,
+                                       const study::SubsetResult* subset = nullptr);
+[[nodiscard]] std::string WriteBetaSvg(const std::string& path, const ProblemData& problem,
+                                       const study::ReliabilityOptions& options,
+                                       const study::ReliabilityCounts& counts,
+                                       const study::SubsetResult* subset = nullptr);
 
 }  // namespace qvr::print

@@ -63,6 +63,15 @@ inline std::string TypeName(const py::handle& value) {
                                      std::optional<double> maxDisplacement,
                                      std::optional<double> anchorCapacity, int threads,
                                      std::optional<std::pair<int, int>> shard);
+// Subset simulation of the shortest wall, as a qvr2000.SubsetSimulation of
+// settings {beta, samples, seed, cov, sd, distribution, lengths, threads}:
+// computed at once when run, else level by level from its tasks.
+[[nodiscard]] py::object SubsetSimulation(const ProblemData& problem, const py::dict& settings, bool run);
+// The shortest wall for a target beta, as a qvr2000.DesignLength.
+[[nodiscard]] py::object DesignLength(const ProblemData& problem, double beta, long long samples,
+                                      unsigned long long seed, const py::dict& cov, const py::dict& sd,
+                                      const std::string& distribution, const std::vector<double>& lengths,
+                                      int threads, std::optional<std::pair<int, int>> shard);
 
 // Rows as a pandas.DataFrame with the given columns when pandas can be
 // imported, or else as they are: a list of one dict per row.

@@ -641,6 +641,46 @@ run. The limit states are "does not stand" and, when given, |M| above
 moment_capacity kNm/m, |w| above max_displacement m and an anchor force above
 anchor_capacity kN/m. Ctrl-C stops the study within a second and raises
 KeyboardInterrupt.)");
+    cls.def(
+        "design_length",
+        [](const Problem& p, double beta, long long samples, unsigned long long seed, const py::dict& cov,
+           const py::dict& sd, const std::string& distribution, const std::vector<double>& lengths,
+           int threads, std::optional<std::pair<int, int>> shard, bool subset) {
+            if (!subset)
+                return DesignLength(*p.data, beta, samples, seed, cov, sd, distribution, lengths, threads,
+                                    shard);
+            if (shard)
+                throw py::value_error("subset simulation runs its levels one after the other: no shards");
+            return SubsetSimulation(*p.data,
+                                    py::dict(py::arg("beta") = beta, py::arg("samples") = samples,
+                                             py::arg("seed") = seed, py::arg("cov") = cov, py::arg("sd") = sd,
+                                             py::arg("distribution") = distribution,
+                                             py::arg("lengths") = lengths, py::arg("threads") = threads),
+                                    true);
+        },
+        py::arg("beta") = 3.8, py::arg("samples") = 2000, py::arg("seed") = 1, py::arg("cov") = py::dict(),
+        py::arg("sd") = py::dict(), py::arg("distribution") = "normal",
+        py::arg("lengths") = std::vector<double>(), py::arg("threads") = 0, py::arg("shard") = py::none(),
+        py::arg("subset") = false,
+        R"(The shortest wall for a target reliability, as qvrtool reliability --design-length: each of
+samples samples of cov and sd (as reliability() takes them) gets its own
+shortest wall Lmin by the min-length search, which gives Pf(L) = P(Lmin > L)
+and beta(L) for every length L at once, and the shortest wall for beta with
+its 95 % interval. lengths are those of the table (to_dataframe(); default:
+every 0.5 m over the shortest walls found). subset=True: by subset
+simulation, samples a level, as a SubsetSimulation. Ctrl-C stops the study
+within a second and raises KeyboardInterrupt.)");
+    cls.def(
+        "subset_simulation",
+        [](const Problem& p, const py::kwargs& settings) {
+            return SubsetSimulation(*p.data, settings, false);
+        },
+        R"(A subset simulation of the shortest wall to run level by level elsewhere (a Dask cluster):
+the settings as design_length() takes them (beta, samples a level, seed,
+cov, sd, distribution, lengths, threads of each task). While not done,
+tasks() gives the level's tasks, qvr2000.run_subset_task(problem, settings,
+task) computes one anywhere, and add() takes their results in order: the
+figures are those of design_length(subset=True) bit for bit.)");
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include "python/bindings.h"
 
 #include "model/numbers.h"
+#include "results/studies/study_design_length.h"
 #include "results/studies/study_reliability.h"
 #include "results/studies/study_sensitivity.h"
+#include "results/studies/study_subset.h"
 
 #include <pybind11/stl.h>
 
@@ -29,6 +31,24 @@ struct SensitivityStudy {
 struct ReliabilityStudy {
     study::ReliabilityOptions options;
     study::ReliabilityCounts counts;
+};
+
+// A subset simulation of the shortest wall, run here at once or level by
+// level from the results of tasks computed elsewhere (a Dask cluster).
+struct SubsetStudy {
+    study::ReliabilityOptions options;
+    py::dict settings;  // as run_subset_task() takes them
+    study::SubsetResult result;
+    study::LevelPlan plan;  // of the level being computed, after the first
+    std::vector<study::SubsetSample> pending;
+    std::int64_t pendingAnalyses = 0;
+    bool done = false;
+};
+
+// A study of the shortest wall for a target reliability: the same options
+// and counts, of each sample's shortest wall.
+struct DesignLengthStudy {
+    ReliabilityStudy study;
 };
 
 // Runs work (a study watching progress) on a thread of its own while the
@@ -283,7 +303,7 @@ void BindSensitivity(py::module_& m) {
             "pandas.DataFrame when pandas is installed, else a list of one dict per row.");
 }
 
-ReliabilityStudy MergedShards(const std::vector<std::string>& texts) {
+py::object MergedShards(const std::vector<std::string>& texts) {
     std::vector<study::ShardRead> shards;
     for (const std::string& text : texts) {
         shards.push_back(study::ReadShardText(text));
@@ -291,7 +311,95 @@ ReliabilityStudy MergedShards(const std::vector<std::string>& texts) {
     }
     const study::ShardRead merged = study::MergeShards(shards);
     if (!merged.ok) throw py::value_error(merged.message);
-    return {merged.options, merged.counts};
+    ReliabilityStudy s{merged.options, merged.counts};
+    if (merged.options.designBeta) return py::cast(DesignLengthStudy{std::move(s)});
+    return py::cast(std::move(s));
+}
+
+// {"length": L, "too_short": n, "samples": N, "pf": Pf, "ci_low": a, "ci_high": b, "beta": beta} at L.
+py::dict AtLength(const ReliabilityStudy& s, double length) {
+    const study::LengthEstimate e = study::EstimateAtLength(s.counts, length);
+    py::dict r;
+    r["length"] = length;
+    r["too_short"] = e.tooShort;
+    r["samples"] = s.counts.analysed;
+    r["pf"] = e.failure.pf;
+    r["ci_low"] = e.failure.interval.low;
+    r["ci_high"] = e.failure.interval.high;
+    r["beta"] = e.failure.beta;
+    return r;
+}
+
+py::object DesignLengthFrame(const DesignLengthStudy& d) {
+    py::list rows;
+    const std::vector<double> lengths =
+        d.study.options.lengths.empty() ? study::DefaultLengths(d.study.counts) : d.study.options.lengths;
+    for (const double length : lengths) rows.append(AtLength(d.study, length));
+    return Table(rows, {"length", "too_short", "samples", "pf", "ci_low", "ci_high", "beta"});
+}
+
+void BindDesignLength(py::module_& m) {
+    py::class_<DesignLengthStudy> cls(
+        m, "DesignLength",
+        "The shortest wall for a target reliability (Problem.design_length()): each sample's own shortest "
+        "wall Lmin, Pf(L) = P(Lmin > L) with its exact 95 % interval and beta(L) for any length, and the "
+        "length for the target beta.");
+    cls.def_property_readonly(
+        "analysed", [](const DesignLengthStudy& d) { return d.study.counts.analysed; }, "Samples analysed.");
+    cls.def_property_readonly(
+        "beta", [](const DesignLengthStudy& d) { return *d.study.options.designBeta; }, "The target beta.");
+    cls.def_property_readonly(
+        "length",
+        [](const DesignLengthStudy& d) {
+            const study::TargetLength t =
+                study::FindTargetLength(d.study.counts, *d.study.options.designBeta);
+            return py::make_tuple(OptionalNumber(t.length), OptionalNumber(t.low), OptionalNumber(t.high));
+        },
+        "(L, low, high) m: the shortest wall whose estimated Pf is at most Phi(-beta) and its 95 % interval; "
+        "None where the samples are too few to show it.");
+    cls.def(
+        "at", [](const DesignLengthStudy& d, double length) { return AtLength(d.study, length); },
+        py::arg("length"), "Pf, its interval and beta at one length of the wall (m), as a dict.");
+    cls.def_property_readonly(
+        "percentiles",
+        [](const DesignLengthStudy& d) {
+            py::dict out;
+            for (const study::FigureCounts& f : d.study.counts.figures)
+                if (f.name == study::ShortestWallFigure)
+                    for (const double p : {1.0, 5.0, 50.0, 95.0, 99.0})
+                        out[py::float_(p)] = study::Percentile(f, p);
+            return out;
+        },
+        "{percent: Lmin m} of the samples in which some length stands.");
+    cls.def_property_readonly(
+        "never_stands",
+        [](const DesignLengthStudy& d) { return d.study.counts.failures[study::DoesNotStand]; },
+        "Samples in which no length tried stands.");
+    cls.def_property_readonly(
+        "report",
+        [](const DesignLengthStudy& d) { return study::ReliabilityReport(d.study.options, d.study.counts); },
+        "The report, as qvrtool reliability --design-length prints it.");
+    cls.def_property_readonly(
+        "csv",
+        [](const DesignLengthStudy& d) { return study::DesignLengthCsv(d.study.options, d.study.counts); },
+        "The table as CSV, as qvrtool reliability --design-length --csv writes it.");
+    cls.def(
+        "shard_text",
+        [](const DesignLengthStudy& d) { return study::ShardText(d.study.options, d.study.counts); },
+        "The partial result of this shard; merge_reliability() sums the shards into the figures of one run.");
+    cls.def("__str__", [](const DesignLengthStudy& d) {
+        return study::ReliabilityReport(d.study.options, d.study.counts);
+    });
+    cls.def("__repr__", [](const DesignLengthStudy& d) {
+        const study::TargetLength t = study::FindTargetLength(d.study.counts, *d.study.options.designBeta);
+        return Concat(
+            "<qvr2000.DesignLength of '", d.study.options.problem, "': ", Int(d.study.counts.analysed, 0),
+            " samples, beta ", Fixed(t.beta, 0, 2), ": ",
+            t.length && t.high ? Concat(Fixed(*t.length, 0, 3), " m") : std::string("too few samples"), ">");
+    });
+    cls.def("to_dataframe", &DesignLengthFrame,
+            "One row per length of the table: length, too_short, samples, pf, ci_low, ci_high, beta. A "
+            "pandas.DataFrame when pandas is installed, else a list of one dict per row.");
 }
 
 py::list LimitStates(const ReliabilityStudy& s) {
@@ -367,7 +475,7 @@ void BindReliability(py::module_& m) {
     py::class_<ReliabilityStudy> cls(
         m, "Reliability",
         "A reliability study (Problem.reliability()): the probability of failure of "
-        "each limit state, its 95 % Wilson interval and the reliability index.");
+        "each limit state, its exact 95 % (Clopper-Pearson) interval and the reliability index.");
     cls.def_property_readonly(
         "analysed", [](const ReliabilityStudy& s) { return s.counts.analysed; }, "Samples analysed.");
     cls.def_property_readonly(
@@ -433,11 +541,13 @@ py::object Sensitivity(const ProblemData& problem, double range, bool minimumLen
     return py::cast(std::move(s));
 }
 
-py::object Reliability(const ProblemData& problem, long long samples, unsigned long long seed,
-                       const py::dict& cov, const py::dict& sd, const std::string& distribution,
-                       std::optional<double> momentCapacity, std::optional<double> maxDisplacement,
-                       std::optional<double> anchorCapacity, int threads,
-                       std::optional<std::pair<int, int>> shard) {
+namespace {
+
+// The options every sampling study takes, checked as the command line checks them.
+study::ReliabilityOptions SamplingOptions(const ProblemData& problem, long long samples,
+                                          unsigned long long seed, const py::dict& cov, const py::dict& sd,
+                                          const std::string& distribution, int threads,
+                                          const std::optional<std::pair<int, int>>& shard) {
     study::ReliabilityOptions options;
     if (samples <= 0 || samples > std::numeric_limits<int>::max())
         throw py::value_error("samples is a positive number of samples");
@@ -451,6 +561,41 @@ py::object Reliability(const ProblemData& problem, long long samples, unsigned l
         throw py::value_error("distribution is \"normal\" or \"lognormal\"");
     options.distribution =
         distribution == "normal" ? study::Distribution::Normal : study::Distribution::Lognormal;
+    if (threads < 0) throw py::value_error("threads is 0 (every core) or more");
+    options.threads = threads;
+    if (shard) {
+        const auto [k, count] = *shard;
+        if (count < 1 || k < 1 || k > count) throw py::value_error("shard is (K, M) with 1 <= K <= M");
+        options.shard = k;
+        options.shards = count;
+    }
+    options.problem = std::string(problem.General.ProblemName.view());
+    options.digest = study::ProblemDigest(problem);
+    return options;
+}
+
+// Runs the study of options on a copy of problem, interruptibly.
+template <class Run>
+std::unique_ptr<ReliabilityStudy> RunStudy(const ProblemData& problem,
+                                           const study::ReliabilityOptions& options, Run run) {
+    if (const auto refused = study::RefusedVariation(options)) throw py::value_error(*refused);
+    auto s = std::make_unique<ReliabilityStudy>();
+    s->options = options;
+    const auto copy = std::make_unique<ProblemData>(problem);
+    study::Progress progress;
+    RunInterruptibly(progress, [&] { s->counts = run(*copy, s->options, &progress); });
+    return s;
+}
+
+}  // namespace
+
+py::object Reliability(const ProblemData& problem, long long samples, unsigned long long seed,
+                       const py::dict& cov, const py::dict& sd, const std::string& distribution,
+                       std::optional<double> momentCapacity, std::optional<double> maxDisplacement,
+                       std::optional<double> anchorCapacity, int threads,
+                       std::optional<std::pair<int, int>> shard) {
+    study::ReliabilityOptions options =
+        SamplingOptions(problem, samples, seed, cov, sd, distribution, threads, shard);
     for (const auto& [capacity, name] :
          {std::pair{momentCapacity, "moment_capacity"}, std::pair{maxDisplacement, "max_displacement"},
           std::pair{anchorCapacity, "anchor_capacity"}}) {
@@ -460,27 +605,242 @@ py::object Reliability(const ProblemData& problem, long long samples, unsigned l
     options.momentCapacity = momentCapacity;
     options.maxDisplacement = maxDisplacement;
     options.anchorCapacity = anchorCapacity;
-    if (threads < 0) throw py::value_error("threads is 0 (every core) or more");
-    options.threads = threads;
-    if (shard) {
-        const auto [k, count] = *shard;
-        if (count < 1 || k < 1 || k > count) throw py::value_error("shard is (K, M) with 1 <= K <= M");
-        options.shard = k;
-        options.shards = count;
-    }
+    return py::cast(
+        RunStudy(problem, options,
+                 [](const ProblemData& p, const study::ReliabilityOptions& o, study::Progress* progress) {
+                     return study::RunReliability(p, o, progress);
+                 }));
+}
+
+py::object DesignLength(const ProblemData& problem, double beta, long long samples, unsigned long long seed,
+                        const py::dict& cov, const py::dict& sd, const std::string& distribution,
+                        const std::vector<double>& lengths, int threads,
+                        std::optional<std::pair<int, int>> shard) {
+    study::ReliabilityOptions options =
+        SamplingOptions(problem, samples, seed, cov, sd, distribution, threads, shard);
+    if (!(beta > 0 && beta <= 8.0))
+        throw py::value_error("beta is a reliability index above 0 and at most 8");
+    for (const double length : lengths)
+        if (!(length > 0 && std::isfinite(length)))
+            throw py::value_error("lengths are lengths of the wall in m, above 0");
+    options.designBeta = beta;
+    options.lengths = lengths;
+    return py::cast(DesignLengthStudy{
+        *RunStudy(problem, options,
+                  [](const ProblemData& p, const study::ReliabilityOptions& o, study::Progress* progress) {
+                      return study::RunDesignLength(p, o, progress);
+                  })});
+}
+
+namespace {
+
+py::tuple SampleTuple(const study::SubsetSample& s) {
+    return py::make_tuple(py::tuple(py::cast(s.u)), s.lmin);
+}
+
+study::SubsetSample SampleOf(const py::handle& item) {
+    const auto pair = item.cast<py::tuple>();
+    if (pair.size() != 2) throw py::value_error("a sample is (u, lmin)");
+    return {pair[0].cast<std::vector<double>>(), pair[1].cast<double>()};
+}
+
+study::ReliabilityOptions SubsetOptions(const ProblemData& problem, const py::dict& settings) {
+    auto get = [&](const char* key, py::object fallback) {
+        return settings.contains(key) ? py::reinterpret_borrow<py::object>(settings[key]) : fallback;
+    };
+    study::ReliabilityOptions options = SamplingOptions(
+        problem, get("samples", py::int_(0)).cast<long long>(),
+        get("seed", py::int_(1)).cast<unsigned long long>(), get("cov", py::dict()).cast<py::dict>(),
+        get("sd", py::dict()).cast<py::dict>(), get("distribution", py::str("normal")).cast<std::string>(),
+        get("threads", py::int_(0)).cast<int>(), std::nullopt);
+    const double beta = get("beta", py::float_(study::DefaultTargetBeta)).cast<double>();
+    if (!(beta > 0 && beta <= 8.0))
+        throw py::value_error("beta is a reliability index above 0 and at most 8");
+    options.designBeta = beta;
+    options.lengths = get("lengths", py::list()).cast<std::vector<double>>();
     if (const auto refused = study::RefusedVariation(options)) throw py::value_error(*refused);
-    options.problem = std::string(problem.General.ProblemName.view());
-    auto s = std::make_unique<ReliabilityStudy>();
-    s->options = options;
-    const auto copy = std::make_unique<ProblemData>(problem);
+    return options;
+}
+
+// Takes the samples of a level computed so far; once the level is whole, plans the next.
+void Advance(SubsetStudy& s) {
+    if (s.result.levels.empty()) {
+        study::SubsetLevel first;
+        first.samples = std::move(s.pending);
+        first.analyses = s.pendingAnalyses;
+        for (std::int64_t i = 0; i < s.options.samples; ++i) first.chainStarts.push_back(i);
+        s.result.levels.push_back(std::move(first));
+    } else {
+        study::AddLevel(s.result, s.plan, std::move(s.pending), s.pendingAnalyses);
+    }
+    s.pending.clear();
+    s.pendingAnalyses = 0;
+    s.plan = study::PlanNextLevel(s.options, s.result.levels);
+    s.done = s.plan.last;
+}
+
+py::list SubsetTasks(const SubsetStudy& s, int size) {
+    if (size < 1) throw py::value_error("size is 1 or more samples (or chains) a task");
+    py::list tasks;
+    if (s.done) return tasks;
+    if (s.result.levels.empty()) {
+        for (std::int64_t from = 0; from < s.options.samples; from += size)
+            tasks.append(
+                py::make_tuple("first", from, std::min<std::int64_t>(s.options.samples, from + size)));
+        return tasks;
+    }
+    const auto chains = static_cast<std::int64_t>(s.plan.seeds.size());
+    for (std::int64_t from = 0; from < chains; from += size) {
+        const std::int64_t to = std::min(chains, from + size);
+        py::list seeds, lengths;
+        for (std::int64_t j = from; j < to; ++j) {
+            seeds.append(SampleTuple(s.plan.seeds[static_cast<std::size_t>(j)]));
+            lengths.append(s.plan.lengths[static_cast<std::size_t>(j)]);
+        }
+        tasks.append(py::make_tuple("chains", static_cast<int>(s.result.levels.size()), s.plan.threshold,
+                                    from, seeds, lengths));
+    }
+    return tasks;
+}
+
+py::tuple RunSubsetTask(const Problem& p, const py::dict& settings, const py::tuple& task) {
+    const ProblemData& problem = *p.data;
+    const study::ReliabilityOptions options = SubsetOptions(problem, settings);
+    const std::string kind = task[0].cast<std::string>();
+    std::vector<study::SubsetSample> samples;
+    std::int64_t analyses = 0;
     study::Progress progress;
-    RunInterruptibly(progress, [&] { s->counts = study::RunReliability(*copy, s->options, &progress); });
+    if (kind == "first") {
+        const auto from = task[1].cast<std::int64_t>(), to = task[2].cast<std::int64_t>();
+        if (from < 0 || to > options.samples || from > to)
+            throw py::value_error("the task's samples are out of range");
+        RunInterruptibly(progress, [&] {
+            samples = study::FirstLevelSamples(problem, options, from, to, analyses, &progress);
+        });
+    } else if (kind == "chains") {
+        std::vector<study::SubsetSample> seeds;
+        for (const py::handle item : task[4].cast<py::list>()) seeds.push_back(SampleOf(item));
+        const auto lengths = task[5].cast<std::vector<std::int64_t>>();
+        RunInterruptibly(progress, [&] {
+            samples = study::LevelChains(problem, options, task[1].cast<int>(), task[2].cast<double>(), seeds,
+                                         lengths, task[3].cast<std::int64_t>(), analyses, &progress);
+        });
+    } else {
+        throw py::value_error("a task of subset_simulation().tasks()");
+    }
+    py::list out;
+    for (const study::SubsetSample& sample : samples) out.append(SampleTuple(sample));
+    return py::make_tuple(out, analyses);
+}
+
+void AddSubsetResults(SubsetStudy& s, const py::list& results) {
+    if (s.done) throw py::value_error("the simulation is done");
+    for (const py::handle r : results) {
+        const auto pair = r.cast<py::tuple>();
+        for (const py::handle item : pair[0].cast<py::list>()) s.pending.push_back(SampleOf(item));
+        s.pendingAnalyses += pair[1].cast<std::int64_t>();
+    }
+    const std::int64_t expected = s.options.samples;
+    if (static_cast<std::int64_t>(s.pending.size()) != expected) {
+        s.pending.clear();
+        s.pendingAnalyses = 0;
+        throw py::value_error(Concat("the results of every task of the level are needed, in their order (",
+                                     Int(expected, 0), " samples)"));
+    }
+    Advance(s);
+}
+
+py::dict SubsetAt(const SubsetStudy& s, double length) {
+    const study::SubsetEstimate e = study::EstimateSubset(s.result, length);
+    py::dict r;
+    r["length"] = length;
+    r["pf"] = e.pf;
+    r["cov"] = e.cov;
+    r["ci_low"] = e.interval.low;
+    r["ci_high"] = e.interval.high;
+    r["beta"] = e.beta;
+    r["level"] = e.level;
+    return r;
+}
+
+void BindSubset(py::module_& m) {
+    py::class_<SubsetStudy> cls(
+        m, "SubsetSimulation",
+        "Subset simulation of the shortest wall for a target beta (Problem.subset_simulation(), or "
+        "Problem.design_length(subset=True) run at once): levels of conditional probability 0.1, each drawn "
+        "by a "
+        "modified Metropolis sampler. Run elsewhere level by level: while not done, tasks() gives picklable "
+        "tasks, run_subset_task(problem, settings, task) computes one, add() takes their results in order.");
+    cls.def_property_readonly("done", [](const SubsetStudy& s) { return s.done; });
+    cls.def_property_readonly(
+        "settings", [](const SubsetStudy& s) { return s.settings; },
+        "The settings, as run_subset_task() takes them.");
+    cls.def("tasks", &SubsetTasks, py::arg("size") = 50,
+            "The tasks of the level to compute: samples (first level) or chains, size a task.");
+    cls.def("add", &AddSubsetResults, py::arg("results"),
+            "The results of run_subset_task() for every task of tasks(), in their order.");
+    cls.def_property_readonly(
+        "analyses", [](const SubsetStudy& s) { return s.result.Analyses(); }, "Analyses of the levels done.");
+    cls.def_property_readonly(
+        "levels",
+        [](const SubsetStudy& s) {
+            py::list levels;
+            for (std::size_t i = 1; i < s.result.levels.size(); ++i) {
+                py::dict d;
+                d["threshold"] = s.result.levels[i].threshold;
+                d["probability"] = s.result.probabilities[i - 1];
+                levels.append(d);
+            }
+            return levels;
+        },
+        "One dict per level after the first: threshold (m) and its conditional probability.");
+    cls.def(
+        "at", &SubsetAt, py::arg("length"),
+        "Pf at one length of the wall (m) with its coefficient of variation, interval and beta, as a dict.");
+    cls.def_property_readonly(
+        "length",
+        [](const SubsetStudy& s) {
+            const study::TargetLength t = study::SubsetTargetLength(s.result, *s.options.designBeta);
+            return py::make_tuple(OptionalNumber(t.length), OptionalNumber(t.low), OptionalNumber(t.high));
+        },
+        "(L, low, high) m: the shortest wall for the target beta and its 95 % interval.");
+    cls.def_property_readonly(
+        "report", [](const SubsetStudy& s) { return study::SubsetReport(s.options, s.result); },
+        "The report, as qvrtool reliability --design-length --subset prints it.");
+    cls.def("__str__", [](const SubsetStudy& s) { return study::SubsetReport(s.options, s.result); });
+    cls.def(
+        "to_dataframe",
+        [](const SubsetStudy& s) {
+            py::list rows;
+            for (const double length : s.options.lengths) rows.append(SubsetAt(s, length));
+            return Table(rows, {"length", "pf", "cov", "ci_low", "ci_high", "beta", "level"});
+        },
+        "One row per length given: length, pf, cov, ci_low, ci_high, beta, level.");
+    m.def("run_subset_task", &RunSubsetTask, py::arg("problem"), py::arg("settings"), py::arg("task"),
+          "Computes one task of SubsetSimulation.tasks() for the problem and settings: (samples, analyses).");
+}
+
+}  // namespace
+
+py::object SubsetSimulation(const ProblemData& problem, const py::dict& settings, bool run) {
+    auto s = std::make_unique<SubsetStudy>();
+    s->options = SubsetOptions(problem, settings);
+    s->settings = settings;
+    if (run) {
+        const auto copy = std::make_unique<ProblemData>(problem);
+        study::Progress progress;
+        RunInterruptibly(progress,
+                         [&] { s->result = study::RunSubsetSimulation(*copy, s->options, &progress); });
+        s->done = true;
+    }
     return py::cast(std::move(s));
 }
 
 void BindStudies(py::module_& m) {
     BindSensitivity(m);
     BindReliability(m);
+    BindDesignLength(m);
+    BindSubset(m);
 }
 
 }  // namespace qvr::python

@@ -1,4 +1,4 @@
-// qvrtool-qt sensitivity --chart: the tornado chart drawn on the toolkit layer.
+// qvrtool-qt sensitivity --chart and reliability --chart: the study charts drawn on the toolkit layer.
 #include "model/numbers.h"
 #include "print/study_chart.h"
 #include "tools/command.h"
@@ -25,8 +25,17 @@ ChartWritten WriteChart(const std::string& path, const ProblemData& problem,
                                    : print::WriteTornadoPdf(path, problem, result, *response)};
 }
 
+std::string WriteBeta(const std::string& path, const ProblemData& problem,
+                      const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                      const study::SubsetResult* subset) {
+    const OffscreenApplication app;
+    return path.ends_with(".svg") ? print::WriteBetaSvg(path, problem, options, counts, subset)
+                                  : print::WriteBetaPdf(path, problem, options, counts, subset);
+}
+
 }  // namespace
 
 const ChartWriter WriteTornadoChart = WriteChart;
+const BetaChartWriter WriteBetaChart = WriteBeta;
 
 }  // namespace qvr::tool

@@ -10,7 +10,10 @@
 
 namespace qvr::study {
 struct SensitivityResult;
-}
+struct ReliabilityOptions;
+struct ReliabilityCounts;
+struct SubsetResult;
+}  // namespace qvr::study
 
 namespace qvr::tool {
 
@@ -61,6 +64,15 @@ struct ChartWritten {
 using ChartWriter = ChartWritten (*)(const std::string& path, const ProblemData& problem,
                                      const study::SensitivityResult& result, const std::string& figure);
 extern const ChartWriter WriteTornadoChart;
+// The chart of beta against the wall's length of reliability --design-length
+// (of the counts, or with --subset of the subset simulation) into a PDF or
+// SVG file: no error, or why not. Null in qvrtool, which hands reliability
+// --chart over.
+using BetaChartWriter = std::string (*)(const std::string& path, const ProblemData& problem,
+                                        const study::ReliabilityOptions& options,
+                                        const study::ReliabilityCounts& counts,
+                                        const study::SubsetResult* subset);
+extern const BetaChartWriter WriteBetaChart;
 
 int RunNew(Args args);
 int RunCheck(Args args);

@@ -73,7 +73,8 @@ constexpr const char* ReliabilityDetails =
     "      moved by a normal distance of standard deviation V m). A normal factor\n"
     "      at or below zero is drawn again and counted; a V that would need that in\n"
     "      more than 1 % of the samples is refused. Prints for each limit state the\n"
-    "      failures, Pf with its 95 % Wilson interval and beta = -Phi^-1(Pf) (with\n"
+    "      failures, Pf with its exact 95 % (Clopper-Pearson) interval and\n"
+    "      beta = -Phi^-1(Pf) (with\n"
     "      no failure the one-sided 95 % upper bound and beta above it), then the\n"
     "      percentiles 5/50/95 of |M|, |w| and each anchor force of the walls that\n"
     "      stand. Limit states: the wall does not\n"
@@ -81,7 +82,16 @@ constexpr const char* ReliabilityDetails =
     "      an anchor force above --anchor-capacity kN/m (a wall that does not stand\n"
     "      fails them all). Sample i draws from a hash of (seed, i): the figures are\n"
     "      the same for any --threads. --shard K/M analyses the samples i = K-1 (mod\n"
-    "      M) and prints its partial result, which reliability-merge sums.\n";
+    "      M) and prints its partial result, which reliability-merge sums.\n"
+    "      --design-length: each sample's own shortest wall Lmin (the min-length\n"
+    "      search) instead of the limit states: the percentiles of Lmin, Pf(L) =\n"
+    "      P(Lmin > L) and beta(L) for the --lengths A:B:STEP or L1,L2,... (m), and\n"
+    "      the shortest wall for --beta B (default 3.8) with its 95 % interval;\n"
+    "      --csv OUT.csv the table, --chart OUT.pdf|OUT.svg beta against L.\n"
+    "      --subset: by subset simulation (Au and Beck 2001) for small Pf: N samples\n"
+    "      a level, levels of conditional probability 0.1 down to the target, a\n"
+    "      modified Metropolis sampler; Pf(L) with its coefficient of variation\n"
+    "      (--chart too; no --shard: its levels follow each other).\n";
 
 constexpr const char* PrintDetails =
     "      Computes FILE.qvr, then prints what the Print command prints into the PDF\n"
@@ -117,7 +127,9 @@ constexpr Command Commands[] = {
     {"reliability",
      "FILE.qvr --samples N [--seed S] --cov PARAM=V[:DIST] ... [--sd PARAM=V ...] [--dist normal|lognormal] "
      "[--moment-capacity M] "
-     "[--max-displacement W] [--anchor-capacity F] [--threads T] [--shard K/M]",
+     "[--max-displacement W] [--anchor-capacity F] [--design-length [--subset] [--beta B] [--lengths "
+     "A:B:STEP] "
+     "[--csv OUT.csv] [--chart OUT.pdf|OUT.svg]] [--threads T] [--shard K/M]",
      "the probability of failure of FILE.qvr for random parameters", RunReliability, ReliabilityDetails},
     {"coefficients", CoefficientsUsage, "Ka, Kp and Kn from phi' and delta/phi'", RunCoefficients,
      CoefficientsDetails},

@@ -2,8 +2,10 @@
 #include "model/datafile.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
+#include "results/studies/study_design_length.h"
 #include "results/studies/study_reliability.h"
 #include "results/studies/study_sensitivity.h"
+#include "results/studies/study_subset.h"
 #include "tools/command.h"
 
 #include <charconv>
@@ -108,6 +110,51 @@ int CheckInProblem(const Command& command, const Items& items, Parameter paramet
     return ExitOk;
 }
 
+// --lengths A:B:STEP (every STEP m from A to B) or L1,L2,... after args[k]; k moves past it.
+int LengthsOption(const Command& command, Args args, std::size_t& k, std::vector<double>& lengths) {
+    if (k + 1 == args.size()) return UsageError(command, "--lengths needs A:B:STEP or L1,L2,...");
+    const std::string& text = args[++k];
+    lengths.clear();
+    std::vector<double> values;
+    const char separator = text.find(':') != std::string::npos ? ':' : ',';
+    for (std::size_t from = 0;;) {
+        const std::size_t to = text.find(separator, from);
+        double v = 0;
+        if (!ParseNumber(text.substr(from, to == std::string::npos ? std::string::npos : to - from), v) ||
+            !(v > 0))
+            values.clear(), values.push_back(-1);
+        else
+            values.push_back(v);
+        if (to == std::string::npos || values.back() < 0) break;
+        from = to + 1;
+    }
+    const bool good = !values.empty() && values.back() > 0;
+    if (good && separator == ':' && values.size() == 3 && values[0] <= values[1]) {
+        const auto steps = static_cast<int>(std::floor((values[1] - values[0]) / values[2] + 1e-9));
+        if (steps <= 1000)
+            for (int i = 0; i <= steps; ++i)
+                lengths.push_back(std::round((values[0] + i * values[2]) * 1000) / 1000);
+    } else if (good && separator == ',') {
+        lengths = values;
+    }
+    if (lengths.empty())
+        return UsageError(command, Concat("--lengths takes A:B:STEP (A <= B, at most 1001 lengths) or "
+                                          "L1,L2,... in m, each above 0, not ",
+                                          text));
+    return ExitOk;
+}
+
+// The beta chart into path, or a message and ExitRefused.
+int WriteChartOrComplain(const std::string& path, const ProblemData& problem,
+                         const study::ReliabilityOptions& options, const study::ReliabilityCounts& counts,
+                         const study::SubsetResult* subset) {
+    if (const std::string error = WriteBetaChart(path, problem, options, counts, subset); !error.empty()) {
+        std::cerr << "qvrtool: " << path << ": " << error << "\n";
+        return ExitRefused;
+    }
+    return ExitOk;
+}
+
 }  // namespace
 
 int RunSensitivity(Args args) {
@@ -184,11 +231,25 @@ int RunReliability(Args args) {
     std::string file;
     study::ReliabilityOptions options;
     bool sharded = false;
+    bool design = false, limits = false, subset = false;
+    double beta = study::DefaultTargetBeta;
+    std::string csv, chart;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
         int status = ExitOk;
         double capacity = 0;
-        if (a == "--samples") {
+        if (a == "--design-length") {
+            design = true;
+        } else if (a == "--subset") {
+            subset = true;
+        } else if (a == "--beta") {
+            status = OptionValue(command, args, k, beta);
+        } else if (a == "--lengths") {
+            status = LengthsOption(command, args, k, options.lengths);
+        } else if (a == "--csv" || a == "--chart") {
+            if (k + 1 == args.size()) return UsageError(command, Concat(a, " needs a file name"));
+            (a == "--csv" ? csv : chart) = args[++k];
+        } else if (a == "--samples") {
             status = OptionValue(command, args, k, options.samples);
         } else if (a == "--seed") {
             status = OptionValue(command, args, k, options.seed, false);
@@ -196,6 +257,7 @@ int RunReliability(Args args) {
             status = OptionValue(command, args, k, options.threads);
         } else if (a == "--moment-capacity" || a == "--max-displacement" || a == "--anchor-capacity") {
             status = OptionValue(command, args, k, capacity);
+            limits = true;
             (a == "--moment-capacity"    ? options.momentCapacity
              : a == "--max-displacement" ? options.maxDisplacement
                                          : options.anchorCapacity) = capacity;
@@ -217,6 +279,19 @@ int RunReliability(Args args) {
         if (status != ExitOk) return status;
     }
     if (file.empty()) return UsageError(command, "no datafile");
+    if (!design && (!options.lengths.empty() || !csv.empty() || !chart.empty()))
+        return UsageError(command, "--lengths, --csv and --chart go with --design-length");
+    if (subset && (!design || sharded || !csv.empty()))
+        return UsageError(command, "--subset goes with --design-length, without --shard or --csv");
+    if (design && limits)
+        return UsageError(command,
+                          "--design-length finds the shortest wall that stands: it takes no capacity");
+    if (design && !(beta <= 8.0))
+        return UsageError(command, "--beta is a reliability index above 0 and at most 8");
+    if (!chart.empty() && !chart.ends_with(".pdf") && !chart.ends_with(".svg"))
+        return UsageError(command, "--chart writes a .pdf or an .svg file");
+    if (!chart.empty() && WriteBetaChart == nullptr) return HandToToolkit("reliability", args);
+    if (design) options.designBeta = beta;
     if (options.samples <= 0) return UsageError(command, "--samples N is needed");
     if (options.samples > std::numeric_limits<int>::max())
         return UsageError(command, "--samples is too large");
@@ -232,9 +307,20 @@ int RunReliability(Args args) {
         status != ExitOk)
         return status;
     options.problem = std::string(problem->General.ProblemName.view());
-    const study::ReliabilityCounts counts = study::RunReliability(*problem, options);
+    options.digest = study::ProblemDigest(*problem);
+    if (subset) {
+        const study::SubsetResult result = study::RunSubsetSimulation(*problem, options);
+        std::cout << study::SubsetReport(options, result);
+        return chart.empty() ? ExitOk : WriteChartOrComplain(chart, *problem, options, {}, &result);
+    }
+    const study::ReliabilityCounts counts =
+        design ? study::RunDesignLength(*problem, options) : study::RunReliability(*problem, options);
     std::cout << (sharded ? study::ShardText(options, counts) : study::ReliabilityReport(options, counts));
-    return ExitOk;
+    if (!csv.empty())
+        if (const int status = WriteOrComplain(csv, study::DesignLengthCsv(options, counts));
+            status != ExitOk)
+            return status;
+    return chart.empty() ? ExitOk : WriteChartOrComplain(chart, *problem, options, counts, nullptr);
 }
 
 int RunReliabilityMerge(Args args) {
@@ -242,13 +328,17 @@ int RunReliabilityMerge(Args args) {
     if (args.empty()) return UsageError(command, "no shard files");
     std::vector<study::ShardRead> shards;
     for (const std::string& path : args) {
-        // A shard is some twenty short lines; far more is no shard.
-        const FileRead file = ReadFileBounded(path, 64 * 1024);
+        // A shard holds a line per distinct rounded figure: at four
+        // significant digits a few thousand a decade, some megabytes for the
+        // largest study. A bound far above that only keeps a wrong file (a
+        // device, a disk image) from filling the memory.
+        const FileRead file = ReadFileBounded(path, study::MaxShardBytes);
         if (!file.ok) {
             std::cerr << "qvrtool: " << file.message << "\n";
             return ExitRefused;
         }
         shards.push_back(study::ReadShardText(file.bytes));
+        shards.back().source = path;
         if (!shards.back().ok) {
             std::cerr << "qvrtool: " << path << ": " << shards.back().message << "\n";
             return ExitRefused;

@@ -10,5 +10,6 @@ int RunPrint(Args args) {
     return HandToToolkit("print", args);
 }
 const ChartWriter WriteTornadoChart = nullptr;
+const BetaChartWriter WriteBetaChart = nullptr;
 
 }  // namespace qvr::tool

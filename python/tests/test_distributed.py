@@ -30,3 +30,21 @@ def test_shards_and_cases_on_worker_processes_give_the_figures_of_one_process(tm
     # The map: 4 lengths of 9 to 12 m for each of 3 values of Kp; the datafile's own wall as Ex2 computes it.
     rows = single.splitlines()[-12:]
     assert "  12.000  3.540          115.982                     55.139" in rows
+
+
+SUBSET = SOURCE / "examples" / "python" / "subset_dask.py"
+
+
+def test_subset_simulation_on_worker_processes_gives_the_report_of_one_process(tmp_path):
+    pytest.importorskip("distributed", reason="Dask's distributed scheduler: apt-get install python3-distributed")
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(qvr2000.__file__))
+
+    def run(*args):
+        return subprocess.run([sys.executable, SUBSET, "--samples", "60", "--beta", "2", *args], cwd=tmp_path,
+                              check=True, capture_output=True, text=True, env=env, timeout=120)
+
+    single = run("--single-process").stdout
+    distributed = run("--workers", "3", "--task-size", "7")
+    assert "level 1: " in distributed.stderr  # progress as the tasks come back
+    assert distributed.stdout == single
+    assert "subset simulation: p0 0.1, " in single and "target beta 2.000 (Pf 0.0228): " in single

@@ -49,6 +49,13 @@ def test_reliability_gives_the_report_of_qvrtool_and_shards_merge_into_it(exampl
                                 "--cov", "Kp=0.1", "--cov", "Ka:2=0.05", "--moment-capacity", 70)
     shards = [p.reliability(**run, shard=(k, 3)).shard_text() for k in (1, 2, 3)]
     assert qvr2000.merge_reliability(shards).report == whole.report
+    # The same file edited between the shards is another problem of the same name, and refused.
+    edited = p.copy()
+    edited.general.length = p.general.length + 0.5
+    other = edited.reliability(**run, shard=(3, 3)).shard_text()
+    refused = r"shard 3/3 is of the problem \"Test 3: anchored wall in dry sand\" \(digest [0-9a-f]{16}\), "
+    with pytest.raises(ValueError, match=refused + r"shard 1/3 of .*shards of two problems do not merge"):
+        qvr2000.merge_reliability(shards[:2] + [other])
     stands = whole.limit_states[0]
     assert stands["name"] == "does not stand" and stands["ci"][0] <= stands["pf"] <= stands["ci"][1]
     with pytest.raises(ValueError, match="the problem has only 3 layers"):
@@ -189,3 +196,43 @@ def test_reprs_and_tables_for_pandas_or_plain_lists(examples, monkeypatch):
     plain = rel.to_dataframe()
     assert isinstance(plain, list) and plain[0]["name"] == "does not stand"
     assert plain[0]["failures"] == rel.limit_states[0]["failures"]
+
+
+def test_design_length_gives_the_report_of_qvrtool_and_a_table_per_length(examples, qvrtool):
+    p = qvr2000.Problem.open(examples / "Test3.qvr")
+    run = dict(beta=2.0, samples=12, seed=3, cov={"Kp": 0.1}, lengths=[6.0, 6.5, 7.0])
+    study = p.design_length(**run, threads=2)
+    assert study.report == tool(qvrtool, "reliability", examples / "Test3.qvr", "--design-length", "--beta", 2,
+                                "--samples", 12, "--seed", 3, "--cov", "Kp=0.1", "--lengths", "6,6.5,7")
+    shards = [p.design_length(**run, shard=(k, 2)).shard_text() for k in (1, 2)]
+    merged = qvr2000.merge_reliability(shards)
+    assert isinstance(merged, qvr2000.DesignLength) and merged.report == study.report
+    rows = study.to_dataframe()
+    rows = rows.to_dict("records") if hasattr(rows, "to_dict") else rows
+    assert [r["length"] for r in rows] == [6.0, 6.5, 7.0]
+    # Pf falls with the length; the row at a length is at().
+    assert rows[0]["pf"] >= rows[1]["pf"] >= rows[2]["pf"]
+    assert study.at(6.5) == rows[1]
+    length, low, high = study.length
+    assert length is None or low <= length
+    with pytest.raises(ValueError, match="beta is a reliability index"):
+        p.design_length(beta=-1, samples=2, cov={"Kp": 0.1})
+
+
+def test_subset_simulation_level_by_level_from_tasks_is_the_run_of_one_process(examples, qvrtool):
+    p = qvr2000.Problem.open(examples / "Test3.qvr")
+    settings = dict(beta=1.5, samples=10, seed=5, cov={"Kp": 0.1, "Ka:2": 0.05}, lengths=[6.0, 6.5])
+    whole = p.design_length(subset=True, **settings, threads=2)
+    assert whole.report == tool(qvrtool, "reliability", examples / "Test3.qvr", "--design-length", "--subset",
+                                "--beta", 1.5, "--samples", 10, "--seed", 5, "--cov", "Kp=0.1",
+                                "--cov", "Ka:2=0.05", "--lengths", "6,6.5")
+    # Tasks of any size, computed in any order, added in the order of the tasks.
+    simulation = p.subset_simulation(**settings, threads=1)
+    while not simulation.done:
+        tasks = simulation.tasks(size=3)
+        results = {k: qvr2000.run_subset_task(p, simulation.settings, tasks[k]) for k in reversed(range(len(tasks)))}
+        simulation.add([results[k] for k in range(len(tasks))])
+    assert simulation.report == whole.report and simulation.length == whole.length
+    assert simulation.analyses == whole.analyses > 0 and len(simulation.levels) == len(whole.levels) >= 1
+    with pytest.raises(ValueError, match="every task of the level"):
+        p.subset_simulation(**settings).add([])

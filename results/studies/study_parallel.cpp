@@ -41,25 +41,26 @@ int TaskArena::Threads() const {
     return arena_->threads;
 }
 
-bool TaskArena::Run(int count, Progress* progress, const std::function<void(Workspace&, int)>& analyse) {
+bool TaskArena::RunSlotted(int count, Progress* progress,
+                           const std::function<void(Workspace&, int, int)>& analyse) {
     const int workers = std::clamp(arena_->threads, 1, std::max(1, count));
     while (static_cast<int>(arena_->workspaces.size()) < workers)
         arena_->workspaces.push_back(std::make_unique<Workspace>());
     std::atomic<int> next{0};
     std::atomic<bool> skipped{false};
-    auto work = [&](Workspace& workspace) {
+    auto work = [&](Workspace& workspace, int slot) {
         for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
             if (progress != nullptr && progress->cancel.load(std::memory_order_relaxed)) {
                 skipped = true;
                 return;
             }
-            analyse(workspace, k);
+            analyse(workspace, slot, k);
             if (progress != nullptr) progress->done.fetch_add(1, std::memory_order_relaxed);
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < workers; ++t) pool.emplace_back(work, std::ref(*arena_->workspaces[t]));
-    work(*arena_->workspaces[0]);
+    for (int t = 1; t < workers; ++t) pool.emplace_back(work, std::ref(*arena_->workspaces[t]), t);
+    work(*arena_->workspaces[0], 0);
     for (std::thread& t : pool) t.join();
     return !skipped;
 }
@@ -78,17 +79,20 @@ int TaskArena::Threads() const {
     return arena_->arena.max_concurrency();
 }
 
-bool TaskArena::Run(int count, Progress* progress, const std::function<void(Workspace&, int)>& analyse) {
+bool TaskArena::RunSlotted(int count, Progress* progress,
+                           const std::function<void(Workspace&, int, int)>& analyse) {
     std::atomic<bool> skipped{false};
     arena_->arena.execute([&] {
         tbb::parallel_for(tbb::blocked_range<int>(0, count, 1), [&](const tbb::blocked_range<int>& range) {
             Workspace& workspace = arena_->workspaces.local();
+            // The thread's index within this arena: 0 <= slot < max_concurrency.
+            const int slot = tbb::this_task_arena::current_thread_index();
             for (int k = range.begin(); k != range.end(); ++k) {
                 if (progress != nullptr && progress->cancel.load(std::memory_order_relaxed)) {
                     skipped = true;
                     return;
                 }
-                analyse(workspace, k);
+                analyse(workspace, slot, k);
                 if (progress != nullptr) progress->done.fetch_add(1, std::memory_order_relaxed);
             }
         });
@@ -96,6 +100,10 @@ bool TaskArena::Run(int count, Progress* progress, const std::function<void(Work
     return !skipped;
 }
 #endif
+
+bool TaskArena::Run(int count, Progress* progress, const std::function<void(Workspace&, int)>& analyse) {
+    return RunSlotted(count, progress, [&](Workspace& workspace, int, int k) { analyse(workspace, k); });
+}
 
 bool RunAnalyses(int count, int threads, Progress* progress,
                  const std::function<void(Workspace&, int)>& analyse) {

@@ -34,6 +34,13 @@ public:
     // are done; false when cancelled before every k was analysed.
     [[nodiscard]] bool Run(int count, Progress* progress,
                            const std::function<void(Workspace&, int)>& analyse);
+    // The same, telling analyse(workspace, slot, k) which of the Threads()
+    // threads runs it (0 <= slot < Threads()), so that each thread can add
+    // to counts of its own and the counts are summed once all are done: no
+    // lock between the threads, and integer sums that do not depend on
+    // which thread took which k.
+    [[nodiscard]] bool RunSlotted(int count, Progress* progress,
+                                  const std::function<void(Workspace&, int, int)>& analyse);
 
 private:
     struct Arena;

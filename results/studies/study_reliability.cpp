@@ -1,13 +1,14 @@
 // The reliability study, its report and its shard files.
 #include "results/studies/study_reliability.h"
 
+#include "model/datafile.h"
 #include "model/numbers.h"
+#include "results/studies/study_design_length.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <sstream>
 
 namespace qvr::study {
@@ -35,15 +36,17 @@ template <class Integer> bool ReadInteger(std::string_view text, Integer& value)
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// A probability as the report prints it: four decimals, or below 10^-3 in
-// scientific notation with four significant digits ("1.498e-05").
-std::string Probability(double p) {
+}  // namespace
+
+std::string ProbabilityText(double p) {
     if (p == 0.0) return "0";
     if (p >= 1e-3) return Fixed(p, 0, 4);
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, p, std::chars_format::scientific, 3).ptr;
     return std::string(buffer, end);
 }
+
+namespace {
 
 // A figure with four significant digits, in the C locale.
 std::string FourDigits(double value) {
@@ -97,13 +100,13 @@ void AddCounts(ReliabilityCounts& sum, const ReliabilityCounts& part) {
     SortFigures(sum.figures);
 }
 
-std::string Beta(double beta) {
+}  // namespace
+
+std::string BetaText(double beta) {
     if (std::isinf(beta)) return beta > 0 ? "inf" : "-inf";
     const std::string text = Fixed(beta, 0, 3);
     return text == "-0.000" ? "0.000" : text;  // -Phi^-1(0.5) is -0
 }
-
-}  // namespace
 
 bool LimitStateStudied(const ReliabilityOptions& options, LimitState state) {
     switch (state) {
@@ -147,13 +150,54 @@ unsigned FailedLimitStates(const ReliabilityOptions& options, const Outcome& out
     return failed;
 }
 
+std::string ProblemDigest(const ProblemData& problem) {
+    const std::uint64_t hash = ShardChecksum(WriteProblemText(problem));
+    std::string hex(16, '0');
+    for (int k = 0; k < 16; ++k)
+        hex[static_cast<std::size_t>(k)] = "0123456789abcdef"[(hash >> (60 - 4 * k)) & 15];
+    return hex;
+}
+
 Distribution DistributionOf(const ReliabilityOptions& options, const Variation& variation) {
     return variation.distribution.value_or(options.distribution);
 }
 
+namespace {
+
+// A lognormal factor exp(mu + sigma z), sigma^2 = ln(1 + V^2), mu = -sigma^2/2:
+// beyond V of about 1e154 sigma^2 is no longer finite (every factor would be
+// NaN), and long before that nearly every factor is practically zero (at V =
+// 1e153 the median factor is 1e-153). A factor below MinLognormalFactor of
+// its mean takes the parameter away as surely as a zero, so more than
+// MaxTruncatedShare of the draws below it is refused, as a normal factor at or
+// below zero is.
+constexpr double MinLognormalFactor = 1e-6;
+
+std::optional<std::string> RefusedLognormal(const Variation& v) {
+    const double sigma2 = std::log1p(v.cov * v.cov);
+    const double sigma = std::sqrt(sigma2);
+    const std::string name = Concat(ParameterName(v.parameter), " = ", Exact(v.cov));
+    if (!std::isfinite(sigma2) || !std::isfinite(-0.5 * sigma2))
+        return Concat(name, ": the lognormal distribution of this coefficient of variation has no finite "
+                            "parameters (sigma^2 = ln(1 + V^2) overflows)");
+    if (!(sigma > 0)) return std::nullopt;
+    const double share = NormalCdf((std::log(MinLognormalFactor) + 0.5 * sigma2) / sigma);
+    if (share > MaxTruncatedShare)
+        return Concat(name,
+                      ": a lognormal factor of this coefficient of variation is below 1e-6 of its mean in ",
+                      Fixed(100.0 * share, 0, 2), " % of the samples (at most 1 % may be)");
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> RefusedVariation(const ReliabilityOptions& options) {
     for (const Variation& v : options.variations) {
-        if (IsShift(v.parameter) || DistributionOf(options, v) != Distribution::Normal) continue;
+        if (IsShift(v.parameter)) continue;
+        if (DistributionOf(options, v) == Distribution::Lognormal) {
+            if (const auto refused = RefusedLognormal(v)) return refused;
+            continue;
+        }
         const double share = NormalTruncatedShare(v.cov);
         if (share > MaxTruncatedShare)
             return Concat(ParameterName(v.parameter), " = ", Exact(v.cov),
@@ -212,6 +256,18 @@ double Percentile(const FigureCounts& figure, double percent) {
     return figure.counts.rbegin()->first;
 }
 
+std::span<const Factor> DrawShardSample(const ReliabilityOptions& options, std::int64_t n,
+                                        std::span<Factor, MaxVariations> factors,
+                                        std::vector<std::int64_t>& truncated) {
+    const std::size_t variations = std::min(options.variations.size(), MaxVariations);
+    bool redrawn[MaxVariations];
+    const std::int64_t sample = options.shard - 1 + n * options.shards;
+    SampleFactors(options, sample, factors.first(variations), std::span(redrawn, variations));
+    for (std::size_t k = 0; k < variations; ++k)
+        if (redrawn[k]) ++truncated[k];
+    return factors.first(variations);
+}
+
 std::int64_t ShardSamples(const ReliabilityOptions& options) {
     const std::int64_t first = options.shard - 1;
     if (options.samples <= first) return 0;
@@ -221,41 +277,32 @@ std::int64_t ShardSamples(const ReliabilityOptions& options) {
 ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOptions& options,
                                  Progress* progress) {
     const std::int64_t count = ShardSamples(options);
-    // One byte per sample: its failed limit states, summed once every sample
-    // is in, so the counts do not depend on which thread finished first.
-    std::vector<unsigned char> failed(static_cast<std::size_t>(count), 0);
     const std::size_t variations = std::min(options.variations.size(), MaxVariations);
-    // Integer sums, whose order does not matter: the same in any thread count.
-    std::vector<std::atomic<std::int64_t>> truncated(variations);
-    ReliabilityCounts counts;
-    std::mutex figuresMutex;
+    // Each thread counts into a slot of its own, summed once every sample is
+    // in: integer sums, whose order does not matter, so the counts are the
+    // same on any number of threads, and the memory is that of the counts
+    // (a few per distinct rounded figure), whatever the number of samples.
+    TaskArena arena(options.threads);
+    std::vector<ReliabilityCounts> slots(static_cast<std::size_t>(std::max(1, arena.Threads())));
+    for (ReliabilityCounts& slot : slots) slot.truncated.assign(variations, 0);
     const bool finished =
-        RunAnalyses(static_cast<int>(count), options.threads, progress, [&](Workspace& workspace, int n) {
-            Factor factors[MaxVariations];
-            bool redrawn[MaxVariations];
-            const std::int64_t sample = options.shard - 1 + static_cast<std::int64_t>(n) * options.shards;
-            SampleFactors(options, sample, std::span(factors, variations), std::span(redrawn, variations));
-            for (std::size_t k = 0; k < variations; ++k)
-                if (redrawn[k]) truncated[k].fetch_add(1, std::memory_order_relaxed);
-            const Outcome outcome = workspace.Analyse(problem, std::span(factors, variations));
-            failed[static_cast<std::size_t>(n)] =
-                static_cast<unsigned char>(FailedLimitStates(options, outcome));
-            if (outcome.stands) {
-                const std::lock_guard lock(figuresMutex);
-                CountFigures(outcome, problem.General.NL, counts.figures);
-            }
+        arena.RunSlotted(static_cast<int>(count), progress, [&](Workspace& workspace, int slot, int n) {
+            ReliabilityCounts& counts = slots[static_cast<std::size_t>(slot)];
+            Factor room[MaxVariations];
+            const auto factors = DrawShardSample(options, n, room, counts.truncated);
+            const Outcome outcome = workspace.Analyse(problem, factors);
+            const unsigned bits = FailedLimitStates(options, outcome);
+            for (int s = 0; s < LimitStateCount; ++s)
+                if ((bits >> s) & 1u) ++counts.failures[s];
+            ++counts.analysed;
+            if (outcome.stands) CountFigures(outcome, problem.General.NL, counts.figures);
         });
+    ReliabilityCounts counts;
     counts.cancelled = !finished;
-    if (!finished) {
-        counts.figures.clear();
-        return counts;
-    }
+    if (!finished) return counts;
+    counts.truncated.assign(variations, 0);
+    for (const ReliabilityCounts& slot : slots) AddCounts(counts, slot);
     SortFigures(counts.figures);
-    for (const auto& t : truncated) counts.truncated.push_back(t.load());
-    counts.analysed = count;
-    for (const unsigned char bits : failed)
-        for (int s = 0; s < LimitStateCount; ++s)
-            if ((bits >> s) & 1u) ++counts.failures[s];
     return counts;
 }
 
@@ -263,7 +310,7 @@ FailureEstimate EstimateFailure(const ReliabilityCounts& counts, LimitState stat
     FailureEstimate e;
     const std::int64_t failures = counts.failures[state];
     if (counts.analysed > 0) e.pf = static_cast<double>(failures) / static_cast<double>(counts.analysed);
-    e.interval = WilsonInterval(failures, counts.analysed);
+    e.interval = ClopperPearsonInterval(failures, counts.analysed);
     e.beta = ReliabilityIndex(e.pf);
     return e;
 }
@@ -302,14 +349,14 @@ std::string LimitStateLine(const ReliabilityOptions& options, const ReliabilityC
     const FailureEstimate e = EstimateFailure(counts, state);
     std::string line =
         Concat("limit state: ", LimitStateName(options, state), "  failures: ", Int(failures, 0), " of ",
-               Int(counts.analysed, 0), "  Pf = ", Probability(e.pf));
+               Int(counts.analysed, 0), "  Pf = ", ProbabilityText(e.pf));
     if (failures == 0 && counts.analysed > 0) {
         const double bound = UpperBoundNoFailure(counts.analysed);
-        return Concat(line, " (one-sided 95 % upper bound ", Probability(bound), ")  beta > ",
-                      Beta(ReliabilityIndex(bound)), "\n");
+        return Concat(line, " (one-sided 95 % upper bound ", ProbabilityText(bound), ")  beta > ",
+                      BetaText(ReliabilityIndex(bound)), "\n");
     }
-    return Concat(line, " (95 % CI ", Probability(e.interval.low), "..", Probability(e.interval.high),
-                  ")  beta = ", Beta(e.beta), "\n");
+    return Concat(line, " (95 % Clopper-Pearson CI ", ProbabilityText(e.interval.low), "..",
+                  ProbabilityText(e.interval.high), ")  beta = ", BetaText(e.beta), "\n");
 }
 
 std::string PercentileLines(const ReliabilityCounts& counts) {
@@ -328,11 +375,16 @@ std::string PercentileLines(const ReliabilityCounts& counts) {
 
 }  // namespace
 
-std::string ReliabilityReport(const ReliabilityOptions& options, const ReliabilityCounts& counts) {
+std::string ReliabilityHeader(const ReliabilityOptions& options, const ReliabilityCounts& counts) {
     std::string out = Concat("samples: ", Int(counts.analysed, 0), "  seed: ", std::to_string(options.seed),
                              "  distribution: ", DistributionName(options.distribution), "\n");
     out += VariedLine(options);
-    out += TruncationLine(options, counts);
+    return out + TruncationLine(options, counts);
+}
+
+std::string ReliabilityReport(const ReliabilityOptions& options, const ReliabilityCounts& counts) {
+    if (options.designBeta) return DesignLengthReport(options, counts);
+    std::string out = ReliabilityHeader(options, counts);
     for (int s = 0; s < LimitStateCount; ++s) {
         const auto state = static_cast<LimitState>(s);
         if (LimitStateStudied(options, state)) out += LimitStateLine(options, counts, state);
@@ -383,6 +435,7 @@ bool ReadFigureLine(const std::string& key, const std::string& value, Reliabilit
 std::string ShardText(const ReliabilityOptions& options, const ReliabilityCounts& counts) {
     std::string out = Concat(ShardHeader, "\n");
     out += Concat("problem ", options.problem, "\n");
+    if (!options.digest.empty()) out += Concat("problem-digest ", options.digest, "\n");
     out += Concat("samples ", std::to_string(options.samples), "\n");
     out += Concat("seed ", std::to_string(options.seed), "\n");
     out += Concat("distribution ", DistributionName(options.distribution), "\n");
@@ -392,6 +445,12 @@ std::string ShardText(const ReliabilityOptions& options, const ReliabilityCounts
     if (options.momentCapacity) out += Concat("moment-capacity ", Exact(*options.momentCapacity), "\n");
     if (options.maxDisplacement) out += Concat("max-displacement ", Exact(*options.maxDisplacement), "\n");
     if (options.anchorCapacity) out += Concat("anchor-capacity ", Exact(*options.anchorCapacity), "\n");
+    if (options.designBeta) out += Concat("design-length ", Exact(*options.designBeta), "\n");
+    if (!options.lengths.empty()) {
+        out += "lengths";
+        for (const double length : options.lengths) out += Concat(" ", Exact(length));
+        out += "\n";
+    }
     out += Concat("shard ", std::to_string(options.shard), "/", std::to_string(options.shards), "\n");
     out += Concat("analysed ", std::to_string(counts.analysed), "\n");
     for (int s = 0; s < LimitStateCount; ++s)
@@ -433,6 +492,9 @@ bool ReadShardField(const std::string& key, const std::string& value, ShardRead&
     bool good = true;
     if (key == "problem") {
         o.problem = value;
+    } else if (key == "problem-digest") {
+        o.digest = value;
+        good = value.size() == 16 && value.find_first_not_of("0123456789abcdef") == std::string::npos;
     } else if (key == "samples") {
         good = ReadInteger(value, o.samples) && o.samples > 0;
     } else if (key == "seed") {
@@ -461,6 +523,16 @@ bool ReadShardField(const std::string& key, const std::string& value, ShardRead&
         good = capacity(o.maxDisplacement);
     } else if (key == "anchor-capacity") {
         good = capacity(o.anchorCapacity);
+    } else if (key == "design-length") {
+        good = capacity(o.designBeta);
+    } else if (key == "lengths") {
+        std::istringstream fields(value);
+        std::string field;
+        while (good && fields >> field) {
+            good = ReadExact(field, real) && real > 0;
+            o.lengths.push_back(real);
+        }
+        good = good && !o.lengths.empty();
     } else if (key == "shard") {
         const std::size_t slash = value.find('/');
         good = slash != std::string::npos && ReadInteger(value.substr(0, slash), o.shard) &&
@@ -544,6 +616,7 @@ ShardRead ReadShardText(std::string_view text) {
         seen.emplace(which, number);
         const bool good = ReadShardField(key, value, read);
         if (!good) return refuse(Concat("cannot read the line \"", line, "\""));
+        if (seen.count("shard") == 0) read.optionLines.push_back(line);
         lines += line + "\n";
     }
     if (number == 0) return refuse("the file is empty, not a reliability shard");
@@ -566,6 +639,43 @@ ShardRead ReadShardText(std::string_view text) {
     return read;
 }
 
+namespace {
+
+std::string SourceOf(const ShardRead& s) {
+    return s.source.empty() ? Concat("shard ", Int(s.options.shard, 0), "/", Int(s.options.shards, 0))
+                            : s.source;
+}
+
+std::string ProblemOf(const ShardRead& s) {
+    return Concat("\"", s.options.problem, "\" (digest ",
+                  s.options.digest.empty() ? "none" : s.options.digest, ")");
+}
+
+// Why shard s cannot merge with first, or nothing.
+std::optional<std::string> Mismatch(const ShardRead& first, const ShardRead& s) {
+    if (s.options.digest != first.options.digest || s.options.problem != first.options.problem)
+        return Concat(SourceOf(s), " is of the problem ", ProblemOf(s), ", ", SourceOf(first), " of ",
+                      ProblemOf(first), ": shards of two problems do not merge");
+    const std::size_t n = std::max(s.optionLines.size(), first.optionLines.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string a = k < first.optionLines.size() ? first.optionLines[k] : std::string("nothing");
+        const std::string b = k < s.optionLines.size() ? s.optionLines[k] : std::string("nothing");
+        if (a != b)
+            return Concat(SourceOf(s), " has \"", b, "\" where ", SourceOf(first), " has \"", a,
+                          "\": the shards belong to different studies");
+    }
+    ReliabilityOptions a = first.options, b = s.options;
+    a.shard = b.shard = 1;
+    a.threads = b.threads;
+    if (!(a == b)) return Concat(SourceOf(s), " and ", SourceOf(first), " belong to different studies");
+    if (s.options.shards != first.options.shards)
+        return Concat(SourceOf(s), " is one of ", Int(s.options.shards, 0), " shards, ", SourceOf(first),
+                      " one of ", Int(first.options.shards, 0));
+    return std::nullopt;
+}
+
+}  // namespace
+
 ShardRead MergeShards(const std::vector<ShardRead>& shards) {
     ShardRead merged;
     if (shards.empty()) {
@@ -576,12 +686,8 @@ ShardRead MergeShards(const std::vector<ShardRead>& shards) {
     common.shard = 1;
     std::vector<bool> seen(static_cast<std::size_t>(common.shards), false);
     for (const ShardRead& s : shards) {
-        ReliabilityOptions o = s.options;
-        o.shard = 1;
-        o.threads = common.threads;
-        if (!(o == common)) {
-            merged.message =
-                "the shards belong to different studies (problem, samples, seed or options differ)";
+        if (const auto why = Mismatch(shards.front(), s)) {
+            merged.message = *why;
             return merged;
         }
         if (seen[static_cast<std::size_t>(s.options.shard - 1)]) {
@@ -599,6 +705,7 @@ ShardRead MergeShards(const std::vector<ShardRead>& shards) {
     }
     merged.options = common;
     merged.options.shards = 1;
+    merged.optionLines = shards.front().optionLines;
     merged.ok = true;
     return merged;
 }

@@ -37,7 +37,11 @@ enum LimitState : int { DoesNotStand, MomentAbove, DisplacementAbove, AnchorForc
 inline constexpr std::size_t MaxVariations = 256;
 
 struct ReliabilityOptions {
-    std::string problem;       // the problem's name, so shards of two problems do not merge
+    std::string problem;  // the problem's name, as the report names it
+    // ProblemDigest of the problem studied, so that shards of two problems
+    // (two files of one name, or one file edited between the shards) do not
+    // merge; empty in a shard written before shards carried it.
+    std::string digest;
     std::int64_t samples = 0;  // N, of the whole study (every shard together)
     std::uint64_t seed = 1;
     std::vector<Variation> variations;  // draw k of a sample goes to variations[k]; at most MaxVariations
@@ -46,10 +50,20 @@ struct ReliabilityOptions {
     std::optional<double> maxDisplacement;  // m
     std::optional<double> anchorCapacity;   // kN/m
     int threads = 0;                        // 0: every core; the figures do not depend on it
-    int shard = 1;                          // K of K/M: this run takes the samples i = K-1, K-1+M, ...
-    int shards = 1;                         // M
+    // The shortest wall for a target reliability (study_design_length.h):
+    // each sample's own shortest wall instead of the limit states, and the
+    // target beta and the lengths of the table of its report.
+    std::optional<double> designBeta;
+    std::vector<double> lengths;  // m; empty: DefaultLengths
+    int shard = 1;                // K of K/M: this run takes the samples i = K-1, K-1+M, ...
+    int shards = 1;               // M
     friend bool operator==(const ReliabilityOptions&, const ReliabilityOptions&) = default;
 };
+
+// The FNV-1a checksum (16 hexadecimal digits) of the whole problem as its
+// datafile holds it (WriteProblemText: every section, the design data
+// included), so that two problems differing in any figure differ in it.
+[[nodiscard]] std::string ProblemDigest(const ProblemData& problem);
 
 // The distribution a variation's factor is drawn from.
 [[nodiscard]] Distribution DistributionOf(const ReliabilityOptions& options, const Variation& variation);
@@ -91,7 +105,8 @@ struct ReliabilityCounts {
 // the smallest value that at least percent % of the samples do not exceed.
 [[nodiscard]] double Percentile(const FigureCounts& figure, double percent);
 // What the counts say of one limit state: the probability of failure
-// Pf = failures / analysed (0 before any sample), its 95 % Wilson interval
+// Pf = failures / analysed (0 before any sample), its exact 95 %
+// (Clopper-Pearson) interval
 // and the reliability index beta = -Phi^-1(Pf).
 struct FailureEstimate {
     double pf = 0;
@@ -113,6 +128,13 @@ struct FailureEstimate {
 void SampleFactors(const ReliabilityOptions& options, std::int64_t sample, std::span<Factor> factors,
                    std::span<bool> truncated = {});
 
+// The factors of the n-th sample of the shard of options into factors (room
+// for MaxVariations), each redraw of variation k added to truncated[k]; the
+// factors drawn, one per variation (at most MaxVariations).
+std::span<const Factor> DrawShardSample(const ReliabilityOptions& options, std::int64_t n,
+                                        std::span<Factor, MaxVariations> factors,
+                                        std::vector<std::int64_t>& truncated);
+
 // How many samples of the study fall in the shard of options.
 [[nodiscard]] std::int64_t ShardSamples(const ReliabilityOptions& options);
 
@@ -122,13 +144,22 @@ void SampleFactors(const ReliabilityOptions& options, std::int64_t sample, std::
                                                Progress* progress = nullptr);
 
 // One line per studied limit state:
-//   "limit state: <name>  failures: <f> of <n>  Pf = <p> (95 % CI <a>..<b>)  beta = <beta>"
+//   "limit state: <name>  failures: <f> of <n>  Pf = <p> (95 % Clopper-Pearson CI <a>..<b>)  beta = <beta>"
 // after a line with the samples and the seed and one with the share of
 // truncated draws of each normal variation. Pf below 10^-3 is written in
 // scientific notation; with no failure the line gives the one-sided 95 %
 // upper bound and beta at that bound ("beta > b"). Then the percentiles
 // 5/50/95 of |M|, |w| and each anchor force over the walls that stand.
+// With designBeta set, DesignLengthReport instead.
 [[nodiscard]] std::string ReliabilityReport(const ReliabilityOptions& options,
+                                            const ReliabilityCounts& counts);
+// A probability as the reports print it: four decimals, or below 10^-3
+// four significant digits in scientific notation ("1.498e-05"); "0".
+[[nodiscard]] std::string ProbabilityText(double p);
+// A reliability index with three decimals, "inf" and "-inf" where Pf is 0 or 1.
+[[nodiscard]] std::string BetaText(double beta);
+// Its first lines: the samples, the seed and the varied parameters with their redraws.
+[[nodiscard]] std::string ReliabilityHeader(const ReliabilityOptions& options,
                                             const ReliabilityCounts& counts);
 
 // The partial result of a shard as text: the options that decide the
@@ -147,12 +178,24 @@ void SampleFactors(const ReliabilityOptions& options, std::int64_t sample, std::
 struct ShardRead {
     bool ok = false;
     std::string message;
+    // Where the shard came from (its file), for the messages of MergeShards;
+    // "shard K/M" when empty.
+    std::string source;
+    // The lines of the options, in the order they were written, so that a
+    // merge can name the option in which two shards differ.
+    std::vector<std::string> optionLines;
     ReliabilityOptions options;
     ReliabilityCounts counts;
 };
 [[nodiscard]] ShardRead ReadShardText(std::string_view text);
-// Sums the shards of one study: they must agree in every option but the
-// shard number, and shards 1..M must each be there exactly once. The result
+// The largest shard file read: a line per distinct rounded figure (four
+// significant digits, some 9000 values a decade) keeps a real shard to
+// megabytes; a gibibyte is no shard.
+inline constexpr std::size_t MaxShardBytes = std::size_t{1} << 30;
+// Sums the shards of one study: they must be of one problem (its digest)
+// and agree in every option but the shard number, and shards 1..M must each
+// be there exactly once. A mix is refused with a message naming both
+// shards and what differs between them. The result
 // has shard 1/1, so its report is the one of a single run.
 [[nodiscard]] ShardRead MergeShards(const std::vector<ShardRead>& shards);
 

@@ -1,5 +1,7 @@
-// The normal distribution, Wilson's interval and the random numbers of the samples.
+// The normal distribution, Wilson's and the exact binomial interval and the random numbers of the samples.
 #include "results/studies/study_statistics.h"
+
+#include <boost/math/special_functions/beta.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,17 @@ Interval WilsonInterval(std::int64_t failures, std::int64_t samples, double z) {
     const double low = failures == 0 ? 0.0 : (centre - half) / scale;
     const double high = failures == samples ? 1.0 : (centre + half) / scale;
     return {low, high};
+}
+
+Interval ClopperPearsonInterval(std::int64_t failures, std::int64_t samples, double confidence) {
+    if (samples <= 0 || failures < 0 || failures > samples) return {0.0, 1.0};
+    const double alpha = 1.0 - confidence;
+    const double f = static_cast<double>(failures);
+    const double n = static_cast<double>(samples);
+    Interval interval{0.0, 1.0};
+    if (failures > 0) interval.low = boost::math::ibeta_inv(f, n - f + 1.0, alpha / 2.0);
+    if (failures < samples) interval.high = boost::math::ibeta_inv(f + 1.0, n - f, 1.0 - alpha / 2.0);
+    return interval;
 }
 
 double UpperBoundNoFailure(std::int64_t samples) {

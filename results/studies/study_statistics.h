@@ -27,6 +27,17 @@ struct Interval {
 // a point when no sample (or every sample) fails. 0..1 for no samples.
 [[nodiscard]] Interval WilsonInterval(std::int64_t failures, std::int64_t samples, double z = Z95);
 
+// The exact (Clopper-Pearson) interval of a probability of which failures
+// out of samples failed: the p at which failures or more (fewer) failures
+// have a chance of (1 - confidence) / 2, from the inverse of the regularised
+// incomplete beta function,
+//   low = I^-1(alpha/2; f, n - f + 1),  high = I^-1(1 - alpha/2; f + 1, n - f),
+// 0 at no failures, 1 when every sample failed. Its coverage is never below
+// the confidence, where Wilson's is optimistic for the few failures of a
+// rare event. 0..1 for no samples.
+[[nodiscard]] Interval ClopperPearsonInterval(std::int64_t failures, std::int64_t samples,
+                                              double confidence = 0.95);
+
 // The exact one-sided 95 % upper bound of a probability of which no sample
 // out of samples failed: the p with (1 - p)^n = 0.05, i.e. 1 - 0.05^(1/n)
 // (the Clopper-Pearson bound; about 3/n). 1 for no samples.

@@ -3,6 +3,7 @@
 
 #include "model/numbers.h"
 #include "platform/recording_canvas.h"
+#include "results/studies/study_design_length.h"
 #include "tests/support/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,54 @@ TEST(TornadoChartFigures, EachFigureHasItsBarsInFallingOrderAndEveryRow) {
     }
     EXPECT_EQ(ChartFigureNamed(result, "|w|")->kind, study::ResponseKind::Displacement);
     EXPECT_FALSE(ChartFigureNamed(result, "F2"));
+}
+
+}  // namespace
+}  // namespace qvr::print
+
+namespace qvr::print {
+namespace {
+
+// The beta chart of 100 shortest walls: 9.0 m (50), 9.5 m (30), 10.0 m
+// (19) and one that never stands; target beta 0.84 (Pf 0.2005), reached at
+// 9.5 m (20 of 100), the interval 9.5..10 m (Clopper-Pearson).
+TEST(BetaChart, DrawsTheTargetAndItsLengthWhereTheAxesPutThem) {
+    study::ReliabilityOptions options;
+    options.designBeta = 0.84;
+    options.lengths = {8.0, 9.0, 10.0, 11.0};
+    study::ReliabilityCounts counts;
+    counts.analysed = 100;
+    counts.failures[study::DoesNotStand] = 1;
+    counts.figures = {{study::ShortestWallFigure, {{9.0, 50}, {9.5, 30}, {10.0, 19}}}};
+    const auto problem = test::ExampleFile("Test3.qvr");
+    ui::RecordingCanvas canvas;
+    DrawBetaChart(canvas, {0, 0, 900, 600, 1.0}, *problem, options, counts);
+    EXPECT_NE(canvas.FindText("100 samples; target beta 0.84: L = 9.500 m (95 % CI 9.500..10.000 m)"),
+              nullptr);
+    // The x of a tick label's centre, and the y of a beta label's middle.
+    auto centre = [&](const std::string& label) {
+        const ui::CanvasCall* call = canvas.FindText(label);
+        EXPECT_NE(call, nullptr) << label;
+        return call == nullptr ? 0 : call->points[0].x + canvas.TextWidth(label) / 2;
+    };
+    auto middle = [&](const std::string& label) {
+        const ui::CanvasCall* call = canvas.FindText(label);
+        EXPECT_NE(call, nullptr) << label;
+        return call == nullptr ? 0 : call->points[0].y + canvas.TextHeight(label) / 2;
+    };
+    int lengthX = -1, targetY = -1;
+    for (const ui::CanvasCall& call : canvas.CallsOf(ui::CanvasOp::LineTo)) {
+        const ui::Point from = call.points[0], to = call.points[1];
+        if (call.pen.color == ui::Color{30, 130, 60} && call.pen.style == ui::PenStyle::Solid &&
+            from.x == to.x)
+            lengthX = from.x;
+        if (call.pen.color == ui::Color{200, 50, 40} && from.y == to.y && targetY < 0)
+            targetY = from.y;  // not the legend's
+    }
+    // 9.5 m halfway between the ticks of 9 and 10 m; beta 0.84 between 0 and 1, nearer 1.
+    EXPECT_NEAR(lengthX, (centre("9.0") + centre("10.0")) / 2, 2);
+    const int zero = middle("0.0"), one = middle("1.0");
+    EXPECT_NEAR(targetY, zero + 0.84 * (one - zero), 2);
 }
 
 }  // namespace

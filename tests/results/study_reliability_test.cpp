@@ -98,18 +98,21 @@ TEST(Reliability, ReportsOneLinePerLimitStateOfTheStudy) {
     EXPECT_EQ(ReliabilityReport(options, counts),
               "samples: 4000  seed: 2026  distribution: normal\n"
               "varied: Kp normal cov 0.1, Ka:2 normal cov 0.05\n"
-              "limit state: does not stand  failures: 2000 of 4000  Pf = 0.5000 (95 % CI 0.4845..0.5155)  "
+              "limit state: does not stand  failures: 2000 of 4000  Pf = 0.5000 (95 % Clopper-Pearson CI "
+              "0.4844..0.5156)  "
               "beta = 0.000\n"
               "limit state: |M| above 64 kNm/m  failures: 0 of 4000  Pf = 0 (one-sided 95 % upper bound "
               "7.487e-04)  beta > 3.175\n"
-              "limit state: anchor force above 40.5 kN/m  failures: 4000 of 4000  Pf = 1.0000 (95 % CI "
-              "0.9990..1.0000)  beta = -inf\n");
+              "limit state: anchor force above 40.5 kN/m  failures: 4000 of 4000  Pf = 1.0000 (95 % "
+              "Clopper-Pearson CI 0.9991..1.0000)  beta = -inf\n");
     // A small probability keeps its digits, and the percentiles of the walls that stand follow.
     counts.failures[MomentAbove] = 3;
     counts.figures = {{"|M|", {{60.0, 1000}, {61.5, 2000}, {63.25, 1000}}}};
     const std::string report = ReliabilityReport(options, counts);
-    EXPECT_NE(report.find("failures: 3 of 4000  Pf = 7.500e-04 (95 % CI 2.551e-04..0.0022)  beta = 3.175"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find(
+            "failures: 3 of 4000  Pf = 7.500e-04 (95 % Clopper-Pearson CI 1.547e-04..0.0022)  beta = 3.175"),
+        std::string::npos)
         << report;
     EXPECT_NE(report.find("percentiles 5/50/95 % of |M| over 4000 walls that stand: 60 / 61.5 / 63.25 kNm/m"),
               std::string::npos)
@@ -146,6 +149,17 @@ TEST(Reliability, ANormalFactorIsNeverAtOrBelowZeroAndTheRedrawsAreCounted) {
     EXPECT_NE(refused->find("lognormal"), std::string::npos) << *refused;
     options.distribution = Distribution::Lognormal;
     EXPECT_FALSE(RefusedVariation(options));
+    // A lognormal factor of a huge coefficient of variation is practically
+    // zero (at 1e153 its median is 1e-153) or not a number at all (beyond
+    // 1e154 sigma^2 = ln(1 + V^2) overflows): refused, while 100 keeps the
+    // share below 1e-6 of the mean at 0.12 %.
+    for (const double cov : {1e153, 1e155, 1e4}) {
+        options.variations[0].cov = cov;
+        EXPECT_TRUE(RefusedVariation(options)) << cov;
+    }
+    options.variations[0].cov = 100;
+    EXPECT_FALSE(RefusedVariation(options));
+    options.variations[0].cov = 0.5;
     // A water level is shifted by a normal distance, never truncated.
     options.variations = {{*ParseParameter("Zw:right"), 3.0}};
     EXPECT_FALSE(RefusedVariation(options));
@@ -256,6 +270,40 @@ TEST(ReliabilityShards, CarryTheOwnDistributionsTheRedrawsAndTheFiguresOfTheWall
     redrawn.replace(redrawn.find("truncated 1 1\n"), 14, "truncated 1 6\n");
     EXPECT_EQ(ReadShardText(SealShardText(redrawn, counts.analysed)).message,
               Concat(after, "a count of redrawn factors is out of range"));
+}
+
+// Two problems of one name (Ex 2 at 12 m and cut to 8.1 m) give shards
+// that look alike but for the digest of the datafile: refused, naming both.
+TEST(ReliabilityShards, OfTwoProblemsOfOneNameAreRefusedNamingBoth) {
+    const auto problem = test::ExampleFile("Ex2.qvr");
+    auto shorter = std::make_unique<ProblemData>(*problem);
+    shorter->Geometry.Z[shorter->General.NL] = 8.1;
+    ASSERT_EQ(ProblemDigest(*problem), ProblemDigest(*test::ExampleFile("Ex2.qvr")));
+    ASSERT_NE(ProblemDigest(*problem), ProblemDigest(*shorter));
+    ReliabilityOptions options = KpStudy(10);
+    options.shards = 2;
+    ReliabilityCounts counts;
+    counts.analysed = 5;
+    options.digest = ProblemDigest(*problem);
+    ShardRead first = ReadShardText(ShardText(options, counts));
+    ASSERT_TRUE(first.ok) << first.message;
+    EXPECT_EQ(first.options.digest, options.digest);
+    first.source = "a.txt";
+    options.shard = 2;
+    options.digest = ProblemDigest(*shorter);
+    ShardRead second = ReadShardText(ShardText(options, counts));
+    second.source = "b.txt";
+    EXPECT_EQ(MergeShards({first, second}).message,
+              Concat("b.txt is of the problem \"Test 3\" (digest ", ProblemDigest(*shorter),
+                     "), a.txt of \"Test 3\" (digest ", ProblemDigest(*problem),
+                     "): shards of two problems do not merge"));
+    // Of one problem, an option that differs is named with both values.
+    options.digest = first.options.digest;
+    options.momentCapacity = 65.0;
+    second = ReadShardText(ShardText(options, counts));
+    EXPECT_EQ(MergeShards({first, second}).message,
+              "shard 2/2 has \"moment-capacity 65\" where a.txt has \"moment-capacity 64\": the shards "
+              "belong to different studies");
 }
 
 // Whatever byte a shard is cut after, it is refused, and an edit anywhere is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -81,6 +82,32 @@ TEST(WilsonInterval, MatchesTheScoreIntervalAndStaysWithinZeroAndOne) {
     EXPECT_EQ(WilsonInterval(0, 4000).low, 0.0);
     EXPECT_EQ(WilsonInterval(4000, 4000).high, 1.0);
     const Interval none = WilsonInterval(0, 0);
+    EXPECT_EQ(none.low, 0.0);
+    EXPECT_EQ(none.high, 1.0);
+}
+
+TEST(ClopperPearsonInterval, IsTheExactBinomialIntervalWhereWilsonsIsOptimistic) {
+    struct Case {
+        long failures, samples;
+        double low, high;
+    };
+    // The p at which P(X >= f) = 0.025 and P(X <= f) = 0.025, solved by
+    // bisection on the binomial sums in Python (lgamma), not by the beta function.
+    const Case cases[] = {
+        {4, 20000, 5.449587113760726e-05, 0.0005119995337836055},
+        {3, 4000, 0.00015469474466205308, 0.0021902386628751755},
+        {2000, 4000, 0.4843849023054982, 0.5156150976947856},
+        {0, 4000, 0.0, 1.0 - 0.9990782052505169},  // 1 - 0.025^(1/n)
+        {4000, 4000, 0.9990782052505169, 1.0},
+    };
+    for (const Case& c : cases) {
+        const Interval ci = ClopperPearsonInterval(c.failures, c.samples);
+        EXPECT_NEAR(ci.low, c.low, 1e-9 * std::max(c.low, 1e-6)) << c.failures << "/" << c.samples;
+        EXPECT_NEAR(ci.high, c.high, 1e-9 * c.high) << c.failures << "/" << c.samples;
+    }
+    // Four failures in 20,000: Wilson's lower bound (7.8e-5) is above the exact one.
+    EXPECT_GT(WilsonInterval(4, 20000).low, 7.7e-5);
+    const Interval none = ClopperPearsonInterval(0, 0);
     EXPECT_EQ(none.low, 0.0);
     EXPECT_EQ(none.high, 1.0);
 }

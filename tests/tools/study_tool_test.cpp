@@ -2,6 +2,7 @@
 #include "model/datafile.h"
 #include "model/numbers.h"
 #include "results/studies/study_parameters.h"
+#include "results/studies/study_reliability.h"
 #include "tests/support/engine_test_support.h"
 #include "tests/support/shell_run.h"
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
 
@@ -59,6 +61,55 @@ TEST_F(StudyTool, ReliabilityIsTheSameOnAnyThreadsAndAsMergedShards) {
         Shell(Concat(Tool, " reliability-merge ", Path("part1.txt"), " ", Path("part2.txt 2>&1"))).status, 1);
 }
 
+TEST_F(StudyTool, DesignLengthPrintsPfAgainstTheLengthAndWritesItsCsvAndChart) {
+    const std::string study = Concat(Tool, " reliability ", Test3,
+                                     " --design-length --beta 2 --samples 12 --cov Kp=0.1 --lengths 6:7:0.5");
+    const auto run = Shell(Concat(study, " --threads 1 --csv ", Path("pf.csv")));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("shortest wall of each sample: percentiles 1/5/50/95/99 %: "), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("target beta 2.000 (Pf 0.0228): "), std::string::npos) << run.out;
+    EXPECT_EQ(Shell(Concat(study, " --threads 6")).out, run.out);
+    EXPECT_EQ(Slurp("pf.csv").rfind("length_m,too_short,samples,pf,ci_low,ci_high,beta\n6.000,", 0), 0u);
+#ifdef QVR_WITH_CHART
+    EXPECT_EQ(Shell(Concat(study, " --chart ", Path("beta.svg"))).status, 0);
+    EXPECT_NE(Slurp("beta.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(Shell(Concat(study, " --chart ", Path("beta.pdf"))).status, 0);
+    EXPECT_EQ(Slurp("beta.pdf").rfind("%PDF", 0), 0u);
+    // Subset simulation draws its own estimate.
+    const auto subset =
+        Shell(Concat(Tool, " reliability ", Test3,
+                     " --design-length --subset --beta 1.5 --samples 10 --cov Kp=0.1 --lengths "
+                     "6:7:0.5 --chart ",
+                     Path("subset.svg")));
+    EXPECT_EQ(subset.status, 0) << subset.out;
+    EXPECT_NE(subset.out.find("subset simulation: p0 0.1, "), std::string::npos) << subset.out;
+    EXPECT_NE(Slurp("subset.svg").find("<svg"), std::string::npos);
+#endif
+}
+
+// A shard of a long study holds a line per distinct rounded figure: far
+// more than a few kilobytes, and merged as any other.
+TEST_F(StudyTool, AShardOfManyFiguresMerges) {
+    study::ReliabilityOptions options;
+    options.problem = "Test 3";
+    options.samples = 100000;
+    options.variations = {{*study::ParseParameter("Kp"), 0.1}};
+    study::ReliabilityCounts counts;
+    counts.analysed = options.samples;
+    counts.figures = {{"|M|", {}}, {"|w|", {}}};
+    for (int k = 0; k < 5000; ++k) {
+        counts.figures[0].counts[60.0 + 0.01 * k] = 10;
+        counts.figures[1].counts[0.01 + 1e-5 * k] = 10;
+    }
+    const std::string text = study::ShardText(options, counts);
+    ASSERT_GT(text.size(), 172'000u);
+    std::ofstream(Path("big.txt"), std::ios::binary) << text;
+    const auto merged = Shell(Concat(Tool, " reliability-merge ", Path("big.txt"), " 2>&1"));
+    EXPECT_EQ(merged.status, 0) << merged.out;
+    EXPECT_NE(merged.out.find("samples: 100000  seed: 1"), std::string::npos) << merged.out;
+}
+
 TEST_F(StudyTool, SensitivityWritesItsTableCsvAndChartsAndRefusesWhatItCannotDo) {
     const auto run = Shell(Concat(Tool, " sensitivity ", Test3, " --csv ", Path("t3.csv")));
     EXPECT_EQ(run.status, 0);
@@ -96,6 +147,12 @@ TEST_F(StudyTool, SensitivityWritesItsTableCsvAndChartsAndRefusesWhatItCannotDo)
         {"reliability EXAMPLE --samples 10 --cov Zw=0.1", 2},
         {"reliability EXAMPLE --samples 10 --cov Kp=2", 2},  // normal, would be cut at zero in 31 %
         {"reliability EXAMPLE --samples 10 --cov Kp=0.1:uniform", 2},
+        {"reliability EXAMPLE --samples 10 --cov Kp=1e155:lognormal", 2},        // no finite parameters
+        {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --lengths 6:7:0.5", 2},  // needs --design-length
+        {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --design-length --moment-capacity 9", 2},
+        {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --design-length --lengths 7:6:0.5", 2},
+        {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --subset", 2},  // needs --design-length
+        {"reliability EXAMPLE --samples 10 --cov Kp=0.1 --design-length --subset --shard 1/2", 2},
         {"reliability EXAMPLE --samples 10 --cov Zw:right=0.3", 2},  // a distance: --sd
         {"reliability EXAMPLE --samples 10 --sd Kp=0.3", 2},
         {"reliability EXAMPLE --samples 10 --cov Fa:2=0.1", 2},  // no anchor at point 2

@@ -1,0 +1,58 @@
+// The shortest wall of Ex2-design for beta 3.8 (Pf 7.2e-5) with Kp and phi' varied (CoV 0.1 and 0.05),
+// by subset simulation: the analyses, the levels, the estimate's coefficient of variation and the
+// time, for a number of samples a level and of threads. Run as
+//   build/bench/results/bench_subset --benchmark_filter='BM_SubsetDesignLength/9000/15'
+// to see whether a CoV of 0.1 is reached within 30 s on 15 threads.
+#include "model/datafile.h"
+#include "results/studies/study_subset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace qvr;
+
+std::unique_ptr<ProblemData> Ex2Design() {
+    auto problem = std::make_unique<ProblemData>();
+    if (!ReadProblemFile(std::string(QVR_SOURCE_DIR) + "/docs/design/Ex2-design.qvr", *problem).ok)
+        return nullptr;
+    return problem;
+}
+
+void BM_SubsetDesignLength(benchmark::State& state) {
+    const auto problem = Ex2Design();
+    if (!problem) {
+        state.SkipWithError("docs/design/Ex2-design.qvr cannot be read");
+        return;
+    }
+    study::ReliabilityOptions options;
+    options.samples = state.range(0);
+    options.threads = static_cast<int>(state.range(1));
+    options.variations = {{*study::ParseParameter("Kp"), 0.1}, {*study::ParseParameter("phi"), 0.05}};
+    options.designBeta = 3.8;
+    study::SubsetResult result;
+    for (auto _ : state) {
+        result = study::RunSubsetSimulation(*problem, options);
+        benchmark::DoNotOptimize(result.levels.data());
+    }
+    const study::TargetLength t = study::SubsetTargetLength(result, 3.8);
+    const study::SubsetEstimate e = study::EstimateSubset(result, t.length.value_or(0));
+    state.counters["analyses"] = static_cast<double>(result.Analyses());
+    state.counters["levels"] = static_cast<double>(result.levels.size());
+    state.counters["length_m"] = t.length.value_or(0);
+    state.counters["pf"] = e.pf;
+    state.counters["cov"] = e.cov;
+}
+// Samples a level, threads.
+BENCHMARK(BM_SubsetDesignLength)
+    ->Args({500, 15})
+    ->Args({9000, 15})
+    ->Args({9000, 6})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+}  // namespace
