@@ -154,12 +154,15 @@ TEST_F(Computation, AnchoredWallInDrySandReachesTheManualsLimit) {
     EXPECT_NEAR(s.steps[1].anchorForce[1], 40.08, 40.08 * AnchorForceTolerance);
 }
 
+// Short of 6.885 m no state balances the loads, even with the soil above the
+// anchor passive; the step proves it.
 TEST_F(Computation, ClearlyShorterAnchoredWallFindsNoEquilibrium) {
-    for (const double length : {6.5, 6.8, 6.9}) {
+    for (const double length : {6.5, 6.8, 6.88}) {
         auto p = ExampleFile("Test3.qvr");
         p->Geometry.Z[3] = length;
         const ComputationSummary s = Run(*p);
         EXPECT_TRUE(!s.Completed() || !s.steps[1].converged) << length;
+        EXPECT_TRUE(s.DoesNotStand()) << length;
     }
 }
 

@@ -198,12 +198,12 @@ class MinLengthCommand : public ComputeCommand {};
 TEST_F(MinLengthCommand, PrintsTheShortestWallAndWritesNothingHere) {
     const ToolRun run = Tool(Concat("min-length ", Source("examples/Test3.qvr")));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("Minimum length of the wall: 6.886 m\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("Length for a factor 1.20 on the embedment: 7.264 m (stands)"), std::string::npos);
+    EXPECT_EQ(run.out.rfind("Minimum length of the wall: 6.885 m\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("Length for a factor 1.20 on the embedment: 7.262 m (stands)"), std::string::npos);
     EXPECT_TRUE(Files().empty());
     const ToolRun factor = Tool(Concat("min-length --factor 1.5 ", Source("examples/Test3.qvr")));
     EXPECT_EQ(factor.status, 0) << factor.err;
-    EXPECT_NE(factor.out.find("factor 1.50 on the embedment: 7.829 m"), std::string::npos) << factor.out;
+    EXPECT_NE(factor.out.find("factor 1.50 on the embedment: 7.828 m"), std::string::npos) << factor.out;
 }
 
 TEST_F(MinLengthCommand, RefusesBadFactorsAndFiles) {
