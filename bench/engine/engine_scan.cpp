@@ -22,7 +22,8 @@ using namespace qvr;
 void ScaleKp(ProblemData& problem, double factor) {
     for (auto& side : problem.Layers)
         for (int step = 0; step <= problem.General.NT; ++step)
-            for (int j = 1; j <= problem.General.NL; ++j) side[step][j][property::Kp] *= factor;
+            for (int j = 1; j <= problem.General.NL; ++j)
+                if (side[step][j][property::Wd] >= ExcavationThreshold) side[step][j][property::Kp] *= factor;
 }
 
 const char* OutcomeName(const ComputationSummary& s) {
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
                 if (s.steps[k].hasAnchor[j]) force = std::max(force, std::fabs(s.steps[k].anchorForce[j]));
         }
         const bool stands = s.AllConverged(problem->General.NT);
-        std::printf("%.4f  %-15s passes %4d  max|w| %.6f m  max|M| %9.3f kNm/m  anchor %8.3f kN/m", x,
+        std::printf("%.5f  %-15s passes %4d  max|w| %.6f m  max|M| %9.3f kNm/m  anchor %8.3f kN/m", x,
                     stands ? "stands" : OutcomeName(s), passes, maxW, maxM, force);
         if (stands && standing) {
             const double dw = std::fabs(maxW - lastW) / std::max(maxW, lastW);

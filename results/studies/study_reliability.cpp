@@ -87,6 +87,7 @@ void SortFigures(std::vector<FigureCounts>& figures) {
 
 void AddCounts(ReliabilityCounts& sum, const ReliabilityCounts& part) {
     sum.analysed += part.analysed;
+    sum.faults += part.faults;
     for (int k = 0; k < LimitStateCount; ++k) sum.failures[k] += part.failures[k];
     if (sum.truncated.size() < part.truncated.size()) sum.truncated.resize(part.truncated.size(), 0);
     for (std::size_t k = 0; k < part.truncated.size(); ++k) sum.truncated[k] += part.truncated[k];
@@ -227,6 +228,7 @@ ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOp
     const std::size_t variations = std::min(options.variations.size(), MaxVariations);
     // Integer sums, whose order does not matter: the same in any thread count.
     std::vector<std::atomic<std::int64_t>> truncated(variations);
+    std::atomic<std::int64_t> faults = 0;
     ReliabilityCounts counts;
     std::mutex figuresMutex;
     const bool finished =
@@ -240,6 +242,7 @@ ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOp
             const Outcome outcome = workspace.Analyse(problem, std::span(factors, variations));
             failed[static_cast<std::size_t>(n)] =
                 static_cast<unsigned char>(FailedLimitStates(options, outcome));
+            if (outcome.fault) faults.fetch_add(1, std::memory_order_relaxed);
             if (outcome.stands) {
                 const std::lock_guard lock(figuresMutex);
                 CountFigures(outcome, problem.General.NL, counts.figures);
@@ -253,6 +256,7 @@ ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOp
     SortFigures(counts.figures);
     for (const auto& t : truncated) counts.truncated.push_back(t.load());
     counts.analysed = count;
+    counts.faults = faults.load();
     for (const unsigned char bits : failed)
         for (int s = 0; s < LimitStateCount; ++s)
             if ((bits >> s) & 1u) ++counts.failures[s];
@@ -336,6 +340,9 @@ std::string ReliabilityReport(const ReliabilityOptions& options, const Reliabili
         const auto state = static_cast<LimitState>(s);
         if (LimitStateStudied(options, state)) out += LimitStateLine(options, counts, state);
     }
+    if (counts.faults > 0)
+        out += Concat("of the samples that do not stand, ", Int(counts.faults, 0),
+                      " ended in a numerical fault, not a collapse of the wall\n");
     return out + PercentileLines(counts);
 }
 
@@ -395,6 +402,7 @@ std::string ShardText(const ReliabilityOptions& options, const ReliabilityCounts
     out += Concat("analysed ", std::to_string(counts.analysed), "\n");
     for (int s = 0; s < LimitStateCount; ++s)
         out += Concat("failures ", LimitStateKeys[s], " ", std::to_string(counts.failures[s]), "\n");
+    if (counts.faults > 0) out += Concat("faults ", std::to_string(counts.faults), "\n");
     return SealShardText(out + FigureLines(counts), counts.analysed);
 }
 
@@ -474,6 +482,8 @@ bool ReadShardField(const std::string& key, const std::string& value, ShardRead&
                                          [&](const char* k) { return name == k; });
         good = found != std::end(LimitStateKeys) && gap != std::string::npos &&
                ReadInteger(value.substr(gap + 1), read.counts.failures[found - std::begin(LimitStateKeys)]);
+    } else if (key == "faults") {
+        good = ReadInteger(value, read.counts.faults) && read.counts.faults >= 0;
     } else if (key == "truncated" || key == "figure") {
         good = ReadFigureLine(key, value, read.counts);
     } else {

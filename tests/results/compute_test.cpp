@@ -100,6 +100,7 @@ TEST_F(Computation, FaultEndsTheComputationAtOnceAndKeepsTheFilesAlreadyWritten)
         const ComputationSummary s = Run(*p);
         EXPECT_FALSE(s.Completed());
         EXPECT_EQ(s.fault, c.fault);
+        EXPECT_EQ(s.Outcome(), ComputationOutcome::Fault);  // a fault proper, not a wall that collapses
         EXPECT_EQ(s.faultStep, 2);
         EXPECT_EQ(observer.Milestones().back(), "started 2");
         EXPECT_EQ(Files(), std::vector<std::string>{"Ex2.1"});

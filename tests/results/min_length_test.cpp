@@ -305,6 +305,7 @@ TEST_F(MinimumLengthOfAProblem, AnchoredWallInDrySandNeedsAboutSixPointNineMetre
     EXPECT_NEAR(result->length - result->failedLength, LengthTolerance, GridTolerance);
     EXPECT_TRUE(result->atLength.AllConverged(1));
     EXPECT_FALSE(result->atFailedLength.AllConverged(1));
+    EXPECT_TRUE(result->LimitProved());  // a mechanism below it, no numerical fault
     // kN/m; at that limit the anchor, whose strength is 50 kN/m, carries nearly all it can.
     constexpr double ForceTolerance = 0.5;
     EXPECT_NEAR(result->atLength.steps[1].anchorForce[1], 49.9, ForceTolerance);
