@@ -2,6 +2,7 @@
 #include "engine/beam.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstddef>
 
@@ -12,13 +13,43 @@ extern "C" void dgbtrf_(const int* m, const int* n, const int* kl, const int* ku
 extern "C" void dgbtrs_(const char* trans, const int* n, const int* kl, const int* ku, const int* nrhs,
                         const double* ab, const int* ldab, const int* ipiv, double* b, const int* ldb,
                         int* info, std::size_t transLength);
-extern "C" void dgbcon_(const char* norm, const int* n, const int* kl, const int* ku, const double* ab,
-                        const int* ldab, const int* ipiv, const double* anorm, double* rcond, double* work,
-                        int* iwork, int* info, std::size_t normLength);
+extern "C" void dlacn2_(const int* n, double* v, double* x, int* isgn, double* est, int* kase, int* isave);
 
 namespace qvr {
 
 namespace {
+
+// The reciprocal condition number 1 / (|A|_1 |A^-1|_1) of the factorised
+// band, |A^-1|_1 estimated by Hager's and Higham's method (LAPACK's
+// dlacn2), each of its few products a solution with the factors: O(n) per
+// product, where the estimate with triangular solves guarded against
+// overflow (dgbcon) scans the whole matrix for every column. A factor so
+// near singular that a product overflows is as good as singular (0); the
+// flags the products raise are put back as they were.
+double ReciprocalCondition(BandSystem& band, int n, double norm) {
+    constexpr int kl = BandSystem::SubDiagonals, ku = BandSystem::SuperDiagonals;
+    constexpr int ldab = BandSystem::LeadingDimension;
+    constexpr int watched = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, watched);
+    std::feclearexcept(watched);
+    double* v = band.Work;
+    double* x = band.Work + n;
+    int save[3] = {};
+    int kase = 0;
+    double estimate = 0.0;
+    const int nrhs = 1;
+    int info = 0;
+    for (;;) {
+        dlacn2_(&n, v, x, band.IntegerWork, &estimate, &kase, save);
+        if (kase == 0) break;
+        dgbtrs_(kase == 1 ? "N" : "T", &n, &kl, &ku, &nrhs, band.Band, &ldab, band.Pivots, x, &n, &info, 1);
+    }
+    const bool overflowed = std::fetestexcept(watched) != 0 || !std::isfinite(estimate);
+    std::fesetexceptflag(&flags, watched);
+    if (overflowed || info != 0 || estimate == 0.0 || norm == 0.0) return 0.0;
+    return 1.0 / estimate / norm;
+}
 
 // Division that reports a zero divisor as the fault it would raise.
 bool Divide(double numerator, double divisor, double& out, FloatingPointFault& fault) {
@@ -285,9 +316,8 @@ PivotedSolution SolveSystemWithPivoting(BlockSystem& system, int elements, BandS
         out.fault = DivisionFault(1.0);
         return out;
     }
-    dgbcon_("1", &n, &kl, &ku, band.Band, &ldab, band.Pivots, &norm, &out.reciprocalCondition, band.Work,
-            band.IntegerWork, &info, 1);
-    if (info != 0 || !(out.reciprocalCondition >= SingularCondition)) {
+    out.reciprocalCondition = ReciprocalCondition(band, n, norm);
+    if (!(out.reciprocalCondition >= SingularCondition)) {
         out.fault = DivisionFault(1.0);
         return out;
     }
