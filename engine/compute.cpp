@@ -232,7 +232,7 @@ private:
     double RigidSlope(const double* dw) {
         const int NN = problem_.General.NN;
         const SettleWorkspace& s = engine_.Settle;
-        double slope = SpringPotentialChange(problem_, engine_, step_, s.w, dw, 0.0).slope;
+        double slope = SpringPotentialChange(problem_, engine_, step_, s.w, dw, 0.0, false).slope;
         for (int r = 0; r <= NN; ++r) slope -= dw[r] * s.Beam[r];
         return slope;
     }
@@ -271,7 +271,7 @@ private:
     // The slope of the energy at s.M + t s.dM, s.w + t s.dw.
     PotentialChange Along(double t, double linear, double quadratic) const {
         const SettleWorkspace& s = engine_.Settle;
-        PotentialChange c = SpringPotentialChange(problem_, engine_, step_, s.w, s.dw, t);
+        PotentialChange c = SpringPotentialChange(problem_, engine_, step_, s.w, s.dw, t, false);
         c.slope += linear + t * quadratic;
         return c;
     }

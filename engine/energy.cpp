@@ -37,7 +37,7 @@ double AnchorStroke(const AnchorEntry& entry) {
 }  // namespace
 
 PotentialChange SpringPotentialChange(const ProblemData& problem, const EngineState& engine, int step,
-                                      const double* w, const double* dw, double t) {
+                                      const double* w, const double* dw, double t, bool withChange) {
     const double* z = engine.Results.z;
     PotentialChange out;
     for (int e = 0; e < problem.General.NN; ++e) {
@@ -58,7 +58,8 @@ PotentialChange SpringPotentialChange(const ProblemData& problem, const EngineSt
             const double shift = side == Side::Left ? engine.Springs.wl[e] : engine.Springs.wr[e];
             const double y0 = l.Sn + sign * l.k * (wm - shift);
             const double y1 = y0 + sign * l.k * t * dwm;
-            out.change += sign * l.p * h * t * dwm + h * ClampIntegral(y0, y1, l.Sa, l.Sp) / l.k;
+            if (withChange)
+                out.change += sign * l.p * h * t * dwm + h * ClampIntegral(y0, y1, l.Sa, l.Sp) / l.k;
             const double term = sign * (l.p + std::clamp(y1, l.Sa, l.Sp)) * h * dwm;
             out.slope += term;
             out.work += std::fabs(term);
@@ -80,7 +81,7 @@ PotentialChange SpringPotentialChange(const ProblemData& problem, const EngineSt
         const double sign = entry.Dw >= 0.0 ? 1.0 : -1.0;
         const double y0 = k * sign * (w[n] - engine.Anchors.wp[j]);
         const double y1 = y0 + k * sign * t * dw[n];
-        out.change += ClampIntegral(y0, y1, 0.0, Fa) / k;
+        if (withChange) out.change += ClampIntegral(y0, y1, 0.0, Fa) / k;
         const double term = sign * std::clamp(y1, 0.0, Fa) * dw[n];
         out.slope += term;
         out.work += std::fabs(term);

@@ -28,8 +28,10 @@ struct PotentialChange {
     double elastic = 0;
     double work = 0;
 };
+// Without withChange the change is left 0: a line search asks the slope.
 [[nodiscard]] PotentialChange SpringPotentialChange(const ProblemData& problem, const EngineState& engine,
-                                                    int step, const double* w, const double* dw, double t);
+                                                    int step, const double* w, const double* dw, double t,
+                                                    bool withChange = true);
 
 // The values t > 0 at which a spring or an anchor reaches or leaves one of
 // its limits along w + t dw: where the potential's curvature changes.
