@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 // LAPACK: banded LU factorisation with partial pivoting, its solution, and
 // the estimate of its reciprocal condition number.
@@ -19,6 +20,40 @@ namespace qvr {
 
 namespace {
 
+// x := A^-1 x, or A^-T x when transposed, with the factors dgbtrf left in
+// the band: the unit lower factor's multipliers below the diagonal of each
+// column with its row interchanges, U in the kl + ku superdiagonals above.
+// The operations of dgbtrs, written out for the short columns of this band.
+void SolveWithFactors(const BandSystem& band, int n, bool transposed, double* x) {
+    constexpr int kl = BandSystem::SubDiagonals, kd = BandSystem::SubDiagonals + BandSystem::SuperDiagonals;
+    constexpr int ldab = BandSystem::LeadingDimension;
+    // Entry (row i, column j) of U, and multiplier k of column j (0-based).
+    const auto U = [&](int i, int j) { return band.Band[j * ldab + kd + i - j]; };
+    const auto L = [&](int k, int j) { return band.Band[j * ldab + kd + 1 + k]; };
+    if (!transposed) {
+        for (int j = 0; j + 1 < n; ++j) {
+            const int p = band.Pivots[j] - 1;
+            if (p != j) std::swap(x[p], x[j]);
+            for (int k = 0; k < std::min(kl, n - 1 - j); ++k) x[j + 1 + k] -= x[j] * L(k, j);
+        }
+        for (int j = n - 1; j >= 0; --j) {
+            x[j] /= U(j, j);
+            for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= x[j] * U(i, j);
+        }
+        return;
+    }
+    for (int j = 0; j < n; ++j) {
+        double t = x[j];
+        for (int i = std::max(0, j - kd); i < j; ++i) t -= U(i, j) * x[i];
+        x[j] = t / U(j, j);
+    }
+    for (int j = n - 2; j >= 0; --j) {
+        for (int k = 0; k < std::min(kl, n - 1 - j); ++k) x[j] -= L(k, j) * x[j + 1 + k];
+        const int p = band.Pivots[j] - 1;
+        if (p != j) std::swap(x[p], x[j]);
+    }
+}
+
 // The reciprocal condition number 1 / (|A|_1 |A^-1|_1) of the factorised
 // band, |A^-1|_1 estimated by Hager's and Higham's method (LAPACK's
 // dlacn2), each of its few products a solution with the factors: O(n) per
@@ -27,8 +62,6 @@ namespace {
 // near singular that a product overflows is as good as singular (0); the
 // flags the products raise are put back as they were.
 double ReciprocalCondition(BandSystem& band, int n, double norm) {
-    constexpr int kl = BandSystem::SubDiagonals, ku = BandSystem::SuperDiagonals;
-    constexpr int ldab = BandSystem::LeadingDimension;
     constexpr int watched = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
     std::fexcept_t flags;
     std::fegetexceptflag(&flags, watched);
@@ -38,16 +71,14 @@ double ReciprocalCondition(BandSystem& band, int n, double norm) {
     int save[3] = {};
     int kase = 0;
     double estimate = 0.0;
-    const int nrhs = 1;
-    int info = 0;
     for (;;) {
         dlacn2_(&n, v, x, band.IntegerWork, &estimate, &kase, save);
         if (kase == 0) break;
-        dgbtrs_(kase == 1 ? "N" : "T", &n, &kl, &ku, &nrhs, band.Band, &ldab, band.Pivots, x, &n, &info, 1);
+        SolveWithFactors(band, n, kase == 2, x);
     }
     const bool overflowed = std::fetestexcept(watched) != 0 || !std::isfinite(estimate);
     std::fesetexceptflag(&flags, watched);
-    if (overflowed || info != 0 || estimate == 0.0 || norm == 0.0) return 0.0;
+    if (overflowed || estimate == 0.0 || norm == 0.0) return 0.0;
     return 1.0 / estimate / norm;
 }
 

@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     auto engine = std::make_unique<EngineState>();
     auto problem = std::make_unique<ProblemData>();
     const int count = static_cast<int>(std::floor((to - from) / step + 0.5));
-    double lastW = 0, lastF = 0;
+    double lastW = 0, lastF = 0, lastM = 0;
     bool standing = false;
-    double worstW = 0, worstF = 0;
+    double worstW = 0, worstF = 0, worstM = 0;
     int failuresAfter = 0;
     for (int i = 0; i <= count; ++i) {
         const double x = from + i * step;
@@ -80,9 +80,11 @@ int main(int argc, char** argv) {
         if (stands && standing) {
             const double dw = std::fabs(maxW - lastW) / std::max(maxW, lastW);
             const double df = force > 0 ? std::fabs(force - lastF) / std::max(force, lastF) : 0.0;
+            const double dm = maxM > 0 ? std::fabs(maxM - lastM) / std::max(maxM, lastM) : 0.0;
             worstW = std::max(worstW, dw);
             worstF = std::max(worstF, df);
-            std::printf("  dw %5.2f%%  dF %5.2f%%", 100 * dw, 100 * df);
+            worstM = std::max(worstM, dm);
+            std::printf("  dw %5.2f%%  dM %5.2f%%  dF %5.2f%%", 100 * dw, 100 * dm, 100 * df);
         }
         std::printf("\n");
         if (count == 0) {  // one wall: its displacements at every tenth node
@@ -100,10 +102,11 @@ int main(int argc, char** argv) {
             standing = true;
             lastW = maxW;
             lastF = force;
+            lastM = maxM;
         }
     }
     std::printf("failures after the first that stands: %d; largest change between neighbours: w %.2f%%, "
-                "anchor %.2f%%\n",
-                failuresAfter, 100 * worstW, 100 * worstF);
+                "M %.2f%%, anchor %.2f%%\n",
+                failuresAfter, 100 * worstW, 100 * worstM, 100 * worstF);
     return 0;
 }
