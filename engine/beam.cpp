@@ -2,8 +2,10 @@
 #include "engine/beam.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 // LAPACK: banded LU factorisation with partial pivoting, its solution, and
 // the estimate of its reciprocal condition number.
@@ -12,13 +14,73 @@ extern "C" void dgbtrf_(const int* m, const int* n, const int* kl, const int* ku
 extern "C" void dgbtrs_(const char* trans, const int* n, const int* kl, const int* ku, const int* nrhs,
                         const double* ab, const int* ldab, const int* ipiv, double* b, const int* ldb,
                         int* info, std::size_t transLength);
-extern "C" void dgbcon_(const char* norm, const int* n, const int* kl, const int* ku, const double* ab,
-                        const int* ldab, const int* ipiv, const double* anorm, double* rcond, double* work,
-                        int* iwork, int* info, std::size_t normLength);
+extern "C" void dlacn2_(const int* n, double* v, double* x, int* isgn, double* est, int* kase, int* isave);
 
 namespace qvr {
 
 namespace {
+
+// x := A^-1 x, or A^-T x when transposed, with the factors dgbtrf left in
+// the band: the unit lower factor's multipliers below the diagonal of each
+// column with its row interchanges, U in the kl + ku superdiagonals above.
+// The operations of dgbtrs, written out for the short columns of this band.
+void SolveWithFactors(const BandSystem& band, int n, bool transposed, double* x) {
+    constexpr int kl = BandSystem::SubDiagonals, kd = BandSystem::SubDiagonals + BandSystem::SuperDiagonals;
+    constexpr int ldab = BandSystem::LeadingDimension;
+    // Entry (row i, column j) of U, and multiplier k of column j (0-based).
+    const auto U = [&](int i, int j) { return band.Band[j * ldab + kd + i - j]; };
+    const auto L = [&](int k, int j) { return band.Band[j * ldab + kd + 1 + k]; };
+    if (!transposed) {
+        for (int j = 0; j + 1 < n; ++j) {
+            const int p = band.Pivots[j] - 1;
+            if (p != j) std::swap(x[p], x[j]);
+            for (int k = 0; k < std::min(kl, n - 1 - j); ++k) x[j + 1 + k] -= x[j] * L(k, j);
+        }
+        for (int j = n - 1; j >= 0; --j) {
+            x[j] /= U(j, j);
+            for (int i = std::max(0, j - kd); i < j; ++i) x[i] -= x[j] * U(i, j);
+        }
+        return;
+    }
+    for (int j = 0; j < n; ++j) {
+        double t = x[j];
+        for (int i = std::max(0, j - kd); i < j; ++i) t -= U(i, j) * x[i];
+        x[j] = t / U(j, j);
+    }
+    for (int j = n - 2; j >= 0; --j) {
+        for (int k = 0; k < std::min(kl, n - 1 - j); ++k) x[j] -= L(k, j) * x[j + 1 + k];
+        const int p = band.Pivots[j] - 1;
+        if (p != j) std::swap(x[p], x[j]);
+    }
+}
+
+// The reciprocal condition number 1 / (|A|_1 |A^-1|_1) of the factorised
+// band, |A^-1|_1 estimated by Hager's and Higham's method (LAPACK's
+// dlacn2), each of its few products a solution with the factors: O(n) per
+// product, where the estimate with triangular solves guarded against
+// overflow (dgbcon) scans the whole matrix for every column. A factor so
+// near singular that a product overflows is as good as singular (0); the
+// flags the products raise are put back as they were.
+double ReciprocalCondition(BandSystem& band, int n, double norm) {
+    constexpr int watched = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, watched);
+    std::feclearexcept(watched);
+    double* v = band.Work;
+    double* x = band.Work + n;
+    int save[3] = {};
+    int kase = 0;
+    double estimate = 0.0;
+    for (;;) {
+        dlacn2_(&n, v, x, band.IntegerWork, &estimate, &kase, save);
+        if (kase == 0) break;
+        SolveWithFactors(band, n, kase == 2, x);
+    }
+    const bool overflowed = std::fetestexcept(watched) != 0 || !std::isfinite(estimate);
+    std::fesetexceptflag(&flags, watched);
+    if (overflowed || estimate == 0.0 || norm == 0.0) return 0.0;
+    return 1.0 / estimate / norm;
+}
 
 // Division that reports a zero divisor as the fault it would raise.
 bool Divide(double numerator, double divisor, double& out, FloatingPointFault& fault) {
@@ -285,9 +347,8 @@ PivotedSolution SolveSystemWithPivoting(BlockSystem& system, int elements, BandS
         out.fault = DivisionFault(1.0);
         return out;
     }
-    dgbcon_("1", &n, &kl, &ku, band.Band, &ldab, band.Pivots, &norm, &out.reciprocalCondition, band.Work,
-            band.IntegerWork, &info, 1);
-    if (info != 0 || !(out.reciprocalCondition >= SingularCondition)) {
+    out.reciprocalCondition = ReciprocalCondition(band, n, norm);
+    if (!(out.reciprocalCondition >= SingularCondition)) {
         out.fault = DivisionFault(1.0);
         return out;
     }

@@ -32,7 +32,7 @@ namespace qvr {
 // (M_r, w_r) as above, the rest of the rows is left as assembled. A system
 // that is singular even with row interchanges (the wall is a mechanism) is a
 // division by zero: an exactly zero pivot of U, or a reciprocal condition
-// number (dgbcon, 1-norm) below SingularCondition.
+// number (1-norm, Hager's and Higham's estimate) below SingularCondition.
 //
 // A mechanism rarely gives an exact zero: the rigid-body motion it allows
 // leaves a pivot of the order of the rounding of the rows, and LAPACK then
@@ -43,7 +43,7 @@ namespace qvr {
 inline constexpr double SingularCondition = 1e-13;
 struct PivotedSolution {
     FloatingPointFault fault = FloatingPointFault::None;
-    double reciprocalCondition = 0;  // dgbcon's estimate of 1 / (|A|_1 |A^-1|_1)
+    double reciprocalCondition = 0;  // the estimate of 1 / (|A|_1 |A^-1|_1)
 };
 [[nodiscard]] PivotedSolution SolveSystemWithPivoting(BlockSystem& system, int elements, BandSystem& band);
 

@@ -61,8 +61,9 @@ public:
             if (failed != FloatingPointFault::None) {
                 const SettleOutcome outcome = Settle(report);
                 if (outcome == SettleOutcome::Stopped) return;
-                if (outcome == SettleOutcome::NoMinimum) {
+                if (outcome == SettleOutcome::NoMinimum || outcome == SettleOutcome::Undecided) {
                     (void)Stop(failed);
+                    summary.noMinimum = outcome == SettleOutcome::NoMinimum;
                     return;
                 }
             }
@@ -105,18 +106,27 @@ private:
         return FloatingPointFault::DivisionByZero;
     }
 
-    enum class SettleOutcome { Converged, NoMinimum, Stopped };
+    enum class SettleOutcome { Converged, NoMinimum, Undecided, Stopped };
+    enum class Descent { Moved, Level, Unbounded };
 
-    // Newton's method on the step's energy from the state the step started
-    // from, the last that converged: each step goes to the solution of the step's own system with the
-    // branches of the present state, or, where that system is a mechanism,
-    // of the system whose plastic springs and anchors keep a small stiffness;
-    // a backtracking search along it asks the energy to fall. The first
-    // state whose own solution changes no branch ends the step as a pass of
-    // the plain iteration would. When the displacements grow past any
-    // physical size the energy has no minimum and the wall does not stand;
-    // so it is too when no state is found within SettleLimit steps. The
-    // results are then those the plain iteration left.
+    // The minimisation of the step's energy from the state the step started
+    // from, the last that converged: a semismooth Newton method with an
+    // exact line search. The energy is convex, piecewise quadratic and once
+    // continuously differentiable; its pieces are the branch assignments of
+    // the springs and anchors. From each state the direction goes to the
+    // solution of the step's own system with the branches of the state (the
+    // minimiser of the piece's quadratic), and the state moves to the exact
+    // minimum of the energy along it, found among the breakpoints where a
+    // spring or an anchor reaches or leaves a limit. Where the branches leave
+    // the wall a mechanism (no two places hold it elastically), the direction
+    // is the rigid motion of that mechanism along which the energy falls:
+    // either a spring or an anchor takes it up somewhere ahead, or the
+    // energy falls without bound along a direction of zero curvature, and
+    // that proves the wall does not stand. A mechanism whose loads balance
+    // along it takes the direction of the system whose plastic branches keep
+    // a small stiffness. The first state whose own solution changes no
+    // branch ends the step as a pass of the plain iteration would. The
+    // results are those the plain iteration left when no minimum exists.
     SettleOutcome Settle(StepSummary& report) {
         const int NN = problem_.General.NN;
         SettleWorkspace& s = engine_.Settle;
@@ -138,11 +148,21 @@ private:
             results.M[0] = -MA;
             results.M[NN] = 0.0;
         }
+        bool proved = false;  // the energy falls without bound
         for (int iteration = 1; iteration <= SettleLimit; ++iteration) {
             ++report.passes;
             if (!Evaluate()) return SettleOutcome::Stopped;
             std::copy_n(results.M, NN + 1, s.M);
             std::copy_n(results.w, NN + 1, s.w);
+            Descent descent = Descent::Level;
+            if (consistent && Mechanism()) {
+                descent = DescendRigidly();
+                if (descent == Descent::Unbounded) {
+                    proved = true;
+                    break;
+                }
+                if (descent == Descent::Moved) continue;
+            }
             if (Stop(AssembleSystem(problem_, engine_, step_))) return SettleOutcome::Stopped;
             if (SolvePass() == FloatingPointFault::None) {
                 if (!Evaluate()) return SettleOutcome::Stopped;
@@ -165,70 +185,161 @@ private:
                 consistent = true;
                 continue;
             }
-            std::copy_n(results.M, NN + 1, s.FullM);
-            std::copy_n(results.w, NN + 1, s.FullW);
-            if (Descend() != Descent::Moved) break;
+            for (int r = 0; r <= NN; ++r) {
+                s.dM[r] = results.M[r] - s.M[r];
+                s.dw[r] = results.w[r] - s.w[r];
+            }
+            descent = Descend();
+            if (descent == Descent::Unbounded) proved = true;
+            if (descent != Descent::Moved) break;
         }
         // No minimum: back to where the plain iteration stopped.
         ClearFaultFlags();
         std::copy_n(s.EndM, NN + 1, results.M);
         std::copy_n(s.EndW, NN + 1, results.w);
         if (!Evaluate()) return SettleOutcome::Stopped;
-        return SettleOutcome::NoMinimum;
+        return proved ? SettleOutcome::NoMinimum : SettleOutcome::Undecided;
     }
 
-    enum class Descent { Moved, Level, Unbounded };
+    // Whether the branches of the present evaluation leave the wall a
+    // mechanism: without axial force the beam resists no rigid motion, so
+    // the wall needs elastic springs or anchors at two places at least. The
+    // place of the one there is, if any, goes to pivot_.
+    bool Mechanism() {
+        const GeneralData& g = problem_.General;
+        const AxialEntry& axial = problem_.Axial[step_];
+        if (axial.NA != 0.0 || axial.NB != 0.0) return false;
+        const double* z = engine_.Results.z;
+        const SoilSprings& springs = engine_.Springs;
+        double low = HUGE_VAL, high = -HUGE_VAL;
+        const auto hold = [&](double at) {
+            low = std::min(low, at);
+            high = std::max(high, at);
+        };
+        for (int e = 0; e < g.NN; ++e)
+            if (springs.ElementStiffness[e] > 0.0) hold((z[e] + z[e + 1]) / 2.0);
+        for (int j = 0; j <= g.NL; ++j)
+            if (engine_.Points.AnchorStiffness[j] > 0.0) hold(z[engine_.PointNode[j]]);
+        const double length = z[g.NN] - z[0];
+        if (high - low > MechanismPlaceTolerance * length) return false;
+        pivoted_ = low <= high;
+        pivot_ = low;
+        return true;
+    }
 
-    // m, the largest displacement of the state t along the step from s.w.
-    double Reach(double t) const {
+    // The slope of the energy at the present state s.M, s.w along the
+    // displacements dw with the moments fixed.
+    double RigidSlope(const double* dw) {
+        const int NN = problem_.General.NN;
         const SettleWorkspace& s = engine_.Settle;
-        double largest = 0.0;
-        for (int r = 0; r <= problem_.General.NN; ++r)
-            largest = std::max(largest, std::fabs(s.w[r] + t * s.dw[r]));
-        return largest;
+        double slope = SpringPotentialChange(problem_, engine_, step_, s.w, dw, 0.0, false).slope;
+        for (int r = 0; r <= NN; ++r) slope -= dw[r] * s.Beam[r];
+        return slope;
     }
 
-    // From the state s.M, s.w along the step to s.FullM, s.FullW: the energy
-    // is convex along it, so while its slope at the full step is still
-    // negative the step is doubled, and a step that reaches past
-    // SettleDisplacementLimit with the energy still falling finds no
-    // minimum; then the step is halved until the energy falls by a fair
-    // share of its slope. The results take the state reached.
+    // Along the rigid motion of the mechanism that the energy falls
+    // steepest along: a rotation about the one elastic place, or, with none,
+    // a translation and a rotation about the middle of the wall.
+    Descent DescendRigidly() {
+        const int NN = problem_.General.NN;
+        SettleWorkspace& s = engine_.Settle;
+        const double* z = engine_.Results.z;
+        BeamForces(problem_, engine_, s.M, s.w, s.Beam);
+        std::fill_n(s.dM, NN + 1, 0.0);
+        const double middle = (z[0] + z[NN]) / 2.0;
+        const double centre = pivoted_ ? pivot_ : middle;
+        // The rotation, scaled to 1 m at the farther end.
+        const double arm = std::max(std::fabs(z[0] - centre), std::fabs(z[NN] - centre));
+        for (int r = 0; r <= NN; ++r) s.FullW[r] = (z[r] - centre) / arm;
+        double rotationNorm = 0.0;
+        for (int r = 0; r <= NN; ++r) rotationNorm += s.FullW[r] * s.FullW[r];
+        const double rotation = -RigidSlope(s.FullW) / rotationNorm;
+        double translation = 0.0;
+        if (!pivoted_) {
+            std::fill_n(s.dw, NN + 1, 1.0);
+            // The translation is orthogonal to the rotation about the mean node.
+            double mean = 0.0;
+            for (int r = 0; r <= NN; ++r) mean += s.FullW[r];
+            mean /= NN + 1;
+            for (int r = 0; r <= NN; ++r) s.FullW[r] -= mean;
+            translation = -RigidSlope(s.dw) / (NN + 1);
+        }
+        for (int r = 0; r <= NN; ++r) s.dw[r] = translation + rotation * s.FullW[r];
+        return Descend();
+    }
+
+    // The slope of the energy at s.M + t s.dM, s.w + t s.dw.
+    PotentialChange Along(double t, double linear, double quadratic) const {
+        const SettleWorkspace& s = engine_.Settle;
+        PotentialChange c = SpringPotentialChange(problem_, engine_, step_, s.w, s.dw, t, false);
+        c.slope += linear + t * quadratic;
+        return c;
+    }
+
+    // The exact minimum of the energy along the direction s.dM, s.dw from
+    // the state s.M, s.w. Along it the energy is convex and piecewise
+    // quadratic, its slope continuous and piecewise linear with its kinks at
+    // the breakpoints of the springs and anchors: the first breakpoint at
+    // which the slope is no longer negative is found by bisection over them
+    // sorted, and the slope's root lies on the piece before it. Past the last
+    // breakpoint only the beam curves the energy; a slope still negative
+    // there with no curvature is a fall without bound. The results take the
+    // state reached.
     Descent Descend() {
         const int NN = problem_.General.NN;
         SettleWorkspace& s = engine_.Settle;
         BeamForces(problem_, engine_, s.M, s.w, s.Beam);
-        BeamForces(problem_, engine_, s.FullM, s.FullW, s.FullBeam);
+        BeamForces(problem_, engine_, s.dM, s.dw, s.DirectionBeam);
         // The beam's energy along the step: t linear + t^2 / 2 quadratic.
         double linear = 0.0;
         double quadratic = 0.0;
+        double bending = 0.0;  // the scale of the quadratic
         for (int r = 0; r <= NN; ++r) {
-            s.dw[r] = s.FullW[r] - s.w[r];
             linear -= s.dw[r] * s.Beam[r];
-            quadratic -= s.dw[r] * (s.FullBeam[r] - s.Beam[r]);
+            quadratic -= s.dw[r] * s.DirectionBeam[r];
+            bending += std::fabs(s.dw[r] * s.DirectionBeam[r]);
         }
-        const auto along = [&](double t) {
-            PotentialChange c = SpringPotentialChange(problem_, engine_, step_, s.w, s.dw, t);
-            c.change += t * linear + t * t * quadratic / 2.0;
-            c.slope += linear + t * quadratic;
-            return c;
-        };
-        const double slope = along(0.0).slope;
-        if (!(slope < 0.0)) return Descent::Level;
-        double t = 1.0;
-        while (along(t).slope < 0.0) {
-            t *= 2.0;
-            if (!(Reach(t) <= SettleDisplacementLimit)) return Descent::Unbounded;
+        const PotentialChange start = Along(0.0, linear, quadratic);
+        if (!(start.slope < -RecessionTolerance * start.work)) return Descent::Level;
+        double* breaks = s.Breakpoints;
+        const int count = SpringBreakpoints(problem_, engine_, step_, s.w, s.dw, breaks);
+        std::sort(breaks, breaks + count);
+        double t;
+        const double last = count > 0 ? breaks[count - 1] : 0.0;
+        const PotentialChange end = count > 0 ? Along(last, linear, quadratic) : start;
+        if (end.slope < 0.0) {
+            // Past the last breakpoint the soil's slope is constant.
+            const double curvature = quadratic + Along(2.0 * last + 1.0, linear, quadratic).stiffness;
+            if (curvature <= RecessionTolerance * (bending + start.elastic)) {
+                if (end.slope < -RecessionTolerance * end.work) return Descent::Unbounded;
+                return Descent::Level;
+            }
+            t = last - end.slope / curvature;
+        } else {
+            int low = -1;          // the slope is negative at breaks[low] (at 0 for -1)
+            int high = count - 1;  // and not at breaks[high]
+            double lowSlope = start.slope;
+            double highSlope = end.slope;
+            while (high - low > 1) {
+                const int mid = (low + high) / 2;
+                const double slope = Along(breaks[mid], linear, quadratic).slope;
+                if (slope < 0.0) {
+                    low = mid;
+                    lowSlope = slope;
+                } else {
+                    high = mid;
+                    highSlope = slope;
+                }
+            }
+            const double from = low < 0 ? 0.0 : breaks[low];
+            t = from + (breaks[high] - from) * (-lowSlope / (highSlope - lowSlope));
         }
-        for (int halving = 0; halving < SettleHalvings; ++halving, t /= 2.0)
-            if (along(t).change <= SufficientDecrease * t * slope) break;
-        if (!(Reach(t) <= SettleDisplacementLimit)) return Descent::Unbounded;
         ResultsStore& results = engine_.Results;
         for (int r = 0; r <= NN; ++r) {
-            results.M[r] = s.M[r] + t * (s.FullM[r] - s.M[r]);
+            results.M[r] = s.M[r] + t * s.dM[r];
             results.w[r] = s.w[r] + t * s.dw[r];
         }
-        if (RaisedFault() != FloatingPointFault::None) return Descent::Unbounded;
+        if (RaisedFault() != FloatingPointFault::None) return Descent::Level;
         return Descent::Moved;
     }
 
@@ -292,6 +403,8 @@ private:
     ComputationObserver& observer_;
     ComputationSummary* summary_ = nullptr;
     int step_ = -1;
+    bool pivoted_ = false;  // the mechanism turns about pivot_ (m), the one place that holds it
+    double pivot_ = 0;
 };
 
 }  // namespace

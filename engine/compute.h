@@ -16,11 +16,14 @@ namespace qvr {
 inline constexpr int IterationLimit = 25;  // passes per loading step
 
 // The minimisation of a step's energy where the plain iteration fails.
-inline constexpr int SettleLimit = 200;                   // Newton steps
-inline constexpr double SettleDisplacementLimit = 100.0;  // m; beyond it the energy has no minimum
-inline constexpr double SettleStiffening = 1e-3;          // of a plastic branch's elastic stiffness
-inline constexpr int SettleHalvings = 60;                 // of a step along which the energy does not fall
-inline constexpr double SufficientDecrease = 1e-4;        // share of the slope the energy must fall by
+inline constexpr int SettleLimit = 60;            // Newton steps; it ends far sooner (see Settle)
+inline constexpr double SettleStiffening = 1e-3;  // of a plastic branch's elastic stiffness
+// Relative to the sum of the magnitudes it comes from, a slope or a
+// curvature below this is the rounding of zero.
+inline constexpr double RecessionTolerance = 1e-10;
+// Elastic springs and anchors closer than this share of the wall's length
+// hold it at one place.
+inline constexpr double MechanismPlaceTolerance = 1e-9;
 
 inline constexpr std::string_view NoConvergenceMessage =
     "After 25 iterations no convergence has been reached.\n\n"
@@ -89,14 +92,32 @@ struct StepSummary {
     double anchorForce[MaxPoint + 1] = {};
 };
 
+// How a computation ended. A wall that does not stand is no numerical
+// fault: in its step the energy of the wall and its soil has no minimum, a
+// mechanism, which the solution proves. The user is told of it as before,
+// with the division by zero its singular system was, so every text stays;
+// the searches for a shortest wall and the studies count it apart from a
+// fault proper, which says nothing about the wall.
+enum class ComputationOutcome {
+    Completed,     // every step was computed; each converged or was reported not converged
+    DoesNotStand,  // in step faultStep no state balances the loads: the wall collapses
+    Fault,         // an overflow, an invalid operation, a mesh that cannot be built
+};
+
 struct ComputationSummary {
     enum class Termination { Completed, FaultStopped };
     Termination termination = Termination::Completed;
-    FloatingPointFault fault = FloatingPointFault::None;
-    int faultStep = -1;  // the step being computed when the fault occurred; -1 during the mesh
+    FloatingPointFault fault = FloatingPointFault::None;  // DivisionByZero for a wall that does not stand
+    int faultStep = -1;      // the step being computed when the fault occurred; -1 during the mesh
+    bool noMinimum = false;  // the fault is a wall that does not stand
     StepSummary steps[MaxStep + 1];
 
     [[nodiscard]] bool Completed() const { return termination == Termination::Completed; }
+    [[nodiscard]] ComputationOutcome Outcome() const {
+        if (Completed()) return ComputationOutcome::Completed;
+        return noMinimum ? ComputationOutcome::DoesNotStand : ComputationOutcome::Fault;
+    }
+    [[nodiscard]] bool DoesNotStand() const { return Outcome() == ComputationOutcome::DoesNotStand; }
     [[nodiscard]] bool AllConverged(int lastStep) const;
     [[nodiscard]] std::string_view Message() const { return FaultMessage(fault); }
     // Where the fault stopped the computation, as the messages name it:

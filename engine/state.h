@@ -140,17 +140,21 @@ struct BandSystem {
 };
 
 // Scratch of the minimisation that settles a step the plain iteration
-// cannot: the present state and the one a full step would reach, the step
-// between them and the beam's nodal forces at both. Holds nothing between
+// cannot: the present state and the one a full step would reach, the
+// direction between them, the beam's nodal forces at the state and of the
+// direction, and the breakpoints of the soil along it. Holds nothing between
 // steps but the state the step started from.
 struct SettleWorkspace {
+    static constexpr int MaxBreakpoints = 4 * MaxElements + 2 * (MaxPoint + 1);
     double M[MaxNodes];
     double w[MaxNodes];
     double FullM[MaxNodes];
     double FullW[MaxNodes];
+    double dM[MaxNodes];
     double dw[MaxNodes];
     double Beam[MaxNodes];
-    double FullBeam[MaxNodes];
+    double DirectionBeam[MaxNodes];
+    double Breakpoints[MaxBreakpoints];
     double StartM[MaxNodes];  // where the step started
     double StartW[MaxNodes];
     double EndM[MaxNodes];  // where the plain iteration stopped

@@ -32,8 +32,9 @@ void Require(const EditResult& result);
 
 // The Python exception types of the module, made by DefineErrors.
 struct Errors {
-    py::object datafile;     // qvr2000.DatafileError
-    py::object computation;  // qvr2000.ComputationFault
+    py::object datafile;      // qvr2000.DatafileError
+    py::object computation;   // qvr2000.ComputationFault
+    py::object doesNotStand;  // qvr2000.WallDoesNotStand, a ComputationFault
 };
 [[nodiscard]] const Errors& ModuleErrors();
 void DefineErrors(py::module_& m);

@@ -16,9 +16,9 @@ Errors& TheErrors() {
     return *errors;
 }
 
-py::object NewErrorType(py::module_& m, const char* name, const char* doc) {
+py::object NewErrorType(py::module_& m, const char* name, const char* doc, PyObject* base = PyExc_Exception) {
     const std::string qualified = std::string("qvr2000.") + name;
-    PyObject* type = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, PyExc_Exception, nullptr);
+    PyObject* type = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, base, nullptr);
     if (type == nullptr) throw py::error_already_set();
     py::object object = py::reinterpret_steal<py::object>(type);
     m.attr(name) = object;
@@ -68,7 +68,17 @@ void DefineErrors(py::module_& m) {
                      "The computation was stopped by a floating-point fault (a wall that nothing "
                      "holds, a division by zero).\n\nThe message is the fault's; the attribute step "
                      "is the loading step being computed (-1: the mesh), and results holds the "
-                     "steps computed before it.");
+                     "steps computed before it. A wall that does not stand raises the subclass "
+                     "WallDoesNotStand; any other ComputationFault is a numerical fault proper (an "
+                     "overflow, an invalid operation, a mesh that cannot be built).");
+    errors.doesNotStand =
+        NewErrorType(m, "WallDoesNotStand",
+                     "The wall does not stand in a loading step: no state of the wall and its soil "
+                     "balances the loads (the energy of the step falls without bound along a "
+                     "mechanism), which the computation proved.\n\nA ComputationFault with the "
+                     "same message (\"loading step N: Floating point division by zero\"), step "
+                     "and results.",
+                     errors.computation.ptr());
 }
 
 void Raise(const py::object& type, const std::string& message, const py::dict& attributes) {

@@ -381,7 +381,9 @@ py::object Compute(const ProblemData& problem) {
         attributes["step"] = summary.faultStep;
         // The steps before the fault, for a look at how the wall got there.
         attributes["results"] = py::cast(std::shared_ptr<ComputedProblem>(c));
-        Raise(ModuleErrors().computation, Concat(summary.FaultPlace(), ": ", summary.Message()), attributes);
+        const Errors& errors = ModuleErrors();
+        Raise(summary.DoesNotStand() ? errors.doesNotStand : errors.computation,
+              Concat(summary.FaultPlace(), ": ", summary.Message()), attributes);
     }
     return py::cast(std::shared_ptr<ComputedProblem>(std::move(c)));
 }

@@ -107,6 +107,14 @@ struct MinimumLengthResult {
     double factoredLength = 0;    // m, FactoredLength(length, excavation depth, factor)
     bool factoredStands = false;  // the computation at factoredLength stood
     ComputationSummary atFactoredLength;
+
+    // Found, and the length below the answer is proved not to stand: in
+    // some step no state balances its loads (ComputationOutcome::DoesNotStand).
+    // When it was stopped by a numerical fault proper instead, the search
+    // took it for a wall that does not stand, but nothing proves the limit.
+    [[nodiscard]] bool LimitProved() const {
+        return outcome == MinimumLengthOutcome::Found && atFailedLength.DoesNotStand();
+    }
 };
 
 // Finds the shortest wall for which every loading step converges without a

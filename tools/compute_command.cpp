@@ -138,11 +138,21 @@ int RunCompute(Args args) {
     const ComputationSummary summary = RunComputation(*problem, *engine, observers);
     if (kept && !WriteEnvelopeCsv(*problem, *kept, summary.Completed(), folder)) observer.Failed();
     for (int s = 0; s <= problem->General.NT && summary.steps[s].computed; ++s) {
-        if (!summary.Completed() && s == summary.faultStep) break;
+        if (!summary.Completed() && s == summary.faultStep) {
+            // A wall that collapses is a result: its step says so. A fault proper says nothing of the wall.
+            if (summary.DoesNotStand())
+                std::cout << Concat("step ", Int(s, 2), "  does not stand  passes ",
+                                    Int(summary.steps[s].passes, 2))
+                          << "\n";
+            break;
+        }
         std::cout << StepLine(*problem, summary.steps[s], s) << "\n";
     }
     if (!summary.Completed()) {
-        std::cerr << "qvrtool: " << file << ": " << summary.FaultPlace() << ": " << summary.Message() << "\n";
+        // The message the program shows; the exit status stays that of a fault.
+        std::cerr << "qvrtool: " << file << ": " << summary.FaultPlace() << ": " << summary.Message();
+        if (summary.DoesNotStand()) std::cerr << " (the wall does not stand: no state balances its loads)";
+        std::cerr << "\n";
         return ExitFault;
     }
     if (observer.WriteFailed()) return ExitRefused;

@@ -62,6 +62,11 @@ int RunMinLength(Args args) {
     if (!problem) return ExitRefused;
     const auto result = std::make_unique<MinimumLengthResult>(FindMinimumLength(*problem, factor));
     const std::string report = MinimumLengthReport(*problem, *result);
+    // The window shows the report alone; here a limit that rests on a
+    // numerical fault rather than a wall that collapses is pointed out.
+    if (result->outcome == MinimumLengthOutcome::Found && !result->LimitProved())
+        std::cerr << "qvrtool: " << file << ": the computation at " << Fixed(result->failedLength, 0, 3)
+                  << " m ended in a numerical fault, not a collapse of the wall: the limit is not proved\n";
     switch (result->outcome) {
     case MinimumLengthOutcome::Found:
     case MinimumLengthOutcome::StandsAtShortest:

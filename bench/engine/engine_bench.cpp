@@ -6,6 +6,7 @@
 #include "engine/compute.h"
 #include "engine/soil.h"
 #include "engine/state.h"
+#include "tests/engine/example_problems.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,26 @@ void BM_LargestComputation(benchmark::State& state) {
     state.counters["plastic_steps"] = counts.plasticSteps;
 }
 BENCHMARK(BM_LargestComputation)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// Test 3 as built (Ka 0.3333) cut to a length in mm: 6880 does not stand
+// (the step proves it), 6900 stands just above its limit with the soil
+// above the anchor passive, 6950 stands easily. A wall near or below its
+// limit should cost a small multiple of one that stands easily.
+void BM_Test3AtLength(benchmark::State& state) {
+    const auto problem = examples::Test3(static_cast<double>(state.range(0)) / 1000.0);
+    auto copy = std::make_unique<ProblemData>(*problem);
+    auto engine = std::make_unique<EngineState>();
+    ComputationSummary s;
+    for (auto _ : state) {
+        *copy = *problem;
+        ComputationObserver quiet;
+        s = RunComputation(*copy, *engine, quiet);
+        benchmark::DoNotOptimize(engine->Results.M[0]);
+    }
+    state.counters["stands"] = s.AllConverged(problem->General.NT) ? 1 : 0;
+    state.counters["passes"] = s.steps[1].passes;
+}
+BENCHMARK(BM_Test3AtLength)->Arg(6880)->Arg(6900)->Arg(6950)->Unit(benchmark::kMicrosecond);
 
 // The beam system of the last step of the largest problem at its solution,
 // as the solver meets it in the last pass.

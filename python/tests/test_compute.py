@@ -80,10 +80,22 @@ def test_a_wall_that_nothing_holds_raises_a_computation_fault(examples):
         layer.Wd = 0  # step 0: both sides, every step, excavated
     with pytest.raises(qvr2000.ComputationFault) as fault:
         p.compute()
+    # It collapses: a wall that does not stand, with the message the program shows.
+    assert isinstance(fault.value, qvr2000.WallDoesNotStand)
     assert fault.value.step == 1
-    assert str(fault.value).startswith("loading step 1: ")
+    assert str(fault.value) == "loading step 1: Floating point division by zero"
     steps = fault.value.results.steps
     assert steps[0].converged and steps[1].computed and not steps[1].converged and steps[1].w is None
+
+
+def test_a_fault_proper_is_no_wall_that_does_not_stand(examples):
+    p = qvr2000.Problem.open(examples / "Test1.qvr")
+    for layer in p.layers[0][0]:
+        layer.Dw = 0  # no stroke: the springs' stiffness divides by zero
+    with pytest.raises(qvr2000.ComputationFault) as fault:
+        p.compute()
+    assert not isinstance(fault.value, qvr2000.WallDoesNotStand)
+    assert str(fault.value) == "loading step 0: Floating point division by zero"
 
 
 def test_a_step_that_does_not_converge_has_no_arrays_and_its_old_file_goes(tmp_path):

@@ -19,6 +19,7 @@ Outcome Workspace::Analyse(const ProblemData& problem, std::span<const Factor> f
 Outcome OutcomeOf(const ProblemData& problem, const ComputationSummary& summary) {
     Outcome outcome;
     outcome.stands = summary.AllConverged(problem.General.NT);
+    outcome.fault = summary.Outcome() == ComputationOutcome::Fault;
     if (!outcome.stands) return outcome;
     for (int s = 0; s <= problem.General.NT; ++s) {
         const StepSummary& step = summary.steps[s];

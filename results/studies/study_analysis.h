@@ -15,6 +15,10 @@ struct Outcome {
     // Every loading step converged without a floating-point fault; the
     // figures below mean something only then.
     bool stands = false;
+    // It ended in a floating-point fault proper (an overflow, an invalid
+    // operation, a mesh that cannot be built), which says nothing of the
+    // wall; a wall that does not stand is no such fault.
+    bool fault = false;
     double maxM = 0;        // kNm/m, largest |M| over the nodes and steps
     double maxW = 0;        // m, largest |w|
     int governingStep = 0;  // the loading step of the largest |M| (the first of equal ones)

@@ -90,6 +90,7 @@ void SortFigures(std::vector<FigureCounts>& figures) {
 
 void AddCounts(ReliabilityCounts& sum, const ReliabilityCounts& part) {
     sum.analysed += part.analysed;
+    sum.faults += part.faults;
     for (int k = 0; k < LimitStateCount; ++k) sum.failures[k] += part.failures[k];
     if (sum.truncated.size() < part.truncated.size()) sum.truncated.resize(part.truncated.size(), 0);
     for (std::size_t k = 0; k < part.truncated.size(); ++k) sum.truncated[k] += part.truncated[k];
@@ -295,6 +296,7 @@ ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOp
             for (int s = 0; s < LimitStateCount; ++s)
                 if ((bits >> s) & 1u) ++counts.failures[s];
             ++counts.analysed;
+            if (outcome.fault) ++counts.faults;
             if (outcome.stands) CountFigures(outcome, problem.General.NL, counts.figures);
         });
     ReliabilityCounts counts;
@@ -389,6 +391,9 @@ std::string ReliabilityReport(const ReliabilityOptions& options, const Reliabili
         const auto state = static_cast<LimitState>(s);
         if (LimitStateStudied(options, state)) out += LimitStateLine(options, counts, state);
     }
+    if (counts.faults > 0)
+        out += Concat("of the samples that do not stand, ", Int(counts.faults, 0),
+                      " ended in a numerical fault, not a collapse of the wall\n");
     return out + PercentileLines(counts);
 }
 
@@ -455,6 +460,7 @@ std::string ShardText(const ReliabilityOptions& options, const ReliabilityCounts
     out += Concat("analysed ", std::to_string(counts.analysed), "\n");
     for (int s = 0; s < LimitStateCount; ++s)
         out += Concat("failures ", LimitStateKeys[s], " ", std::to_string(counts.failures[s]), "\n");
+    if (counts.faults > 0) out += Concat("faults ", std::to_string(counts.faults), "\n");
     return SealShardText(out + FigureLines(counts), counts.analysed);
 }
 
@@ -547,6 +553,8 @@ bool ReadShardField(const std::string& key, const std::string& value, ShardRead&
                                          [&](const char* k) { return name == k; });
         good = found != std::end(LimitStateKeys) && gap != std::string::npos &&
                ReadInteger(value.substr(gap + 1), read.counts.failures[found - std::begin(LimitStateKeys)]);
+    } else if (key == "faults") {
+        good = ReadInteger(value, read.counts.faults) && read.counts.faults >= 0;
     } else if (key == "truncated" || key == "figure") {
         good = ReadFigureLine(key, value, read.counts);
     } else {

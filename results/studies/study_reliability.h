@@ -92,6 +92,10 @@ struct FigureCounts {
 struct ReliabilityCounts {
     std::int64_t analysed = 0;
     std::int64_t failures[LimitStateCount] = {};
+    // Of the samples that do not stand, those ended by a numerical fault
+    // proper rather than a wall that collapses: still counted as failures
+    // (nothing shows that they stand), and said so in the report.
+    std::int64_t faults = 0;
     bool cancelled = false;
     // Per variation: the samples whose normal factor came out at or below
     // zero and was drawn again.

@@ -104,6 +104,7 @@ TEST_F(Computation, FaultEndsTheComputationAtOnceAndKeepsTheFilesAlreadyWritten)
         const ComputationSummary s = Run(*p);
         EXPECT_FALSE(s.Completed());
         EXPECT_EQ(s.fault, c.fault);
+        EXPECT_EQ(s.Outcome(), ComputationOutcome::Fault);  // a fault proper, not a wall that collapses
         EXPECT_EQ(s.faultStep, 2);
         EXPECT_EQ(observer.Milestones().back(), "started 2");
         EXPECT_EQ(Files(), std::vector<std::string>{"Ex2.1"});
@@ -158,12 +159,15 @@ TEST_F(Computation, AnchoredWallInDrySandReachesTheManualsLimit) {
     EXPECT_NEAR(s.steps[1].anchorForce[1], 40.08, 40.08 * AnchorForceTolerance);
 }
 
+// Short of 6.885 m no state balances the loads, even with the soil above the
+// anchor passive; the step proves it.
 TEST_F(Computation, ClearlyShorterAnchoredWallFindsNoEquilibrium) {
-    for (const double length : {6.5, 6.8, 6.9}) {
+    for (const double length : {6.5, 6.8, 6.88}) {
         auto p = ExampleFile("Test3.qvr");
         p->Geometry.Z[3] = length;
         const ComputationSummary s = Run(*p);
         EXPECT_TRUE(!s.Completed() || !s.steps[1].converged) << length;
+        EXPECT_TRUE(s.DoesNotStand()) << length;
     }
 }
 

@@ -69,7 +69,7 @@ TEST_F(TornadoChart, DrawsNamesValuesUnitsAndABarPerFactorFromTheZeroLine) {
         if (call.brush.style == ui::BrushStyle::BDiagonal) ++hatched;
     int notStanding = 0;
     for (const std::string& text : canvas.Texts()) notStanding += text == "does not stand";
-    EXPECT_EQ(hatched, 7);  // one case of each of the seven rows that fail
+    EXPECT_EQ(hatched, 6);  // one case of each of the six rows that fail
     EXPECT_EQ(notStanding, hatched);
 }
 

@@ -301,13 +301,14 @@ TEST_F(MinimumLengthOfAProblem, AnchoredWallInDrySandNeedsAboutSixPointNineMetre
     // within a step of its grid.
     constexpr double LimitTolerance = 0.0015;  // m
     EXPECT_EQ(result->outcome, MinimumLengthOutcome::Found);
-    EXPECT_NEAR(result->length, 6.886, LimitTolerance);
+    EXPECT_NEAR(result->length, 6.885, LimitTolerance);
     EXPECT_NEAR(result->length - result->failedLength, LengthTolerance, GridTolerance);
     EXPECT_TRUE(result->atLength.AllConverged(1));
     EXPECT_FALSE(result->atFailedLength.AllConverged(1));
+    EXPECT_TRUE(result->LimitProved());  // a mechanism below it, no numerical fault
     // kN/m; at that limit the anchor, whose strength is 50 kN/m, carries nearly all it can.
     constexpr double ForceTolerance = 0.5;
-    EXPECT_NEAR(result->atLength.steps[1].anchorForce[1], 49.0, ForceTolerance);
+    EXPECT_NEAR(result->atLength.steps[1].anchorForce[1], 49.9, ForceTolerance);
     EXPECT_EQ(result->excavation.layer, 2);
     EXPECT_TRUE(result->factorApplies);
     EXPECT_NEAR(result->factoredLength, FactoredLength(result->length, 5.0, DefaultEmbedmentFactor),
@@ -359,11 +360,11 @@ TEST_F(MinimumLengthOfAProblem, ReportGivesTheLengthTheForcesAndTheFactoredLengt
     const auto result = std::make_unique<MinimumLengthResult>(FindMinimumLength(*problem));
     const std::string report = MinimumLengthReport(*problem, *result);
     for (const char* line :
-         {"Minimum length of the wall: 6.886 m\n",
-          "(6.885 m does not stand: Floating point division by zero in loading step 1)\n",
-          "Present length: 6.901 m\n", "Largest moment: 61.323 kNm/m in loading step 1\n",
-          "  step 1, point 1 at 1.000 m: 49.025 kN/m\n", "Deepest excavation: 5.000 m (bottom of layer 2)\n",
-          "Embedment below it: 1.886 m\n", "Length for a factor 1.20 on the embedment: 7.264 m (stands)\n"}) {
+         {"Minimum length of the wall: 6.885 m\n",
+          "(6.884 m does not stand: Floating point division by zero in loading step 1)\n",
+          "Present length: 6.901 m\n", "Largest moment: 61.164 kNm/m in loading step 1\n",
+          "  step 1, point 1 at 1.000 m: 49.939 kN/m\n", "Deepest excavation: 5.000 m (bottom of layer 2)\n",
+          "Embedment below it: 1.885 m\n", "Length for a factor 1.20 on the embedment: 7.262 m (stands)\n"}) {
         EXPECT_NE(report.find(line), std::string::npos) << line << "\nin\n" << report;
     }
 }
@@ -415,7 +416,7 @@ const ReportCase ReportCases[] = {
          r.atFactoredLength.fault = FloatingPointFault::Overflow;
          r.atFactoredLength.faultStep = 1;
      },
-     "7.264 m (does not stand: Floating point overflow in loading step 1)\n"},
+     "7.262 m (does not stand: Floating point overflow in loading step 1)\n"},
 };
 
 TEST_F(MinimumLengthOfAProblem, ReportSaysHowTheSearchEnded) {

@@ -34,7 +34,7 @@ TEST(Sensitivity, AtItsLimitLengthTheWallFailsWhenWeakenedAndThePassiveSideLeads
     ASSERT_TRUE(result.base.outcome.stands);
     ASSERT_EQ(result.rows.size(), 21u);
     ASSERT_EQ(result.responses.size(), 4u);  // |M|, |w|, F1, L min
-    EXPECT_NEAR(result.base.length, 6.886, 1e-9);
+    EXPECT_NEAR(result.base.length, 6.885, 1e-9);
     // Less passive resistance: no equilibrium at 6.901 m, and a longer wall.
     const SensitivityRow& kp = Row(result, "Kp:3");
     EXPECT_FALSE(kp.low.outcome.stands);

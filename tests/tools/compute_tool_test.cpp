@@ -104,17 +104,35 @@ TEST_F(ComputeCommand, AnAnchorThatCarriesNothingPrintsZeroWithoutASign) {
     EXPECT_NE(run.out.find("anchor 1     0.000 kN/m"), std::string::npos) << run.out;
 }
 
+// A wall that does not stand and a fault proper both end with status 4 and
+// the program's message; only the wall that collapses has a step that says so.
 TEST_F(ComputeCommand, FloatingPointFaultGivesStatusFourAndTheFaultsMessage) {
     std::ifstream in(fs::path(QVR_SOURCE_DIR) / "examples" / "Test3.qvr", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = original;
     for (const std::string from : {"       6.901,", "       6.901,"})
         text.replace(text.find(from), from.size(), "       6.500,");
     std::ofstream(Path("Short.qvr"), std::ios::binary) << text;
     const ToolRun run = Tool("compute Short.qvr");
     EXPECT_EQ(run.status, 4);
-    EXPECT_NE(run.err.find("Short.qvr: loading step 1: Floating point division by zero"), std::string::npos)
+    EXPECT_NE(
+        run.err.find("Short.qvr: loading step 1: Floating point division by zero (the wall does not stand"),
+        std::string::npos)
         << run.err;
-    EXPECT_EQ(run.out.find("step  1"), std::string::npos);
+    EXPECT_NE(run.out.find("step  1  does not stand  passes "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("step  1  converged"), std::string::npos);
+
+    // No stroke in the first layer: its springs' stiffness divides by zero.
+    text = original;
+    const std::string row = "     1.000,     0.001";
+    text.replace(text.find(row), row.size(), "     1.000,     0.000");
+    std::ofstream(Path("NoStroke.qvr"), std::ios::binary) << text;
+    const ToolRun fault = Tool("compute NoStroke.qvr");
+    EXPECT_EQ(fault.status, 4);
+    EXPECT_NE(fault.err.find("NoStroke.qvr: loading step 0: Floating point division by zero\n"),
+              std::string::npos)
+        << fault.err;
+    EXPECT_EQ(fault.out.find("does not stand"), std::string::npos) << fault.out;
 }
 
 TEST_F(ComputeCommand, RefusedFileAndWrongArgumentsHaveTheirStatuses) {
@@ -214,12 +232,12 @@ class MinLengthCommand : public ComputeCommand {};
 TEST_F(MinLengthCommand, PrintsTheShortestWallAndWritesNothingHere) {
     const ToolRun run = Tool(Concat("min-length ", Source("examples/Test3.qvr")));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("Minimum length of the wall: 6.886 m\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("Length for a factor 1.20 on the embedment: 7.264 m (stands)"), std::string::npos);
+    EXPECT_EQ(run.out.rfind("Minimum length of the wall: 6.885 m\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("Length for a factor 1.20 on the embedment: 7.262 m (stands)"), std::string::npos);
     EXPECT_TRUE(Files().empty());
     const ToolRun factor = Tool(Concat("min-length --factor 1.5 ", Source("examples/Test3.qvr")));
     EXPECT_EQ(factor.status, 0) << factor.err;
-    EXPECT_NE(factor.out.find("factor 1.50 on the embedment: 7.829 m"), std::string::npos) << factor.out;
+    EXPECT_NE(factor.out.find("factor 1.50 on the embedment: 7.828 m"), std::string::npos) << factor.out;
 }
 
 TEST_F(MinLengthCommand, RefusesBadFactorsAndFiles) {

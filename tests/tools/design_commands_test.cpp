@@ -39,7 +39,7 @@ TEST(VerifyCommand, Test3UnderDA2PrintsItsChecksAndFailsOnTheEmbedment) {
         Tool("verify " + Test3 + " --approach DA2 --steel S355GP --no-overdig --anchor 1=1,0,100");
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.out,
-              "DA2 embedment: does not stand  design shortest wall 7.464 m  present 6.901 m\n"
+              "DA2 embedment: does not stand  design shortest wall 7.463 m  present 6.901 m\n"
               "DA2 bending: M_Ed = 86.05 kNm/m at 3.879 m in step 1  sigma = 47.8 MPa  fy = 355 MPa  "
               "utilisation 0.135\n"
               "DA2 anchor 1: P_Ed = 54.2 kN  Rd = 100.0 kN  utilisation 0.542\n"

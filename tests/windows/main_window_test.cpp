@@ -446,7 +446,7 @@ TEST_F(MainWindow, MinimumLengthShowsTheShortestWallThatStandsAndLeavesTheResult
     fake.dialogs.ClearRecord();
     main->MinimumLength1->Click();
     ASSERT_EQ(fake.dialogs.Messages().size(), 1u);
-    EXPECT_EQ(fake.dialogs.LastMessage().rfind("Minimum length of the wall: 6.886 m\n", 0), 0u)
+    EXPECT_EQ(fake.dialogs.LastMessage().rfind("Minimum length of the wall: 6.885 m\n", 0), 0u)
         << fake.dialogs.LastMessage();
     EXPECT_TRUE(TestProgram().problem == before);
     EXPECT_TRUE(TestProgram().app.ResultsValid);
