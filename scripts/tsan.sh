@@ -21,6 +21,6 @@ fi
 cmake --build build-tsan -j "$jobs" --target "${targets[@]}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt}"
 export QT_QPA_PLATFORM=offscreen
-selection='^(Threads|SafeFile|Sensitivity|Reliability|StudyTool|Background|MainWindow|QtPrinter)\.|^SaveFaults\.SavesOfOneFileAtOnce|^python\.threads$'
+selection='^(Threads|SafeFile|Sensitivity|Reliability|DesignLength|SubsetSimulation|StudyTool|Background|MainWindow|QtPrinter)\.|^SaveFaults\.SavesOfOneFileAtOnce|^python\.threads$'
 ctest --test-dir build-tsan -N -R "$selection" | grep 'Test *#'
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R "$selection"
