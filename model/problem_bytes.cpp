@@ -74,7 +74,7 @@ ReadResult ProblemFromBytes(std::string_view bytes, ProblemData& problem) {
                     Concat("The ", c.what, " ", Int(value), " lies outside 0..", Int(c.count - 1), ".")};
     }
     std::memcpy(static_cast<void*>(copy.get()), bytes.data(), sizeof(ProblemData));
-    if (const ReadResult check = CheckProblemData(*copy); !check.ok) return check;
+    if (ReadResult check = CheckProblemData(*copy); !check.ok) return check;
     problem = *copy;
     return {true, {}};
 }
