@@ -54,10 +54,12 @@ int PdfPartWriter::DefaultThreads() {
     // The cores this process may run on (fewer than the machine's under
     // taskset or a container's CPU set), but no more than 4: the job's own
     // thread lays out and records every page, about a quarter of one
-    // engine's time, so from 4 workers on the drawing waits for it, and each
-    // further engine only adds its memory (a few megabytes) and its fonts.
-    // The 345-page printout of the largest problem on 15 cores took 0.92,
-    // 0.54, 0.42, 0.38 s on 1 to 4 workers, 0.38 s on 8 and 0.40 s on 15.
+    // engine's time, so beyond 4 workers the drawing mostly waits for it,
+    // and each further engine adds its memory (2 to 3 MB) and its fonts.
+    // The 345-page printout of the largest problem, medians on 15 busy
+    // cores: 0.93, 0.62, 0.59, 0.54 s on 1 to 4 workers, 0.50, 0.49, 0.51 s
+    // on 6, 8, 15 (peak 50, 53, 55, 57 MB, then 62, 64, 80 MB); on 2 cores
+    // 0.89 s on one worker, 0.58 s on 2 to 4.
     constexpr unsigned MostWorkers = 4;
     unsigned cores = std::thread::hardware_concurrency();
     cpu_set_t allowed;
