@@ -124,9 +124,9 @@ public:
     // Tries lengths in their order until one stands (until, true) or fails
     // (false), asking the test for as many at once as it computes at once;
     // what it finds is what trying them one at a time finds. Returns the
-    // index of that length, or lengths.size() when there is none.
-    // A round takes the lengths known already without counting them, so
-    // the lengths asked ahead of a scan do not cost it a round of its own.
+    // index of that length, or lengths.size() when there is none. A round
+    // takes the lengths known already without counting them, so the
+    // lengths asked ahead of a scan do not cost it a round of its own.
     std::size_t TryUntil(std::span<const double> lengths, bool until) {
         const std::size_t width = static_cast<std::size_t>(std::max(1, test_.Width()));
         const auto found = std::make_unique<bool[]>(lengths.size());
