@@ -210,8 +210,7 @@ void PdfPartWriter::Add(PackedPages pages, std::size_t cost) {
     }
     {
         std::unique_lock lock(mutex_);
-        const std::size_t budget = PdfRunCost;
-        taken_.wait(lock, [&] { return queue_.empty() || queuedCost_ + cost <= budget; });
+        taken_.wait(lock, [&] { return queue_.empty() || queuedCost_ + cost <= PdfRunCost; });
         queue_.push_back(Run{first, std::move(pages), cost});
         queuedCost_ += cost;
         done_.pages.resize(pages_);

@@ -108,9 +108,9 @@ public:
     PdfPartWriter& operator=(const PdfPartWriter&) = delete;
 
     // A run of consecutive pages, after the last one added, of the drawing
-    // cost given; an empty run adds nothing. Waits while the runs waiting
-    // already cost a run for each thread, so the calls kept (a page of
-    // diagrams takes megabytes) never run far ahead of the drawing.
+    // cost given; an empty run adds nothing. Waits while runs of more than
+    // PdfRunCost wait with it, so the calls kept (a page of diagrams takes
+    // megabytes) never run far ahead of the drawing.
     void Add(PackedPages pages, std::size_t cost);
     // Waits for every run. The parts and the places of the pages, or no
     // parts when one could not be drawn (the engine refused its painter or a
