@@ -91,6 +91,14 @@ void PackedPages::Append(const PageCalls& page) {
     pageEnds_.push_back(calls_.size());
 }
 
+void PackedPages::Shrink() {
+    styles_.shrink_to_fit();
+    calls_.shrink_to_fit();
+    points_.shrink_to_fit();
+    text_.shrink_to_fit();
+    pageEnds_.shrink_to_fit();
+}
+
 void PackedPages::Replay(std::size_t page, Canvas& canvas) const {
     CanvasCall call;  // one call unpacked at a time, its buffers kept
     for (std::size_t k = page == 0 ? 0 : pageEnds_[page - 1]; k < pageEnds_[page]; ++k) {
@@ -199,6 +207,7 @@ void PdfPartWriter::Add(PackedPages pages, std::size_t cost) {
     }
     const std::size_t first = pages_;
     pages_ += pages.Pages();
+    pages.Shrink();  // it waits and is drawn with no more than it holds
     if (threads_.empty()) {
         // Not one thread: the run is drawn here.
         if (!own_) own_ = std::make_unique<Engine>(settings_);

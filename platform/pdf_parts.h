@@ -58,6 +58,8 @@ class PackedPages {
 public:
     // A page's calls after the pages packed so far.
     void Append(const PageCalls& page);
+    // Gives back what the arrays reserved beyond their use, once the run is whole.
+    void Shrink();
     [[nodiscard]] std::size_t Pages() const { return pageEnds_.size(); }
     // Replays the calls of page `page` (from 0) on canvas, in their order.
     void Replay(std::size_t page, Canvas& canvas) const;
