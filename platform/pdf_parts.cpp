@@ -9,22 +9,35 @@
 #include <QPdfWriter>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
 namespace qvr::ui {
 
 PdfPartWriter::PdfPartWriter(PdfPartSettings settings, int threads)
-    : settings_(std::move(settings)), maxThreads_(static_cast<std::size_t>(std::max(1, threads))) {}
+    : settings_(std::move(settings)), maxThreads_(static_cast<std::size_t>(std::max(1, threads))) {
+    // A page of diagrams is megabytes of calls and of engine buffers, freed
+    // page by page. glibc raises its threshold for mapping a block of its
+    // own to the largest block freed, after which such blocks come from the
+    // threads' heaps and stay there; held at 1 MiB, every block of a
+    // megabyte or more goes back to the system when freed (the 345-page
+    // printout of the largest problem: 54 MB at its peak, not 59, in as
+    // much time). It stays so for the process: a printout in parts is its
+    // largest user of memory.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+}
 
 PdfPartWriter::~PdfPartWriter() {
     Stop();
@@ -38,135 +51,337 @@ void PdfPartWriter::Stop() {
 }
 
 int PdfPartWriter::DefaultThreads() {
-    // Every core this process may run on (fewer than the machine's under
-    // taskset or a container's CPU set): the job's own thread mostly waits
-    // once its pages are laid out. Not so many parts at once that their
-    // memory matters.
+    // The cores this process may run on (fewer than the machine's under
+    // taskset or a container's CPU set), but no more than 4: the job's own
+    // thread lays out and records every page, about a quarter of one
+    // engine's time, so beyond 4 workers the drawing mostly waits for it,
+    // and each further engine adds its memory (2 to 3 MB) and its fonts.
+    // The 345-page printout of the largest problem, medians on 15 busy
+    // cores: 0.93, 0.62, 0.59, 0.54 s on 1 to 4 workers, 0.50, 0.49, 0.51 s
+    // on 6, 8, 15 (peak 50, 53, 55, 57 MB, then 62, 64, 80 MB); on 2 cores
+    // 0.89 s on one worker, 0.58 s on 2 to 4.
+    constexpr unsigned MostWorkers = 4;
     unsigned cores = std::thread::hardware_concurrency();
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
         cores = static_cast<unsigned>(CPU_COUNT(&allowed));
-    return static_cast<int>(std::clamp(cores, 1U, 16U));
+    return static_cast<int>(std::clamp(cores, 1U, MostWorkers));
 }
 
-void PdfPartWriter::Add(std::vector<PageCalls> pages) {
-    if (pages.empty()) return;
-    // A thread for every run up to the most there may be, so a short job
-    // starts no more threads than it has runs.
-    if (threads_.size() < maxThreads_) {
+void PackedPages::Append(const PageCalls& page) {
+    for (const CanvasCall& call : page) {
+        // Calls in a row mostly share their style: the last one is tried first.
+        std::size_t style = styles_.size();
+        for (std::size_t k = styles_.size(); k-- > 0;) {
+            const Style& s = styles_[k];
+            if (s.pen == call.pen && s.brush == call.brush && s.font == call.font) {
+                style = k;
+                break;
+            }
+        }
+        if (style == styles_.size()) styles_.push_back({call.pen, call.brush, call.font});
+        calls_.push_back(
+            {call.op, static_cast<std::uint32_t>(style), static_cast<std::uint32_t>(points_.size()),
+             static_cast<std::uint32_t>(call.points.size()), static_cast<std::uint32_t>(text_.size()),
+             static_cast<std::uint32_t>(call.text.size())});
+        points_.insert(points_.end(), call.points.begin(), call.points.end());
+        text_ += call.text;
+    }
+    pageEnds_.push_back(calls_.size());
+}
+
+void PackedPages::Shrink() {
+    styles_.shrink_to_fit();
+    calls_.shrink_to_fit();
+    points_.shrink_to_fit();
+    text_.shrink_to_fit();
+    pageEnds_.shrink_to_fit();
+}
+
+void PackedPages::Replay(std::size_t page, Canvas& canvas) const {
+    CanvasCall call;  // one call unpacked at a time, its buffers kept
+    for (std::size_t k = page == 0 ? 0 : pageEnds_[page - 1]; k < pageEnds_[page]; ++k) {
+        const Call& c = calls_[k];
+        const Style& style = styles_[c.style];
+        call.op = c.op;
+        call.points.assign(points_.begin() + c.firstPoint, points_.begin() + c.firstPoint + c.points);
+        call.text.assign(text_, c.firstChar, c.chars);
+        call.pen = style.pen;
+        call.brush = style.brush;
+        call.font = style.font;
+        qvr::ui::Replay(call, canvas);
+    }
+}
+
+// One PDF in memory, drawn run after run on one thread: its painter, canvas
+// and fonts live from its first page to its last.
+class PdfPartWriter::Engine {
+public:
+    explicit Engine(const PdfPartSettings& settings) : settings_(settings), buffer_(&bytes_) {}
+
+    // Draws a run's pages, the job's pages first.. on, after those drawn so
+    // far; false when the engine refused its painter or a page.
+    bool Draw(std::size_t first, const PackedPages& pages) {
+        if (!started_) Start();
+        if (!ok_) return false;
+        for (std::size_t page = 0; page < pages.Pages(); ++page) {
+            if (drawn_ > 0) {
+                // What the canvas holds back goes on its page before the next begins.
+                canvas_->Flush();
+                ok_ = writer_->newPage() && ok_;
+                canvas_->StartPage();
+            }
+            pages.Replay(page, *canvas_);
+            ++drawn_;
+        }
+        runs_.push_back({first, pages.Pages()});
+        return ok_;
+    }
+    // Ends the document: its bytes, or none when a page was refused.
+    [[nodiscard]] QByteArray Finish() {
+        if (!started_) return {};
+        if (canvas_) canvas_->End();
+        if (painter_.isActive()) ok_ = painter_.end() && ok_;
+        canvas_.reset();
+        writer_.reset();
+        buffer_.close();
+        return ok_ ? std::move(bytes_) : QByteArray();
+    }
+    [[nodiscard]] bool Started() const { return started_; }
+    // The job's pages it drew, run by run in the order drawn: (first, count).
+    [[nodiscard]] const std::vector<std::pair<std::size_t, std::size_t>>& Runs() const { return runs_; }
+
+private:
+    void Start() {
+        started_ = true;
+        ok_ = buffer_.open(QIODevice::WriteOnly);
+        if (!ok_) return;
+        writer_ = std::make_unique<QPdfWriter>(&buffer_);
+        writer_->setPageLayout(settings_.layout);
+        writer_->setResolution(settings_.resolution);
+        writer_->setTitle(settings_.title);
+        writer_->setCreator(settings_.creator);
+        ok_ = painter_.begin(writer_.get());
+        if (!ok_) return;
+        canvas_ = std::make_unique<QPainterCanvas>(writer_.get(), settings_.resolution);
+        canvas_->Begin(&painter_);
+    }
+
+    const PdfPartSettings& settings_;
+    // In the order they are made; destroyed the other way round.
+    QByteArray bytes_;
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    std::unique_ptr<QPainterCanvas> canvas_;
+    bool started_ = false;
+    bool ok_ = true;
+    std::size_t drawn_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> runs_;
+};
+
+std::size_t DrawingCost(const PageCalls& calls) {
+    std::size_t cost = 0;
+    for (const CanvasCall& call : calls)
+        cost += 1 + call.points.size() + (call.op == CanvasOp::TextOut ? 20 : 0);
+    return cost;
+}
+
+void PdfPartWriter::Add(PackedPages pages, std::size_t cost) {
+    if (pages.Pages() == 0) return;
+    // Another thread, up to the most there may be, only while a run still
+    // waits for one: a job that the threads keep up with is drawn by no more
+    // engines (each with its own fonts in the file) than it needs.
+    bool behind = threads_.empty();
+    if (!behind) {
+        const std::lock_guard lock(mutex_);
+        behind = !queue_.empty();
+    }
+    if (behind && threads_.size() < maxThreads_) {
         try {
             threads_.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
             maxThreads_ = threads_.size();  // no more threads to be had
         }
     }
+    const std::size_t first = pages_;
+    pages_ += pages.Pages();
+    pages.Shrink();  // it waits and is drawn with no more than it holds
     if (threads_.empty()) {
         // Not one thread: the run is drawn here.
-        QByteArray part = Draw(pages);
-        failed_ = failed_ || part.isEmpty();
-        parts_.push_back(std::move(part));
-        ++added_;
+        if (!own_) own_ = std::make_unique<Engine>(settings_);
+        const bool drawn = own_->Draw(first, pages);
+        const std::lock_guard lock(mutex_);
+        done_.pages.resize(pages_);
+        failed_ = failed_ || !drawn;
         return;
     }
     {
-        const std::lock_guard lock(mutex_);
-        queue_.push_back(Run{added_++, std::move(pages)});
-        parts_.resize(added_);
+        std::unique_lock lock(mutex_);
+        taken_.wait(lock, [&] { return queue_.empty() || queuedCost_ + cost <= PdfRunCost; });
+        queue_.push_back(Run{first, std::move(pages), cost});
+        queuedCost_ += cost;
+        done_.pages.resize(pages_);
     }
     waiting_.release();
 }
 
-std::vector<QByteArray> PdfPartWriter::Finish() {
+PdfParts PdfPartWriter::Finish() {
     Stop();  // every run still waiting is drawn first
+    if (own_) {
+        Keep(*own_);
+        own_.reset();
+    }
     if (failed_) return {};
-    return std::move(parts_);
+    return std::move(done_);
 }
 
 void PdfPartWriter::Work() {
+    Engine engine(settings_);
     for (;;) {
         Run run;
         waiting_.acquire();
         {
             const std::lock_guard lock(mutex_);
-            if (queue_.empty()) return;  // a count to stop: nothing left to draw
+            if (queue_.empty()) break;  // a count to stop: nothing left to draw
             run = std::move(queue_.front());
             queue_.pop_front();
+            queuedCost_ -= run.cost;
+            taken_.notify_one();
             if (failed_) continue;  // the document is lost anyway
         }
-        QByteArray part = Draw(run.pages);
-        run.pages.clear();  // the calls are the larger half of a part's memory
-        const std::lock_guard lock(mutex_);
-        if (part.isEmpty())
+        const bool drawn = engine.Draw(run.first, run.pages);
+        run.pages = {};
+        // The engine's page buffers of a diagram are megabytes, freed when
+        // its page is written: back to the system, or each thread's heap
+        // would keep the largest it ever held.
+        malloc_trim(0);
+        if (!drawn) {
+            const std::lock_guard lock(mutex_);
             failed_ = true;
-        else
-            parts_[run.index] = std::move(part);
+        }
     }
+    Keep(engine);
 }
 
-QByteArray PdfPartWriter::Draw(const std::vector<PageCalls>& pages) const {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly)) return {};
-    bool drawn = true;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(settings_.layout);
-        writer.setResolution(settings_.resolution);
-        writer.setTitle(settings_.title);
-        writer.setCreator(settings_.creator);
-        QPainter painter;
-        if (!painter.begin(&writer)) return {};
-        // As the printer draws a job: what is held back goes on its page
-        // before the next page begins.
-        QPainterCanvas canvas(&writer, settings_.resolution);
-        canvas.Begin(&painter);
-        for (std::size_t page = 0; page < pages.size(); ++page) {
-            if (page > 0) {
-                canvas.Flush();
-                drawn = writer.newPage() && drawn;
-                canvas.StartPage();
-            }
-            for (const CanvasCall& call : pages[page]) Replay(call, canvas);
-        }
-        canvas.End();
-        drawn = painter.end() && drawn;
+void PdfPartWriter::Keep(Engine& engine) {
+    if (!engine.Started()) return;
+    QByteArray part = engine.Finish();
+    malloc_trim(0);  // the engine's memory back to the system before the join
+    const std::lock_guard lock(mutex_);
+    if (part.isEmpty()) {
+        failed_ = true;
+        return;
     }
-    buffer.close();
-    return drawn ? bytes : QByteArray();
+    const std::size_t index = done_.parts.size();
+    done_.parts.push_back(std::move(part));
+    std::size_t page = 0;
+    for (const auto& [first, count] : engine.Runs())
+        for (std::size_t k = 0; k < count; ++k) done_.pages[first + k] = {index, page++};
 }
+
+namespace {
+
+// The parts read where they lie in memory, until the joined document is written.
+std::vector<std::unique_ptr<QPDF>> ReadParts(std::span<const QByteArray> parts) {
+    std::vector<std::unique_ptr<QPDF>> documents;
+    documents.reserve(parts.size());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        auto document = std::make_unique<QPDF>();
+        document->setSuppressWarnings(true);
+        document->setAttemptRecovery(false);  // a damaged part is an error, not a guess
+        const std::string name = "part " + std::to_string(k + 1);
+        document->processMemoryFile(name.c_str(), parts[k].constData(),
+                                    static_cast<std::size_t>(parts[k].size()));
+        documents.push_back(std::move(document));
+    }
+    return documents;
+}
+
+// The joined document's bytes straight into a device: no copy of the whole
+// file in memory.
+class DevicePipeline final : public Pipeline {
+public:
+    explicit DevicePipeline(QIODevice& device) : Pipeline("joined document", nullptr), device_(device) {}
+    void write(unsigned char const* data, std::size_t length) override {
+        if (device_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
+            static_cast<qint64>(length))
+            throw std::runtime_error("the joined document cannot be written: " +
+                                     device_.errorString().toStdString());
+    }
+    void finish() override {}
+
+private:
+    QIODevice& device_;
+};
+
+// Into device when there is one, else into the bytes returned.
+QByteArray WriteJoined(QPDF& joined, QIODevice* device) {
+    QPDFWriter writer(joined);
+    std::unique_ptr<DevicePipeline> pipeline;
+    if (device != nullptr) {
+        pipeline = std::make_unique<DevicePipeline>(*device);
+        writer.setOutputPipeline(pipeline.get());
+    } else {
+        writer.setOutputMemory();
+    }
+    // The page content stays as each part's engine compressed it; a
+    // classic cross-reference table, which the file check reads.
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.write();
+    if (device != nullptr) return {};
+    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()),
+                      static_cast<qsizetype>(out->getSize()));
+}
+
+}  // namespace
 
 JoinedPdf JoinPdfParts(std::span<const QByteArray> parts) {
     if (parts.empty()) return {{}, "there are no pages"};
     if (parts.size() == 1) return {parts.front(), {}};
     try {
-        // A part is read where it lies in memory, until the joined document is written.
-        std::vector<std::unique_ptr<QPDF>> documents;
-        documents.reserve(parts.size());
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            auto document = std::make_unique<QPDF>();
-            document->setSuppressWarnings(true);
-            document->setAttemptRecovery(false);  // a damaged part is an error, not a guess
-            const std::string name = "part " + std::to_string(k + 1);
-            document->processMemoryFile(name.c_str(), parts[k].constData(),
-                                        static_cast<std::size_t>(parts[k].size()));
-            documents.push_back(std::move(document));
-        }
+        std::vector<std::unique_ptr<QPDF>> documents = ReadParts(parts);
         QPDFPageDocumentHelper joined(*documents.front());
         for (std::size_t k = 1; k < documents.size(); ++k)
             for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*documents[k]).getAllPages())
                 joined.addPage(page, false);
-        QPDFWriter writer(*documents.front());
-        writer.setOutputMemory();
-        // The page content stays as each part's engine compressed it; a
-        // classic cross-reference table, which the file check reads.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setObjectStreamMode(qpdf_o_disable);
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        return {QByteArray(reinterpret_cast<const char*>(out->getBuffer()),
-                           static_cast<qsizetype>(out->getSize())),
-                {}};
+        return {WriteJoined(*documents.front(), nullptr), {}};
+    } catch (const std::exception& e) {
+        return {{}, e.what()};
+    }
+}
+
+JoinedPdf JoinPdfPages(const PdfParts& parts, QIODevice* device) {
+    if (parts.parts.empty() || parts.pages.empty()) return {{}, "there are no pages"};
+    try {
+        std::vector<std::unique_ptr<QPDF>> documents = ReadParts(parts.parts);
+        std::vector<std::vector<QPDFPageObjectHelper>> pages;
+        for (const auto& document : documents)
+            pages.push_back(QPDFPageDocumentHelper(*document).getAllPages());
+        bool inOrder = parts.parts.size() == 1 && pages.front().size() == parts.pages.size();
+        for (std::size_t k = 0; k < parts.pages.size(); ++k) {
+            const PdfPagePlace& place = parts.pages[k];
+            if (place.part >= pages.size() || place.page >= pages[place.part].size())
+                return {{}, "page " + std::to_string(k + 1) + " is missing from its part"};
+            inOrder = inOrder && place.page == k;
+        }
+        if (inOrder) {
+            if (device == nullptr) return {parts.parts.front(), {}};
+            const QByteArray& bytes = parts.parts.front();
+            if (device->write(bytes) != bytes.size())
+                return {{}, "the document cannot be written: " + device->errorString().toStdString()};
+            return {};
+        }
+        // The document of the first page takes the others' pages, and its own
+        // again, in the job's order; it keeps its document information.
+        const std::size_t base = parts.pages.front().part;
+        QPDFPageDocumentHelper joined(*documents[base]);
+        for (QPDFPageObjectHelper& page : pages[base]) joined.removePage(page);
+        for (const PdfPagePlace& place : parts.pages) joined.addPage(pages[place.part][place.page], false);
+        return {WriteJoined(*documents[base], device), {}};
     } catch (const std::exception& e) {
         return {{}, e.what()};
     }

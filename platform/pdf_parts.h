@@ -1,23 +1,29 @@
 // A PDF drawn in parts at once: the pages of a job, kept as canvas calls, go
-// in runs of consecutive pages to worker threads, each run into a PDF of its
-// own in memory, and the parts are joined into one document in page order.
+// in runs of consecutive pages to worker threads, each of which draws every
+// run it takes into one PDF of its own in memory, and the workers' pages are
+// joined into one document in page order.
 //
 // Qt's PDF engine writes one page after another on one thread, and most of a
 // long printout's time is that engine's (every glyph placed on its own) and
 // the compression of its page content; several engines at once, one per
-// part, take that time in parallel. Each part is drawn by the same canvas on
-// the same engine as a whole document would be, so every page is the page
-// the job drew.
+// worker, take that time in parallel. Each page is drawn by the same canvas
+// on the same engine as a whole document would be, so every page is the page
+// the job drew. Each engine embeds its own subset of every font it used, so
+// the joined file carries one subset per font and worker.
 #pragma once
 
 #include "platform/recording_canvas.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QString>
 
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <semaphore>
 #include <span>
@@ -38,49 +44,111 @@ struct PdfPartSettings {
     QString creator;
 };
 
-// Draws runs of pages into PDF parts on worker threads, which keep their
-// fonts loaded from part to part. The parts come out in the order the runs
-// went in.
+// About what drawing the calls costs the PDF engine, and as much the memory
+// they take: a call, a point of it, a text as much as 20 points of a line.
+[[nodiscard]] std::size_t DrawingCost(const PageCalls& calls);
+// The drawing cost of a run of pages.
+inline constexpr std::size_t PdfRunCost = 100'000;
+
+// A run's pages as their calls packed, page by page as the job draws them,
+// for the wait until a worker draws them: each pen, brush and font once, the points and the texts in one
+// array each, about a fifth of the calls' own memory (a page of diagrams is tens of thousands of calls of a
+// line each).
+class PackedPages {
+public:
+    // A page's calls after the pages packed so far.
+    void Append(const PageCalls& page);
+    // Gives back what the arrays reserved beyond their use, once the run is whole.
+    void Shrink();
+    [[nodiscard]] std::size_t Pages() const { return pageEnds_.size(); }
+    // Replays the calls of page `page` (from 0) on canvas, in their order.
+    void Replay(std::size_t page, Canvas& canvas) const;
+
+private:
+    struct Style {
+        Pen pen;
+        Brush brush;
+        Font font;
+    };
+    struct Call {
+        CanvasOp op;
+        std::uint32_t style;
+        std::uint32_t firstPoint;
+        std::uint32_t points;
+        std::uint32_t firstChar;
+        std::uint32_t chars;
+    };
+    std::vector<Style> styles_;
+    std::vector<Call> calls_;
+    std::vector<Point> points_;
+    std::string text_;
+    std::vector<std::size_t> pageEnds_;  // the end of each page's calls
+};
+
+// A page of the joined document: page `page` (from 0) of part `part`.
+struct PdfPagePlace {
+    std::size_t part = 0;
+    std::size_t page = 0;
+};
+
+// What the workers drew: one PDF per worker and where each page of the job
+// lies in them, in the job's page order.
+struct PdfParts {
+    std::vector<QByteArray> parts;
+    std::vector<PdfPagePlace> pages;
+};
+
+// Draws runs of pages on worker threads, each into a PDF of its own kept
+// open from run to run (its fonts loaded and embedded once).
 class PdfPartWriter {
 public:
-    // threads: how many parts are drawn at once (at least 1); the threads
+    // threads: how many runs are drawn at once (at least 1); the threads
     // start with the first runs.
     PdfPartWriter(PdfPartSettings settings, int threads);
     ~PdfPartWriter();
     PdfPartWriter(const PdfPartWriter&) = delete;
     PdfPartWriter& operator=(const PdfPartWriter&) = delete;
 
-    // A run of consecutive pages, the part after the last one added; an empty
-    // run adds nothing.
-    void Add(std::vector<PageCalls> pages);
-    // Waits for every part. The parts in order, or none when one could not
-    // be drawn (the engine refused its painter or a page).
-    [[nodiscard]] std::vector<QByteArray> Finish();
+    // A run of consecutive pages, after the last one added, of the drawing
+    // cost given; an empty run adds nothing. Waits while runs of more than
+    // PdfRunCost wait with it, so the calls kept (a page of diagrams takes
+    // megabytes) never run far ahead of the drawing.
+    void Add(PackedPages pages, std::size_t cost);
+    // Waits for every run. The parts and the places of the pages, or no
+    // parts when one could not be drawn (the engine refused its painter or a
+    // page).
+    [[nodiscard]] PdfParts Finish();
 
     // The number of threads a printout uses on this machine.
     [[nodiscard]] static int DefaultThreads();
 
 private:
+    class Engine;
     struct Run {
-        std::size_t index;
-        std::vector<PageCalls> pages;
+        std::size_t first = 0;  // the job's page of its first page
+        PackedPages pages;
+        std::size_t cost = 0;
     };
     void Work();
     // Draws what is still waiting and ends the threads.
     void Stop();
-    [[nodiscard]] QByteArray Draw(const std::vector<PageCalls>& pages) const;
+    // The engine's document made a part and its pages placed.
+    void Keep(Engine& engine);
 
     const PdfPartSettings settings_;
     std::mutex mutex_;  // guards the runs waiting, the parts and the failure
     // One count for every run waiting, and one for every thread to stop.
     std::counting_semaphore<> waiting_{0};
+    std::condition_variable taken_;  // a run waiting was taken
     std::deque<Run> queue_;
-    std::vector<QByteArray> parts_;
-    std::size_t added_ = 0;
+    std::size_t queuedCost_ = 0;  // of the runs waiting
+    PdfParts done_;
+    std::size_t pages_ = 0;  // pages added
     bool failed_ = false;
     // Only the job's own thread touches these.
     std::size_t maxThreads_;
     std::vector<std::thread> threads_;  // started by Add, one a run
+    std::unique_ptr<Engine> own_;       // the job's thread's, when no thread could be had
 };
 
 // One document of the parts' pages in order, with the first part's
@@ -91,5 +159,8 @@ struct JoinedPdf {
     std::string error;  // empty when joined
 };
 [[nodiscard]] JoinedPdf JoinPdfParts(std::span<const QByteArray> parts);
+// One document of the pages at their places in the parts, in that order,
+// written into device (bytes then stay empty) or, without one, into bytes.
+[[nodiscard]] JoinedPdf JoinPdfPages(const PdfParts& parts, QIODevice* device = nullptr);
 
 }  // namespace qvr::ui

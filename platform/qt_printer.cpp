@@ -24,19 +24,11 @@ QPageSize ToQt(Paper paper) {
     return QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
 }
 
-// The pages of a PDF go to its parts in runs of about the same drawing time:
-// short enough that the last run, drawn after the job has ended, takes
-// little time, long enough that each part's fonts are a small share of the
-// file. A text costs the PDF engine about as much as 20 points of a line.
-constexpr std::size_t RunCost = 100'000;
+// The pages of a PDF go to the workers in runs of about the same drawing
+// time (PdfRunCost): short, as each worker keeps one engine from run to run,
+// so the last run, drawn after the job has ended, takes little time, and few
+// pages' calls are kept at once.
 constexpr std::size_t MaxPagesPerRun = 16;
-
-std::size_t DrawingCost(const PageCalls& calls) {
-    std::size_t cost = 0;
-    for (const CanvasCall& call : calls)
-        cost += 1 + call.points.size() + (call.op == CanvasOp::TextOut ? 20 : 0);
-    return cost;
-}
 
 }  // namespace
 
@@ -151,7 +143,7 @@ bool QtPrinter::EndDoc() {
     page_ = 0;
     if (InParts()) {
         KeepPage();
-        parts_->Add(std::exchange(run_, {}));
+        parts_->Add(std::exchange(run_, {}), runCost_);
         runCost_ = 0;
         const bool written = WriteParts();
         parts_.reset();
@@ -165,19 +157,21 @@ bool QtPrinter::EndDoc() {
 }
 
 void QtPrinter::KeepPage() {
-    run_.push_back(front_.TakeCalls());
-    runCost_ += DrawingCost(run_.back());
-    if (runCost_ >= RunCost || run_.size() >= MaxPagesPerRun) {
-        parts_->Add(std::exchange(run_, {}));
+    const PageCalls page = front_.TakeCalls();
+    run_.Append(page);
+    runCost_ += DrawingCost(page);
+    if (runCost_ >= PdfRunCost || run_.Pages() >= MaxPagesPerRun) {
+        parts_->Add(std::exchange(run_, {}), runCost_);
         runCost_ = 0;
     }
 }
 
 bool QtPrinter::WriteParts() {
-    const std::vector<QByteArray> parts = parts_->Finish();
-    const JoinedPdf joined = JoinPdfParts(parts);
-    bool written =
-        joined.error.empty() && output_->write(joined.bytes) == joined.bytes.size() && output_->flush();
+    bool written = false;
+    {
+        const PdfParts parts = parts_->Finish();
+        written = JoinPdfPages(parts, output_.get()).error.empty() && output_->flush();
+    }
     output_->close();
     written = written && output_->error() == QFileDevice::NoError;
     output_.reset();

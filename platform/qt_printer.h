@@ -77,7 +77,7 @@ private:
     std::unique_ptr<QPainterCanvas> canvas_;  // on the device; measures text
     RecordingCanvas front_;                   // what the job draws on
     std::unique_ptr<PdfPartWriter> parts_;    // a job into a PDF file
-    std::vector<PageCalls> run_;              // its pages not yet given to the parts
+    PackedPages run_;                         // its pages not yet given to the parts
     std::size_t runCost_ = 0;                 // their drawing cost (see KeepPage)
     int page_ = 0;
     bool printing_ = false;

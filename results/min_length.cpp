@@ -34,6 +34,12 @@ double UpOnGrid(double length) {
     return std::ceil(length / LengthTolerance - 1e-9) * LengthTolerance;
 }
 
+// The threads of an arena asked for threads threads (0: every core the
+// process may use).
+int ArenaThreads(int threads) {
+    return threads > 0 ? threads : study::TaskArena(0).Threads();
+}
+
 // Runs the problem at lengths of the wall on a task arena, each thread on a
 // copy and an engine state of its own made once for the whole search, so a
 // computation allocates nothing. Every length computed is kept with its
@@ -41,7 +47,8 @@ double UpOnGrid(double length) {
 // results shown at the end, is not computed again.
 class Trial : public LengthTest {
 public:
-    Trial(const ProblemData& problem, int threads) : problem_(problem), arena_(threads) {}
+    Trial(const ProblemData& problem, int threads)
+        : problem_(problem), arena_(SearchWidth(ArenaThreads(threads))) {}
 
     bool Stands(double length) override {
         bool stands = false;
@@ -49,6 +56,7 @@ public:
         return stands;
     }
     [[nodiscard]] int Width() const override { return arena_.Threads(); }
+    [[nodiscard]] bool Known(double length) const override { return Find(length) != nullptr; }
     void StandAll(std::span<const double> lengths, std::span<bool> stands) override {
         missing_.clear();
         for (const double length : lengths)
@@ -119,12 +127,19 @@ public:
     // Tries lengths in their order until one stands (until, true) or fails
     // (false), asking the test for as many at once as it computes at once;
     // what it finds is what trying them one at a time finds. Returns the
-    // index of that length, or lengths.size() when there is none.
+    // index of that length, or lengths.size() when there is none. A round
+    // takes the lengths known already without counting them, so the
+    // lengths asked ahead of a scan do not cost it a round of its own.
     std::size_t TryUntil(std::span<const double> lengths, bool until) {
         const std::size_t width = static_cast<std::size_t>(std::max(1, test_.Width()));
-        const auto found = std::make_unique<bool[]>(width);
-        for (std::size_t from = 0; from < lengths.size(); from += width) {
-            const std::size_t n = std::min(width, lengths.size() - from);
+        const auto found = std::make_unique<bool[]>(lengths.size());
+        for (std::size_t from = 0, n = 0; from < lengths.size(); from += n) {
+            std::size_t fresh = 0;
+            for (n = 0; from + n < lengths.size(); ++n) {
+                if (test_.Known(lengths[from + n])) continue;
+                if (fresh == width) break;
+                ++fresh;
+            }
             test_.StandAll(lengths.subspan(from, n), {found.get(), n});
             for (std::size_t i = 0; i < n; ++i) {
                 Record(lengths[from + i], found[i]);
@@ -172,6 +187,15 @@ int BisectionLevels(int width) {
     int levels = 1;
     while ((2 << levels) - 1 <= width) ++levels;
     return levels;
+}
+
+// How many bisections on the millimetre grid take (fails, stands) to
+// LengthTolerance: each halves the millimetres between them, rounding up.
+int BisectionSteps(double fails, double stands) {
+    auto millimetres = static_cast<long long>(std::llround((stands - fails) / LengthTolerance));
+    int steps = 0;
+    for (; millimetres > 1; ++steps) millimetres = (millimetres + 1) / 2;
+    return std::max(1, steps);
 }
 
 // The lengths of step 2 down from top, above lowest (not included).
@@ -249,10 +273,15 @@ LengthSearch Descend(LengthTest& test, const LengthRange& range, double start, b
         return result;
     }
     // 3. Bisection on the millimetre grid, as many levels at once as the
-    // test computes lengths at once.
-    const int levels = BisectionLevels(test.Width());
+    // test computes lengths at once, but no more than keep the count of
+    // rounds: 9 levels to go at 4 a round take 3 rounds, and so do 3 a round
+    // with half the lengths.
+    const int most = BisectionLevels(test.Width());
     std::vector<BisectionNode> tree;
     while (Bisects(b.fails, b.stands)) {
+        const int remaining = BisectionSteps(b.fails, b.stands);
+        const int rounds = (remaining + most - 1) / most;
+        const int levels = std::min(most, (remaining + rounds - 1) / rounds);
         tree.clear();
         if (BisectionTree(b.fails, b.stands, levels, tree) < 0) break;
         lengths.clear();
@@ -351,6 +380,19 @@ DeepestExcavation FindDeepestExcavation(const ProblemData& problem) {
         }
     }
     return found;
+}
+
+int SearchWidth(int threads) {
+    // A scan of 16 steps and the floor takes ceil(17 / width) rounds, the
+    // bisection L levels a round on 2^L - 1 lengths; up to a whole scan each
+    // width also changes what is asked ahead. Between those widths the extra
+    // threads only compute more lengths.
+    constexpr int WholeScan = ScanSteps + 1;
+    if (threads <= WholeScan) return std::max(1, threads);
+    if (threads < 31) return WholeScan;
+    int tree = 31;
+    while (2 * tree + 1 <= threads) tree = 2 * tree + 1;
+    return tree;
 }
 
 double FactoredLength(double length, double excavationDepth, double factor) {

@@ -49,7 +49,11 @@ public:
     // lengths that many at a time and looks ahead in its bisection, so its
     // answer is the one it gives asking one length at a time.
     [[nodiscard]] virtual int Width() const { return 1; }
-    // stands[i] = Stands(lengths[i]) for every i, by default one after the other.
+    // Whether the test has computed this length already and keeps it: a
+    // scan's round then takes it without counting it in its Width().
+    [[nodiscard]] virtual bool Known(double /*length*/) const { return false; }
+    // stands[i] = Stands(lengths[i]) for every i, by default one after the other;
+    // at most Width() of the lengths are not Known.
     virtual void StandAll(std::span<const double> lengths, std::span<bool> stands) {
         for (std::size_t i = 0; i < lengths.size(); ++i) stands[i] = Stands(lengths[i]);
     }
@@ -91,6 +95,18 @@ struct LengthSearch {
 // above it stood; a failing band narrower than one step can go unnoticed.
 [[nodiscard]] LengthSearch SearchShortestLength(LengthTest& test, const LengthRange& range);
 
+// The most lengths a search computes at once that still save it rounds, on
+// at most threads threads (at least 1). A round of the search is a chunk of
+// a scan or a few levels of its bisection, and takes as long as its slowest
+// length: a width that gives no fewer rounds than a smaller one only
+// computes more lengths (more CPU, mostly failing lengths that iterate
+// long). Every width up to a whole scan (17: 16 steps and the floor) may
+// save a round; above it only whole bisection trees (31, 63, ... lengths:
+// 5, 6, ... levels at once) do. FindMinimumLength sizes its arena
+// by it; a study that runs searches side by side gives each one the
+// SearchWidth of its share of the cores.
+[[nodiscard]] int SearchWidth(int threads);
+
 struct MinimumLengthResult {
     MinimumLengthOutcome outcome = MinimumLengthOutcome::NeverStands;
     double presentLength = 0;     // m, Z[NL] of the problem
@@ -126,7 +142,7 @@ struct MinimumLengthResult {
 // The problem is not changed. Each computation runs in memory on a copy
 // with an engine state of its thread's own, writing no file, so searches
 // run at once on several threads. The computations of a scan run on a task
-// arena of threads threads (0: every core); no length is computed twice,
+// arena of SearchWidth(threads) threads (threads 0: every core); no length is computed twice,
 // and the answer is the same on any number of threads. Nothing is allocated
 // during the computations; the copies and the engine states are allocated
 // once for the search.

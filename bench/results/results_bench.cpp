@@ -88,9 +88,10 @@ void BM_MinimumLengthOfTheLargestProblem(benchmark::State& state) {
     state.counters["computations"] = computations;
     state.counters["length_m"] = length;
 }
-// On one thread and on 15 (the scans and the bisection computing lengths at once).
+// On one thread, on 8 and on 15 (the scans and the bisection computing lengths at once).
 BENCHMARK(BM_MinimumLengthOfTheLargestProblem)
     ->Arg(1)
+    ->Arg(8)
     ->Arg(15)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

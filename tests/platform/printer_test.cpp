@@ -5,8 +5,11 @@
 #include "platform/pdf_parts.h"
 #include "platform/qt_printer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -152,6 +155,55 @@ TEST(QtPrinter, ALongPrintoutDrawnInPartsKeepsEveryPageInOrder) {
     for (int page = 1; page <= Pages; ++page)
         EXPECT_TRUE(pages[page - 1].contains(QStringLiteral("Page %1 of the job").arg(page)))
             << "page " << page << ": " << pages[page - 1].toStdString();
+    // Each worker embeds its font once, however many runs it drew: one
+    // subset per run would be one for each of these pages.
+    const QStringList fonts =
+        PopplerOutput(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_LE(fonts.size() - 2, PdfPartWriter::DefaultThreads())
+        << fonts.join(QLatin1Char('\n')).toStdString();
+}
+
+// A PDF in memory of one page for each text, as a worker draws its runs.
+QByteArray PdfOfPages(const std::vector<std::string>& texts) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            if (k > 0) writer.newPage();
+            painter.drawText(200, 200, QString::fromStdString(texts[k]));
+        }
+    }
+    return bytes;
+}
+
+// The workers take runs as they come, so the pages of the job lie in their
+// parts in any order: the join puts each where the job drew it, the pages of
+// the first page's part too, and a place that is not in its part fails.
+TEST(PdfParts, AJoinPutsEveryPageAtItsPlaceInTheJob) {
+    PdfParts parts;
+    parts.parts = {PdfOfPages({"run one", "run three"}), PdfOfPages({"run two", "run four"})};
+    parts.pages = {{1, 0}, {0, 0}, {1, 1}, {0, 1}};  // the job: two, one, four, three
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("joined.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const JoinedPdf joined = JoinPdfPages(parts, &file);
+    file.close();
+    ASSERT_TRUE(joined.error.empty()) << joined.error;
+    const QStringList pages = PdfText(path).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 4);
+    const char* expected[] = {"run two", "run one", "run four", "run three"};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(pages[k].contains(QLatin1String(expected[k]))) << pages[k].toStdString();
+
+    parts.pages.push_back({0, 2});
+    const JoinedPdf missing = JoinPdfPages(parts);
+    EXPECT_TRUE(missing.bytes.isEmpty());
+    EXPECT_NE(missing.error.find("page 5"), std::string::npos) << missing.error;
 }
 
 TEST(PdfParts, AJoinOfPartsThatAreNoWholePdfFailsWithItsReason) {

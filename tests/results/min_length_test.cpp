@@ -182,19 +182,22 @@ public:
         StandAll({&length, 1}, {&stands, 1});
         return stands;
     }
+    bool Known(double length) const override { return known_.contains(length); }
     void StandAll(std::span<const double> lengths, std::span<bool> stands) override {
-        EXPECT_LE(lengths.size(), static_cast<std::size_t>(width_));
-        bool computed = false;
+        std::size_t computed = 0;
         for (std::size_t i = 0; i < lengths.size(); ++i) {
             if (!known_.contains(lengths[i])) {
                 known_[lengths[i]] = StandsOn::Stands(lengths[i]);
-                computed = true;
+                ++computed;
             }
             stands[i] = known_[lengths[i]];
         }
-        rounds += computed ? 1 : 0;
+        EXPECT_LE(computed, static_cast<std::size_t>(width_));
+        rounds += computed > 0 ? 1 : 0;
+        computedLengths += static_cast<int>(computed);
     }
     int rounds = 0;
+    int computedLengths = 0;
 
 private:
     int width_;
@@ -218,6 +221,23 @@ TEST_P(LengthSearchCase, GivesTheSameAnswerComputingManyLengthsAtOnce) {
         if (width >= 15) {
             EXPECT_LT(many.rounds * 2, one.tries) << width;
         }
+    }
+}
+
+// Threads beyond the search's width would compute more lengths in as many
+// rounds: the width it takes gives the same rounds with no more lengths.
+TEST_P(LengthSearchCase, TakesNoWiderThanSavesRounds) {
+    const SearchCase& c = GetParam();
+    const LengthRange range = RangeOf(c);
+    for (const int threads : {18, 20, 30, 40, 62, 100}) {
+        const int width = SearchWidth(threads);
+        EXPECT_LE(width, threads);
+        StandsOnManyAtOnce all(c.standing, threads);
+        (void)SearchShortestLength(all, range);
+        StandsOnManyAtOnce capped(c.standing, width);
+        (void)SearchShortestLength(capped, range);
+        EXPECT_EQ(capped.rounds, all.rounds) << threads;
+        EXPECT_LE(capped.computedLengths, all.computedLengths) << threads;
     }
 }
 

@@ -198,5 +198,39 @@ TEST(FormatFixed, AgreesWithPrintfOnValuesOfEveryKind) {
     }
 }
 
+// Where the count of digits changes (the values next to each power of ten,
+// and those that round up to it), zero and negative zero, a field wider
+// than the fast padding, no field, and decimals on every path: the formatter
+// counts and places the digits itself, and one digit off shows here.
+TEST(FormatFixed, AgreesWithPrintfWhereTheDigitsChangeCount) {
+    std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300};
+    for (int k = -10; k <= 17; ++k) {
+        const double power = std::pow(10.0, k);
+        for (const double v : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300),
+                               power - 0.5e-3, power - 0.5e-6, power - 0.4e-6})
+            values.insert(values.end(), {v, -v});
+    }
+    char ours[MaxFormattedChars + 16];
+    char theirs[MaxFormattedChars + 16];
+    for (const double v : values) {
+        for (const int width : {0, 12, 19, 30}) {
+            for (const int decimals : {0, 1, 3, 6, 9, 12}) {
+                const char* end = FormatFixed(ours, v, width, decimals);
+                std::snprintf(theirs, sizeof theirs, "%*.*f", width, decimals, v);
+                ASSERT_EQ(std::string(static_cast<const char*>(ours), end), std::string(theirs))
+                    << v << " width " << width << " decimals " << decimals;
+            }
+        }
+    }
+    for (const long long i : {0ll, 9ll, 10ll, -10ll, 99ll, 100ll, 999999999ll, 1000000000ll, -4294967296ll,
+                              9223372036854775807ll, -9223372036854775807ll - 1}) {
+        for (const int width : {0, 6, 25}) {
+            const char* end = FormatInt(ours, i, width);
+            std::snprintf(theirs, sizeof theirs, "%*lld", width, i);
+            EXPECT_EQ(std::string(static_cast<const char*>(ours), end), std::string(theirs));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvr
