@@ -57,7 +57,7 @@ std::vector<VerificationRow> VerificationRows(const design::VerificationReport& 
                              e.stands ? "stands" : "FAILS"},
                             !e.stands});
             const design::SectionCheck& s = c.section;
-            if (s.verified) {
+            if (s.status != design::CheckStatus::NotVerifiable) {
                 rows.push_back(
                     {{"", Concat("Bending, step ", Int(s.step)),
                       Concat("M_Ed ", Fixed(std::fabs(s.MEd), 0, 2), " kNm/m at ", Fixed(s.z, 0, 3), " m"),
@@ -71,7 +71,7 @@ std::vector<VerificationRow> VerificationRows(const design::VerificationReport& 
             for (const design::AnchorCheck& an : c.anchors) {
                 const std::string check = Concat("Anchor ", Int(an.point), an.step > 0 ? ", step " : "",
                                                  an.step > 0 ? Int(an.step) : std::string());
-                if (an.verified) {
+                if (an.status != design::CheckStatus::NotVerifiable) {
                     rows.push_back({{"", check, Concat("P_Ed ", Fixed(an.PEd, 0, 1), " kN"),
                                      Concat("Rd ", Fixed(an.Rd, 0, 1), " kN"), Fixed(an.utilisation, 0, 3),
                                      Result(true, an.utilisation)},
@@ -131,6 +131,11 @@ int DrawVerificationTable(ui::Canvas& canvas, int left, int top, int lineHeight,
         canvas.font = font;
         canvas.TextOut(left, y, a.Verdict());
         y += lineHeight;
+        if (const std::string g = a.Governing(); !g.empty()) {
+            canvas.font = style.font;
+            canvas.TextOut(left, y, g);
+            y += lineHeight;
+        }
     }
     if (const std::string note = design::SurchargeNote(report); !note.empty()) {
         canvas.font = style.font;

@@ -37,25 +37,30 @@ py::object AnchorOf(const DesignView& v, int point) {
 }
 
 py::dict EmbedmentOf(const design::EmbedmentCheck& e) {
-    return py::dict(py::arg("stands") = e.stands,
-                    py::arg("shortest") = e.outcome == MinimumLengthOutcome::NeverStands
-                                              ? py::object(py::none())
-                                              : py::float_(e.shortest),
-                    py::arg("present") = e.present);
+    return py::dict(
+        py::arg("stands") = e.stands,
+        py::arg("shortest") =
+            e.outcome == MinimumLengthOutcome::NeverStands ? py::object(py::none()) : py::float_(e.shortest),
+        py::arg("present") = e.present, py::arg("status") = std::string(design::StatusName(e.status)),
+        py::arg("dredge") = e.dredge, py::arg("utilisation") = e.Utilisation());
 }
 
 py::dict SectionOf(const design::SectionCheck& s) {
-    return py::dict(py::arg("verified") = s.verified, py::arg("why") = s.why, py::arg("M_Ed") = s.MEd,
+    return py::dict(py::arg("verified") = s.status != design::CheckStatus::NotVerifiable,
+                    py::arg("status") = std::string(design::StatusName(s.status)),
+                    py::arg("at_shortest") = s.atShortest, py::arg("why") = s.why, py::arg("M_Ed") = s.MEd,
                     py::arg("N_Ed") = s.NEd, py::arg("z") = s.z, py::arg("step") = s.step,
                     py::arg("W_el") = s.Wel, py::arg("sigma") = s.sigma, py::arg("fy") = s.fy,
                     py::arg("gamma_M0") = s.gammaM0, py::arg("utilisation") = s.utilisation);
 }
 
 py::dict AnchorCheckOf(const design::AnchorCheck& a) {
-    return py::dict(py::arg("point") = a.point, py::arg("verified") = a.verified, py::arg("why") = a.why,
-                    py::arg("F_Ed") = a.FEd, py::arg("step") = a.step, py::arg("spacing") = a.spacing,
-                    py::arg("inclination") = a.inclination, py::arg("P_Ed") = a.PEd, py::arg("Rd") = a.Rd,
-                    py::arg("utilisation") = a.utilisation);
+    return py::dict(
+        py::arg("point") = a.point, py::arg("verified") = a.status != design::CheckStatus::NotVerifiable,
+        py::arg("status") = std::string(design::StatusName(a.status)), py::arg("at_shortest") = a.atShortest,
+        py::arg("vertical") = a.vertical, py::arg("why") = a.why, py::arg("F_Ed") = a.FEd,
+        py::arg("step") = a.step, py::arg("spacing") = a.spacing, py::arg("inclination") = a.inclination,
+        py::arg("P_Ed") = a.PEd, py::arg("Rd") = a.Rd, py::arg("utilisation") = a.utilisation);
 }
 
 py::dict ReportOf(const design::VerificationReport& report) {
