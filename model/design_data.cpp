@@ -273,8 +273,11 @@ public:
                 if (comma == std::string_view::npos) break;
                 rest.remove_prefix(comma + 1);
             }
-            // The trailing comma of the writer leaves an empty last field.
-            if (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
+            // Every row ends with a comma, as the writer writes it: a row
+            // without one has lost its end.
+            if (fields_.size() < 2 || !fields_.back().empty())
+                Fail("the row does not end with a comma: it is cut short.");
+            fields_.pop_back();
             field_ = 0;
             return;
         }
@@ -405,14 +408,17 @@ std::optional<std::string> ReadDesignSection(const std::vector<DatafileLine>& li
         const int layers = static_cast<int>(rows.Whole("the number of layers with a strength", 0, NL));
         const int anchors = static_cast<int>(rows.Whole("the number of anchor points", 0, NL + 1));
         int actions = 0;
-        if (rows.Fields() == 8) {
+        const bool actionsGiven = rows.Fields() == 8;
+        if (actionsGiven) {
             d.MinimumFluidPressure = rows.Real(MinimumFluidRange);
             actions = static_cast<int>(rows.Whole("the number of action kinds", 0, NL + 3));
         }
         int last = 0;
         for (int n = 0; n < layers; ++n) {
             rows.Next("all layers");
-            rows.ExpectFields(4, 5, "A layer row of the design data");
+            // The older form of the section has no undrained switch.
+            const std::size_t fields = actionsGiven ? 5 : 4;
+            rows.ExpectFields(fields, fields, "A layer row of the design data");
             const int j = static_cast<int>(rows.Whole("the layer", last + 1, NL));
             last = j;
             LayerStrength s;
@@ -420,7 +426,7 @@ std::optional<std::string> ReadDesignSection(const std::vector<DatafileLine>& li
             s.Phi = rows.Real(PhiRange);
             s.ActiveRatio = rows.Real(DeltaRatioRange);
             s.PassiveRatio = rows.Real(DeltaRatioRange);
-            if (rows.Fields() == 5) {
+            if (actionsGiven) {
                 s.Undrained = rows.Whole("the undrained switch", 0, 1) == 1;
                 if (s.Undrained && s.Phi != 0.0) rows.Fail("an undrained layer has phi' 0 (field 2).");
             }

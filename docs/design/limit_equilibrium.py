@@ -75,23 +75,25 @@ class Soil:
         return self.Kp * sv + 2 * self.c * math.sqrt(self.Kp)
 
 
-def cantilever(soil, top_retained, dredge, fluid=0.0, force=0.0, force_depth=0.0, passive_divisor=1.0):
+def cantilever(soil, top_retained, dredge, fluid=0.0, force=0.0, force_depth=0.0, passive_divisor=1.0,
+               surcharge=0.0):
     """Length of a cantilever by the full method. The retained soil from
     top_retained, the pit's from dredge; positive pressures push toward the
     pit. fluid: the least retained pressure (kPa/m) above the dredge level.
-    force pushes toward the pit at force_depth."""
+    force pushes toward the pit at force_depth; surcharge (kPa) on the
+    retained side's ground."""
     g = soil.gamma
 
     def r_active(z):
         if z <= top_retained:
             return 0.0
-        a = soil.active(g * (z - top_retained))
+        a = soil.active(surcharge + g * (z - top_retained))
         if z <= dredge and fluid > 0:
             a = max(a, fluid * (z - top_retained))
         return a
 
     def r_passive(z):
-        return 0.0 if z <= top_retained else soil.passive(g * (z - top_retained)) / passive_divisor
+        return 0.0 if z <= top_retained else soil.passive(surcharge + g * (z - top_retained)) / passive_divisor
 
     def f_passive(z):
         return 0.0 if z <= dredge else soil.passive(g * (z - dredge)) / passive_divisor
@@ -173,6 +175,11 @@ def cases():
     out["Fx DA1-2"] = cantilever(sand(phid), 1.0, 4.3, 5.0, 10 * 1.3, 1.0)
     out["Fx DA2*"] = cantilever(sand(30), 1.0, 4.3, 5.0, 10 * 1.5 / 1.35, 1.0, 1.89)
     out["Fx DA3"] = cantilever(sand(phid), 1.0, 4.3, 5.0, 10 * 1.5, 1.0)
+
+    # The same sand wall with a variable surcharge of 10 kPa on the retained side.
+    out["q DA1-1"] = cantilever(sand(30), 1.0, 4.3, 5.0, surcharge=10 * 1.5 / 1.35)
+    out["q DA1-2"] = cantilever(sand(phid), 1.0, 4.3, 5.0, surcharge=10 * 1.3)
+    out["q DA2*"] = cantilever(sand(30), 1.0, 4.3, 5.0, passive_divisor=1.89, surcharge=10 * 1.5 / 1.35)
 
     # Undrained clay, c_u 60 kPa, 20 kN/m3, a 3 m cut: dredge 3.3 m, the least
     # retained pressure 5 kPa/m.

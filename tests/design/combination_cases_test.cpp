@@ -127,6 +127,13 @@ std::unique_ptr<ProblemData> SandWithForce() {
     p->Anchors[1][1].Fx = -10.0;
     return p;
 }
+// The sand wall with a variable surcharge of 10 kPa on the retained side's
+// ground (its first soil layer there).
+std::unique_ptr<ProblemData> SandWithSurcharge() {
+    auto p = SandWall();
+    p->Layers[1][1][2][property::q] = 10.0;
+    return p;
+}
 std::unique_ptr<ProblemData> Clay() {
     return ClayWall();
 }
@@ -158,6 +165,9 @@ TEST(CombinationCases, DesignShortestWallsAgreeWithTheHandCalculations) {
         {"sand with Fx", SandWithForce, C::DA1_2, 9.1870},
         {"sand with Fx", SandWithForce, C::DA2, 10.1032},
         {"sand with Fx", SandWithForce, C::DA3, 9.2667},
+        {"sand with q", SandWithSurcharge, C::DA1_1, 8.0944},
+        {"sand with q", SandWithSurcharge, C::DA1_2, 9.4653},
+        {"sand with q", SandWithSurcharge, C::DA2, 10.3336},
         {"undrained clay", Clay, C::DA1_1, 4.4367},
         {"undrained clay", Clay, C::DA1_2, 4.6545},
         {"undrained clay", Clay, C::DA2, 4.9926},
@@ -231,6 +241,12 @@ TEST(CombinationCases, JrcA7EffectsAreTheCharacteristicOnesTimesGammaG) {
 TEST(CombinationCases, DA12EffectsAreThoseOfTheDesignCoefficients) {
     auto p = SandWithForce();
     SetOverDig(p->Design, false);
+    // Soft springs, so that a part of the embedment stays elastic and its
+    // at-rest pressure Kn sigma'_v counts in the moments.
+    for (auto& side : p->Layers)
+        for (int s = 0; s <= 1; ++s)
+            for (int j = 1; j <= p->General.NL; ++j)
+                if (side[s][j][property::Wd] > 0) side[s][j][property::Dw] = 0.2;
     const double phi = std::atan(std::tan(std::numbers::pi / 6) / 1.25);
     const double ka = (1 - std::sin(phi)) / (1 + std::sin(phi));
     auto copy = std::make_unique<ProblemData>(*p);
