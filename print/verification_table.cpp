@@ -39,20 +39,27 @@ std::string Ratio(double u) {
     return std::isfinite(u) ? F(u, 3) : std::string("-");
 }
 
-// The factors of a combination and the rule they follow.
+// The factors of a combination and the rule they follow, in the columns of
+// FactorHeading.
 std::string FactorLine(const design::PartialFactors& f) {
-    std::string line = Concat(
-        f.name, ": ", design::RuleName(f.rule), "; gamma_G ", F(f.gammaG, 2), ", gamma_Q ", F(f.gammaQ, 2),
-        " (given forces ", F(f.gammaGstr, 2), " / ", F(f.gammaQstr, 2), "), gamma_phi' ", F(f.gammaPhi, 2),
-        ", gamma_c' ", F(f.gammaC, 2), ", gamma_cu ", F(f.gammaCu, 2), ", gamma_R;e ", F(f.gammaRe, 2));
+    std::string line = Concat("  ", f.name, std::string(6 - std::string_view(f.name).size(), ' '),
+                              design::RuleName(f.rule), "   ", F(f.gammaG, 2), "  ", F(f.gammaQ, 2), "   ",
+                              F(f.gammaGstr, 2), " / ", F(f.gammaQstr, 2), "   ", F(f.gammaPhi, 2), "  ",
+                              F(f.gammaC, 2), "  ", F(f.gammaCu, 2), "  ", F(f.gammaRe, 2), "   ");
     if (f.rule == design::FactorRule::EffectsFactored) {
-        line += f.singleSource
-                    ? "; both sides' earth pressures from one source: the embedment is the characteristic one"
-                    : Concat("; passive limit / ", F(f.PassiveDivisor(), 3),
-                             " against the characteristic actions");
+        line += f.singleSource ? "both sides' earth pressures from one source: embedment characteristic"
+                               : Concat("passive limit / ", F(f.PassiveDivisor(), 2),
+                                        " against the characteristic actions");
+    } else {
+        line += "the analysis with the design values";
     }
     return line;
 }
+
+constexpr const char* FactorHeading[] = {
+    "Partial factors: the recommended values of EN 1997-1 Annex A, in the order gamma_G, gamma_Q (soil, "
+    "water, q),",
+    "  G / Q (given forces), gamma_phi', gamma_c', gamma_cu, gamma_R;e, and how they enter the analysis"};
 
 }  // namespace
 
@@ -68,7 +75,7 @@ std::vector<std::string> DesignDataLines(const ProblemData& problem, DesignAppro
                            profile.ProfileName.view(), ": W_el ", F(wel * 1.0e6, 0), " cm3/m, A ",
                            F(profile.Area * 1.0e4, 1), " cm2/m;  steel ", SteelGrades[d.Steel].name, " (fy ",
                            F(SteelGrades[d.Steel].fy, 0), " MPa), gamma_M0 ", F(d.GammaM0, 2)));
-    lines.push_back("Partial factors: the recommended values of EN 1997-1 Annex A");
+    for (const char* line : FactorHeading) lines.push_back(line);
     std::vector<design::Combination> shown;
     for (const design::ApproachResult& a : report.approaches)
         for (const design::CombinationResult& c : a.combinations) shown.push_back(c.combination);
@@ -103,23 +110,23 @@ std::vector<std::string> DesignDataLines(const ProblemData& problem, DesignAppro
         lines.push_back(
             "  (Ka and Kp by EN 1997-1 Annex C; delta_d = delta_k, at most phi'd; the problem's own "
             "coefficients are scaled by Ka,d / Ka and Kp,d / Kp)");
+    double dredge = -1.0;
+    for (const design::ApproachResult& a : report.approaches)
+        for (const design::CombinationResult& c : a.combinations)
+            if (c.verified && dredge < 0) dredge = c.embedment.dredge;
+    const std::string dredgeText = dredge >= 0 ? Concat("; design dredge level ", F(dredge, 3), " m") : "";
     if (!d.OverDig) {
-        lines.push_back("Over-dig: switched off");
+        lines.push_back(Concat("Over-dig: switched off", dredgeText));
     } else {
-        std::string line = "Over-dig (10 % of the height retained, at most 0.5 m):";
+        lines.push_back(Concat("Over-dig Delta a: 10 % of the height retained, at most 0.5 m", dredgeText,
+                               report.cuts.cutCount == 0 ? "; no excavation to lower" : ""));
         for (int n = 0; n < report.cuts.cutCount; ++n) {
             const OverDigCut& cut = report.cuts.cuts[n];
-            line += Concat(n == 0 ? " " : "; ", "step ", Int(cut.step), cut.side == 0 ? " left " : " right ",
-                           F(cut.from, 3), " -> ", F(cut.to, 3), " m (Delta a ", F(cut.to - cut.from, 3),
-                           " m", cut.deeper ? ", to the next point: 20 layers" : "", ")");
+            lines.push_back(Concat("  step ", Int(cut.step),
+                                   cut.side == 0 ? ", left: " : ", right: ", F(cut.from, 3), " -> ",
+                                   F(cut.to, 3), " m, Delta a ", F(cut.to - cut.from, 3), " m",
+                                   cut.deeper ? " (to the next point: the problem has 20 layers)" : ""));
         }
-        if (report.cuts.cutCount == 0) line += " no excavation to lower";
-        lines.push_back(line);
-    }
-    for (const design::ApproachResult& a : report.approaches) {
-        if (a.combinations.empty() || !a.combinations[0].verified) continue;
-        lines.push_back(Concat("Design dredge level ", F(a.combinations[0].embedment.dredge, 3), " m"));
-        break;
     }
     lines.push_back(d.MinimumFluidPressure > 0
                         ? Concat("Least retained pressure: an equivalent fluid of ",

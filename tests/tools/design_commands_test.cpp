@@ -58,10 +58,23 @@ TEST(VerifyCommand, AnAnchorWithoutResistanceIsNotVerified) {
         << run.out;
 }
 
+// Test 3's sand gives Ka 0.333 x 16 = 5.3 kPa/m behind the wall: a least
+// retained pressure of 5 kPa/m changes nothing, one of 8 kPa/m governs and
+// asks for a longer wall.
+TEST(VerifyCommand, TheLeastFluidPressureIsAnOption) {
+    const std::string args =
+        "verify " + Test3 + " --approach DA1 --no-overdig --anchor 1=1,0,100 --min-fluid ";
+    const auto shortest = [](const std::string& out) { return out.substr(out.find("wall ") + 5, 5); };
+    const std::string none = shortest(Tool(args + "0").out);
+    EXPECT_EQ(shortest(Tool(args + "5").out), none);
+    EXPECT_GT(std::stod(shortest(Tool(args + "8").out)), std::stod(none) + 0.1);
+}
+
 TEST(VerifyCommand, RefusesBadArgumentsAndUnreadableFiles) {
     EXPECT_EQ(Tool("verify /nonexistent/x.qvr").status, 1);
     for (const char* bad : {"--approach DA4", "--steel S235", "--phi 9=30", "--phi 1=70", "--anchor 1=1,0",
-                            "--anchor 1=0,0,100", "--delta-ratio 1.5", "--frobnicate"})
+                            "--anchor 1=0,0,100", "--delta-ratio 1.5", "--frobnicate", "--min-fluid 20.5",
+                            "--min-fluid x", "--undrained 4", "--undrained 1.5"})
         EXPECT_EQ(Tool("verify " + Test3 + " " + bad).status, 2) << bad;
     EXPECT_EQ(Tool("verify").status, 2);
 }
