@@ -10,12 +10,15 @@ namespace qvr::print {
 
 namespace {
 
-constexpr const char* Headings[VerificationColumns] = {"Combination", "Check", "Design value",
-                                                       "Limit",       "Ratio", "Result"};
+// The third column holds what the wall needs (the required embedment, the
+// design effect), the fourth what it has (the embedment provided, the
+// resistance); their ratio is the utilisation.
+constexpr const char* Headings[VerificationColumns] = {
+    "Combination", "Check", "Required / design effect", "Provided / resistance", "Ratio", "Result"};
 constexpr const char* Widths[VerificationColumns] = {"Combination ",
                                                      "Anchor 20, step 20 (shortest wall) ",
                                                      "required embedment 12.345 m (wall 123.456 m)  ",
-                                                     "provided 12.345 m  ",
+                                                     "Provided / resistance  ",
                                                      "Ratio  ",
                                                      "not verifiable"};
 
