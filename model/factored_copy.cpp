@@ -155,11 +155,22 @@ void FactorStrengths(ProblemData& p, const StrengthFactors& f) {
 void DividePassiveLimit(ProblemData& p, double divisor) {
     if (divisor == 1.0) return;
     const double root = std::sqrt(divisor);
-    ForEachSoilRow(p, 0, [&](double(&v)[PropertyCount]) {
-        v[property::Kp] /= divisor;
-        v[property::c] /= root;
-        v[property::Kn] = std::min(v[property::Kn], v[property::Kp]);
-    });
+    const double* Z = p.Geometry.Z;
+    for (int s = 0; s <= p.General.NT; ++s) {
+        const double bottom[SideCount] = {Z[ExcavationBottom(p, 0, s)], Z[ExcavationBottom(p, 1, s)]};
+        for (int side = 0; side < SideCount; ++side) {
+            // The retained side above the other side's excavation level is
+            // only ever active: its cohesion stays as it is there.
+            const bool retained = bottom[side] < bottom[1 - side];
+            for (int j = 1; j <= p.General.NL; ++j) {
+                if (!IsSoilLayer(p, side, s, j)) continue;
+                double(&v)[PropertyCount] = p.Layers[side][s][j];
+                v[property::Kp] /= divisor;
+                if (!(retained && Z[j] <= bottom[1 - side] + SameDepth)) v[property::c] /= root;
+                v[property::Kn] = std::min(v[property::Kn], v[property::Kp]);
+            }
+        }
+    }
 }
 
 void ScaleSoilProperty(ProblemData& p, Property property, int layer, double factor) {

@@ -60,9 +60,12 @@ void FactorStrengths(ProblemData& problem, const StrengthFactors& factors);
 // The passive limit stress sigma_p = Kp sigma'_v + 2 c sqrt(Kp) of every soil
 // row divided by the divisor: Kp / divisor and c / sqrt(divisor), so the
 // cohesion's share falls with the rest; Kp is not raised back to Ka (in a
-// phi' = 0 layer Kp = Ka = 1) and Kn is kept at most Kp. The cohesion is one
-// value of the row: its active limit Ka sigma'_v - 2 c sqrt(Ka) takes the
-// reduced c too, which raises the active pressure (on the safe side).
+// phi' = 0 layer Kp = Ka = 1) and Kn is kept at most Kp. A row has one
+// cohesion, which its active limit Ka sigma'_v - 2 c sqrt(Ka) takes too: on
+// the retained side above the other side's excavation level, where the soil
+// is only ever active, c is kept (and the passive limit there, never reached,
+// is Kp / divisor with it); elsewhere the active limit takes the reduced c,
+// which raises the active pressure (on the safe side).
 void DividePassiveLimit(ProblemData& problem, double divisor);
 
 // One soil property multiplied in every soil row of a layer (0: of every

@@ -65,11 +65,13 @@ class Soil:
 
     def __init__(self, gamma, Ka, Kp, c=0.0, c_active=None):
         self.gamma, self.Ka, self.Kp, self.c = gamma, Ka, Kp, c
-        # The cohesion of the active limit, where it differs (DA2*: c / sqrt(1.89)).
+        # The cohesion of the active limit below the dredge level, where it
+        # differs (DA2*: c / sqrt(1.89)); above it the retained side keeps c.
         self.ca = c if c_active is None else c_active
 
-    def active(self, sv):
-        return max(0.0, self.Ka * sv - 2 * self.ca * math.sqrt(self.Ka))
+    def active(self, sv, above_dredge=False):
+        c = self.c if above_dredge else self.ca
+        return max(0.0, self.Ka * sv - 2 * c * math.sqrt(self.Ka))
 
     def passive(self, sv):
         return self.Kp * sv + 2 * self.c * math.sqrt(self.Kp)
@@ -87,7 +89,7 @@ def cantilever(soil, top_retained, dredge, fluid=0.0, force=0.0, force_depth=0.0
     def r_active(z):
         if z <= top_retained:
             return 0.0
-        a = soil.active(surcharge + g * (z - top_retained))
+        a = soil.active(surcharge + g * (z - top_retained), z <= dredge)
         if z <= dredge and fluid > 0:
             a = max(a, fluid * (z - top_retained))
         return a
@@ -168,8 +170,13 @@ def cases():
         out[f"{name} DA1-1"] = cantilever(sand(30, c), 1.0, 4.3, fluid=5.0)
         out[f"{name} DA1-2"] = cantilever(sand(phid, c / 1.25), 1.0, 4.3, fluid=5.0)
         r = math.sqrt(1.89)
-        # sigma_p / 1.89 with its cohesion term; the row's one c is c / sqrt(1.89) in the active limit.
+        # sigma_p / 1.89 with its cohesion term; below the dredge level the row's one c is
+        # c / sqrt(1.89) in the active limit as well.
         out[f"{name} DA2*"] = cantilever(sand(30, c, c / r), 1.0, 4.3, fluid=5.0, passive_divisor=1.89)
+    # The c'-phi' wall without the least fluid pressure: its cohesion holds
+    # the retained side above the dredge level, kept there under DA2*.
+    out["c'-phi' no fluid DA1-1"] = cantilever(sand(30, 5.0), 1.0, 4.3)
+    out["c'-phi' no fluid DA2*"] = cantilever(sand(30, 5.0, 5.0 / math.sqrt(1.89)), 1.0, 4.3, passive_divisor=1.89)
     # The same sand wall with a variable force of 10 kN/m toward the pit at 1.0 m.
     out["Fx DA1-1"] = cantilever(sand(30), 1.0, 4.3, 5.0, 10 * 1.5 / 1.35, 1.0)
     out["Fx DA1-2"] = cantilever(sand(phid), 1.0, 4.3, 5.0, 10 * 1.3, 1.0)

@@ -120,6 +120,13 @@ std::unique_ptr<ProblemData> Sand() {
 std::unique_ptr<ProblemData> CohesiveSand() {
     return SandWall(5.0);
 }
+// Without the least fluid pressure the cohesion alone holds the retained
+// side above the dredge level: there DA2* keeps c (the soil is only active).
+std::unique_ptr<ProblemData> CohesiveSandWithoutFluid() {
+    auto p = SandWall(5.0);
+    EXPECT_TRUE(EditMinimumFluidPressure(p->Design, 0.0).stored);
+    return p;
+}
 // The sand wall with a variable force of 10 kN/m toward the pit at the
 // retained side's ground (a structural action: A1 in DA3 as well).
 std::unique_ptr<ProblemData> SandWithForce() {
@@ -161,6 +168,8 @@ TEST(CombinationCases, DesignShortestWallsAgreeWithTheHandCalculations) {
         {"c'-phi' sand", CohesiveSand, C::DA1_1, 6.6043},
         {"c'-phi' sand", CohesiveSand, C::DA1_2, 7.3035},
         {"c'-phi' sand", CohesiveSand, C::DA2, 8.0594},
+        {"c'-phi' sand without the least fluid pressure", CohesiveSandWithoutFluid, C::DA1_1, 6.0283},
+        {"c'-phi' sand without the least fluid pressure", CohesiveSandWithoutFluid, C::DA2, 7.2739},
         {"sand with Fx", SandWithForce, C::DA1_1, 8.0618},
         {"sand with Fx", SandWithForce, C::DA1_2, 9.1870},
         {"sand with Fx", SandWithForce, C::DA2, 10.1032},
