@@ -254,18 +254,45 @@ FluidPressureResult ApplyMinimumFluidPressure(ProblemData& p, double unitWeight)
                 if (z > top + SameDepth && z < bottom - SameDepth) crossings.push_back(z);
             }
         }
-        for (double z : crossings)
-            if (!insert(z)) return r;
+        // Where the table of points is full, a layer is not split: the
+        // fluid's pressure and the active limit are both held in it by the
+        // larger of them, with c 0 (on the safe side).
+        std::vector<double> unsplit;
+        for (double z : crossings) {
+            const PointInsertion at = InsertBoundaryPoint(p, z);
+            if (!at.ok) {
+                unsplit.push_back(z);
+                continue;
+            }
+            r.added += at.added ? 1 : 0;
+            Renumber(r.pointMap, at);
+        }
         for (int j = ExcavationBottom(p, side, s) + 1; j <= p.General.NL; ++j) {
             const double top = p.Geometry.Z[j - 1];
             const double bottom = p.Geometry.Z[j];
             if (top >= dredge - SameDepth) break;
-            if (excess(j, 0.5 * (top + bottom)) <= PressureTolerance) continue;
+            const bool whole =
+                std::any_of(unsplit.begin(), unsplit.end(), [&](double z) { return z > top && z < bottom; });
+            if (!whole && excess(j, 0.5 * (top + bottom)) <= PressureTolerance) continue;
             const PressureAt t = Pressures(p, side, s, j, top);
             const PressureAt b = Pressures(p, side, s, j, bottom);
             // The effective pressure the fluid asks for at the layer's ends.
             const double et = unitWeight * (top - ground) - t.pore;
             const double eb = unitWeight * (bottom - ground) - b.pore;
+            if (whole) {
+                if (!(b.effective > 0.0)) continue;
+                const auto larger = [](double fluid, const PressureAt& a) {
+                    return std::max(fluid, a.active - a.pore);
+                };
+                double ka = larger(eb, b) / b.effective;
+                if (t.effective > 0.0) ka = std::max(ka, larger(et, t) / t.effective);
+                double(&v)[PropertyCount] = p.Layers[side][s][j];
+                v[property::Ka] = ka;
+                v[property::c] = 0.0;
+                KeepOrder(v);
+                ++r.rows;
+                continue;
+            }
             if (!(b.effective > t.effective) || !(eb > et)) continue;  // the water grows faster
             double ka = (eb - et) / (b.effective - t.effective);
             double c = (ka * t.effective - et) / (2.0 * std::sqrt(ka));

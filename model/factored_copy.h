@@ -87,8 +87,10 @@ void ScaleGivenAction(ProblemData& problem, GivenAction action, int point, doubl
 // set so that the active limit is the fluid pressure (c 0 and the larger Ka
 // of the layer's ends where a cohesion would have to be negative). Where the
 // water pressure grows faster than the fluid's it is left out (the water
-// itself then exceeds it). Returns the number of rows changed, or -1 with
-// why when a layer cannot be split (20 layers).
+// itself then exceeds it). Where the problem holds 20 layers and a layer
+// cannot be split, the whole layer takes c 0 and the Ka that holds the larger
+// of the fluid's pressure and the active limit everywhere in it (on the safe
+// side). Refused only when a capillary zone's top cannot be made a point.
 struct FluidPressureResult {
     int rows = 0;
     bool ok = true;

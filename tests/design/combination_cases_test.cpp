@@ -309,3 +309,36 @@ TEST(CombinationCases, TheLeastFluidPressureGivesTheClayCutARealEmbedment) {
 
 }  // namespace
 }  // namespace qvr::design
+
+namespace qvr::design {
+namespace {
+
+// JRC A.7 with a surcharge of 10 kPa behind and the least fluid pressure:
+// the fluid governs from about 2.4 m down (where the surcharge's share of the
+// active pressure has fallen behind), a point of its own. With the table of
+// points full (18 more points in the embedment) the layer above the pit is
+// not split but held by the larger of the two pressures throughout: c 0 and
+// Ka the larger end ratio, max(5 x 8, 0.206 x 171.1) / 171.1 = 0.2338 at 8 m
+// (sigma'_v = 10 x 1.5 / 1.35 + 160), against 0.206 at the top.
+TEST(CombinationCases, AFullTableOfPointsHoldsTheFluidPressureWithoutASplit) {
+    auto p = JrcA7();
+    ASSERT_TRUE(EditMinimumFluidPressure(p->Design, 5.0).stored);
+    SetOverDig(p->Design, false);
+    p->Layers[1][1][1][property::q] = 10.0;
+    const CombinationResult free = Verify(*p, DesignApproach::DA2).approaches.at(0).combinations.at(0);
+    ASSERT_TRUE(free.verified) << free.why;
+    for (double z = 8.1; z < 9.85; z += 0.1) ASSERT_TRUE(InsertBoundaryPoint(*p, z).ok) << z;
+    ASSERT_EQ(p->General.NL, MaxLayers);
+    auto design = std::make_unique<ProblemData>(*p);
+    ASSERT_TRUE(MakeEmbedmentProblem(*design, FactorsOf(Combination::DA2)).ok);
+    EXPECT_EQ(design->General.NL, MaxLayers);
+    const double sv = 10.0 * 1.5 / 1.35 + 20.0 * 8.0;
+    EXPECT_NEAR(design->Layers[1][1][1][property::Ka], 5.0 * 8.0 / sv, 1e-9);
+    EXPECT_EQ(design->Layers[1][1][1][property::c], 0.0);
+    const CombinationResult full = Verify(*p, DesignApproach::DA2).approaches.at(0).combinations.at(0);
+    ASSERT_TRUE(full.verified) << full.why;
+    EXPECT_NEAR(full.embedment.shortest, free.embedment.shortest, 0.3);
+}
+
+}  // namespace
+}  // namespace qvr::design
