@@ -81,16 +81,6 @@ public:
         return false;
     }
 
-    // Skips every line up to and including the comment line title; false
-    // when the file ends first.
-    bool SkipPastComment(std::string_view title, int& lineNumber) {
-        std::string text;
-        while (NextPiece(text, lineNumber)) {
-            if (text == title) return true;
-        }
-        return false;
-    }
-
     // The piece last taken is part of a physical line longer than the limit.
     [[nodiscard]] bool PieceOfLongerLine() const { return longer_; }
 
