@@ -4,9 +4,7 @@
 #include "engine/anchors.h"
 #include "engine/compute.h"
 #include "engine/state.h"
-#include "model/earth_pressure.h"
 #include "model/numbers.h"
-#include "results/studies/study_parameters.h"
 
 #include <algorithm>
 #include <array>
@@ -18,75 +16,28 @@ namespace qvr::design {
 
 namespace {
 
-// Two depths closer than this are one boundary point: the millimetre of the
-// datafile.
-constexpr double SameDepth = 0.001;  // m
-
-bool IsSoil(const ProblemData& p, int side, int step, int layer) {
-    return p.Layers[side][step][layer][property::Wd] >= ExcavationThreshold;
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
 }
 
-// Every layer that is soil on some side in some step needs phi' for the
-// design strengths; the first that has none.
-int LayerWithoutPhi(const ProblemData& p) {
+// Every layer that is soil on some side in some step needs phi' (or to be
+// undrained) for the design strengths; the first that has neither.
+int LayerWithoutStrength(const ProblemData& p) {
     for (int j = 1; j <= p.General.NL; ++j) {
         bool soil = false;
         for (int s = 0; s <= p.General.NT; ++s)
-            for (int side = 0; side < SideCount; ++side) soil = soil || IsSoil(p, side, s, j);
+            for (int side = 0; side < SideCount; ++side) soil = soil || IsSoilLayer(p, side, s, j);
         if (soil && !p.Design.Layers[j].Given) return j;
     }
     return 0;
-}
-
-// The design strengths: tan phi'_d = tan phi' / gamma_phi, c'_d = c' / gamma_c.
-// Ka, Kp and Kn of the problem are scaled by the ratio of the coefficients
-// from phi'_d to those from phi', with delta keeping its share of phi'; so the
-// design copy follows the engineer's own coefficients where they differ from
-// the derived ones.
-void FactorStrength(ProblemData& p, const PartialFactors& f) {
-    for (int j = 1; j <= p.General.NL; ++j) {
-        const LayerStrength& s = p.Design.Layers[j];
-        if (!s.Given) continue;
-        const double phiD =
-            std::atan(std::tan(s.Phi * std::numbers::pi / 180.0) / f.gammaPhi) * 180.0 / std::numbers::pi;
-        const Coefficients k = HorizontalCoefficients(s.Phi, s.ActiveRatio, s.PassiveRatio);
-        const Coefficients kd = HorizontalCoefficients(phiD, s.ActiveRatio, s.PassiveRatio);
-        for (int step = 0; step <= p.General.NT; ++step) {
-            for (int side = 0; side < SideCount; ++side) {
-                if (!IsSoil(p, side, step, j)) continue;
-                double(&v)[PropertyCount] = p.Layers[side][step][j];
-                v[property::c] /= f.gammaC;
-                v[property::Ka] *= kd.Ka / k.Ka;
-                v[property::Kp] *= kd.Kp / k.Kp;
-                if (k.Kn > 0) v[property::Kn] *= kd.Kn / k.Kn;
-                v[property::Kp] = std::max(v[property::Kp], v[property::Ka]);
-                v[property::Kn] = std::clamp(v[property::Kn], v[property::Ka], v[property::Kp]);
-            }
-        }
-    }
-}
-
-void ScaleSurcharge(ProblemData& p, double factor) {
-    for (int s = 0; s <= p.General.NT; ++s)
-        for (int side = 0; side < SideCount; ++side)
-            for (int j = 1; j <= p.General.NL; ++j)
-                if (IsSoil(p, side, s, j)) p.Layers[side][s][j][property::q] *= factor;
 }
 
 bool HasSurcharge(const ProblemData& p) {
     for (int s = 0; s <= p.General.NT; ++s)
         for (int side = 0; side < SideCount; ++side)
             for (int j = 1; j <= p.General.NL; ++j)
-                if (IsSoil(p, side, s, j) && p.Layers[side][s][j][property::q] != 0.0) return true;
+                if (IsSoilLayer(p, side, s, j) && p.Layers[side][s][j][property::q] != 0.0) return true;
     return false;
-}
-
-// The excavated layers of a side in a step reach down to this depth (0: none).
-double ExcavationDepth(const ProblemData& p, int side, int step) {
-    double depth = 0;
-    for (int j = 1; j <= p.General.NL; ++j)
-        if (!IsSoil(p, side, step, j)) depth = p.Geometry.Z[j];
-    return depth;
 }
 
 // A surcharge on the floor of the pit (the side dug deeper in a step) holds
@@ -94,16 +45,48 @@ double ExcavationDepth(const ProblemData& p, int side, int step) {
 void RemoveFavourableSurcharge(ProblemData& p) {
     for (int s = 0; s <= p.General.NT; ++s) {
         for (int side = 0; side < SideCount; ++side) {
-            if (ExcavationDepth(p, side, s) <= ExcavationDepth(p, 1 - side, s)) continue;
+            const double own = p.Geometry.Z[ExcavationBottom(p, side, s)];
+            const double other = p.Geometry.Z[ExcavationBottom(p, 1 - side, s)];
+            if (own <= other) continue;
             for (int j = 1; j <= p.General.NL; ++j) p.Layers[side][s][j][property::q] = 0.0;
         }
     }
 }
 
-void DivideResistance(ProblemData& p, double gammaRe) {
-    if (gammaRe == 1.0) return;
-    const study::Factor factor{study::Parameter{false, property::Kp, 0}, 1.0 / gammaRe};
-    study::ApplyFactors(p, std::span(&factor, 1));
+// Which given actions an analysis holds.
+enum class Share { Design, All, Permanent };
+
+// The given actions of the problem, each by its kind, for an analysis of the
+// combination: the design one, or for separating the effects the
+// characteristic one with all or only the permanent actions (the
+// favourable variable ones left out, the favourable permanent ones over
+// gamma_G).
+void ScaleGivenActions(ProblemData& p, const PartialFactors& f, Share share) {
+    const auto factor = [&](const ActionKind& kind) {
+        if (share == Share::Design) return AnalysisFactor(f, kind);
+        if (kind.Variable) return kind.Favourable || share == Share::Permanent ? 0.0 : 1.0;
+        return kind.Favourable ? 1.0 / f.gammaGstr : 1.0;
+    };
+    const DesignData& d = p.Design;
+    for (int k = 0; k <= p.General.NL; ++k)
+        ScaleGivenAction(p, GivenAction::LateralForce, k, factor(d.LateralForces[k]));
+    ScaleGivenAction(p, GivenAction::TopMoment, 0, factor(d.TopMoment));
+    ScaleGivenAction(p, GivenAction::AxialForce, 0, factor(d.AxialForces));
+    const double q = share == Share::Design
+                         ? (f.rule == FactorRule::EffectsFactored ? f.gammaQ / f.gammaG : f.gammaQ)
+                         : (share == Share::All ? 1.0 : 0.0);
+    ScaleSurcharge(p, -1, q);
+}
+
+// The least retained pressure, with the points it adds composed into map.
+bool ApplyFluid(ProblemData& p, int (&map)[MaxPoint + 1], std::string& why) {
+    const FluidPressureResult r = ApplyMinimumFluidPressure(p, p.Design.MinimumFluidPressure);
+    if (!r.ok) {
+        why = r.message;
+        return false;
+    }
+    for (int& k : map) k = r.pointMap[k];
+    return true;
 }
 
 // The moments and depths of every converged step, kept as the computation
@@ -125,17 +108,22 @@ private:
     std::array<StepMoments, MaxStep + 1>& steps_;
 };
 
-// One analysis of a copy: whether it stands, and its moments and anchor forces.
+// One analysis of a copy: whether it stands, its moments and anchor forces,
+// and the number its problem gives each boundary point of the problem.
 struct Analysis {
     bool stands = false;
     ComputationSummary summary;
     std::array<StepMoments, MaxStep + 1> steps;
+    int pointMap[MaxPoint + 1] = {};
+    int nodes = 0;  // NN of its problem
 };
 
-std::unique_ptr<Analysis> Analyse(const ProblemData& problem) {
+std::unique_ptr<Analysis> Analyse(const ProblemData& problem, const int (&pointMap)[MaxPoint + 1]) {
     auto copy = std::make_unique<ProblemData>(problem);
     auto engine = std::make_unique<EngineState>();
     auto analysis = std::make_unique<Analysis>();
+    std::copy(std::begin(pointMap), std::end(pointMap), std::begin(analysis->pointMap));
+    analysis->nodes = problem.General.NN;
     MomentKeeper keeper(analysis->steps);
     analysis->summary = RunComputation(*copy, *engine, keeper);
     analysis->stands = analysis->summary.Completed() && analysis->summary.AllConverged(problem.General.NT);
@@ -148,19 +136,50 @@ double AxialForce(const AxialEntry& a, double z, double length) {
 }
 
 // The design effects: E_d = gamma_G E(G) + gamma_Q (E(G+Q) - E(G)) where the
-// permanent analysis exists, else gamma_Q E(G+Q) on the safe side.
+// permanent analysis exists, else gamma_Q E(G+Q) on the safe side. Where the
+// strengths are factored the design analysis gives them (both factors 1).
 struct Effects {
     const Analysis* all = nullptr;        // G + Q
-    const Analysis* permanent = nullptr;  // G alone (surcharge removed); null without surcharge
+    const Analysis* permanent = nullptr;  // G alone; null without variable actions
     double gammaG = 1;
     double gammaQ = 1;
     [[nodiscard]] double Combine(double withQ, double withoutQ) const {
         if (permanent == nullptr) return gammaG * withQ;
         return gammaG * withoutQ + gammaQ * (withQ - withoutQ);
     }
+    [[nodiscard]] double AnchorForce(int step, int point) const {
+        const int n = all->pointMap[point];
+        const StepSummary& withQ = all->summary.steps[step];
+        if (!withQ.hasAnchor[n]) return 0.0;
+        const double withoutQ = permanent != nullptr
+                                    ? permanent->summary.steps[step].anchorForce[permanent->pointMap[point]]
+                                    : 0.0;
+        return std::fabs(Combine(withQ.anchorForce[n], withoutQ));
+    }
 };
 
-SectionCheck CheckSection(const ProblemData& design, const Effects& e, const ProblemData& problem) {
+bool HasAnchorAt(const ProblemData& p, int k) {
+    for (int s = 1; s <= p.General.NT; ++s)
+        if (std::fabs(p.Anchors[s][k].Fa) >= AnchorThreshold) return true;
+    return false;
+}
+
+// N_Ed at depth z in a step: the given axial force by its design factor,
+// less the vertical components F_Ed tan(alpha) of the inclined anchors above
+// (they press the wall down: compression).
+double DesignAxialForce(const ProblemData& problem, const PartialFactors& f, const Effects& e, int step,
+                        double z) {
+    const double length = problem.Geometry.Z[problem.General.NL];
+    double N = EffectFactor(f, problem.Design.AxialForces) * AxialForce(problem.Axial[step], z, length);
+    for (int k = 0; k <= problem.General.NL; ++k) {
+        const AnchorDesign& d = problem.Design.Anchors[k];
+        if (!d.Given || !HasAnchorAt(problem, k) || z < problem.Geometry.Z[k]) continue;
+        N -= e.AnchorForce(step, k) * std::tan(Radians(d.Inclination));
+    }
+    return N;
+}
+
+SectionCheck CheckSection(const ProblemData& problem, const PartialFactors& f, const Effects& e) {
     SectionCheck c;
     const Profile& profile = problem.Profiles[problem.General.NP];
     c.fy = SteelGrades[problem.Design.Steel].fy;
@@ -171,17 +190,19 @@ SectionCheck CheckSection(const ProblemData& design, const Effects& e, const Pro
     }
     // W_el = I / (h / 2) per metre, with I = EI / (E 10^6) in m4/m.
     c.Wel = 2.0 * profile.EI / (profile.E * 1.0e6 * profile.t);
+    c.Area = profile.Area;
     const double fyd = c.fy / c.gammaM0;
-    const int NN = design.General.NN;
-    const double length = design.Geometry.Z[design.General.NL];
+    const Analysis& a = *e.all;
+    // The nodes of the analysis lie at its own depths; the axial force is
+    // taken at the node's depth.
+    const int NN = a.nodes;
     bool any = false;
-    for (int s = 1; s <= design.General.NT; ++s) {
-        const StepMoments& m = e.all->steps[s];
+    for (int s = 1; s <= problem.General.NT; ++s) {
+        const StepMoments& m = a.steps[s];
         const StepMoments* g = e.permanent != nullptr ? &e.permanent->steps[s] : nullptr;
         for (int i = 0; i <= NN; ++i) {
             const double MEd = e.Combine(m.M[i], g != nullptr ? g->M[i] : 0.0);
-            const double N = AxialForce(design.Axial[s], m.z[i], length);
-            const double NEd = e.gammaG * N;
+            const double NEd = DesignAxialForce(problem, f, e, s, m.z[i]);
             // kN/m2 to MPa
             const double sigma = (std::fabs(MEd) / c.Wel + std::fabs(NEd) / profile.Area) / 1000.0;
             if (!any || sigma > c.sigma) {
@@ -194,29 +215,25 @@ SectionCheck CheckSection(const ProblemData& design, const Effects& e, const Pro
             }
         }
     }
-    c.verified = any;
-    if (!any) c.why = "no loading step";
+    if (!any) {
+        c.why = "no loading step";
+        return c;
+    }
     c.utilisation = c.sigma / fyd;
+    c.status = c.utilisation <= 1.0 ? CheckStatus::Satisfied : CheckStatus::NotSatisfied;
     return c;
 }
 
-std::vector<AnchorCheck> CheckAnchors(const ProblemData& problem, const Effects& e,
-                                      const int (&pointMap)[MaxPoint + 1]) {
+std::vector<AnchorCheck> CheckAnchors(const ProblemData& problem, const Effects& e) {
     std::vector<AnchorCheck> checks;
     const GeneralData& g = problem.General;
     for (int k = 0; k <= g.NL; ++k) {
-        bool has = false;
-        for (int s = 1; s <= g.NT; ++s) has = has || std::fabs(problem.Anchors[s][k].Fa) >= AnchorThreshold;
-        if (!has) continue;
+        if (!HasAnchorAt(problem, k)) continue;
         AnchorCheck a;
         a.point = k;
-        const int n = pointMap[k];
         for (int s = 1; s <= g.NT; ++s) {
-            const StepSummary& withQ = e.all->summary.steps[s];
-            if (!withQ.hasAnchor[n]) continue;
-            const double withoutQ =
-                e.permanent != nullptr ? e.permanent->summary.steps[s].anchorForce[n] : 0.0;
-            const double F = std::fabs(e.Combine(withQ.anchorForce[n], withoutQ));
+            if (!e.all->summary.steps[s].hasAnchor[e.all->pointMap[k]]) continue;
+            const double F = e.AnchorForce(s, k);
             if (F > a.FEd || a.step == 0) {
                 a.FEd = F;
                 a.step = s;
@@ -228,106 +245,176 @@ std::vector<AnchorCheck> CheckAnchors(const ProblemData& problem, const Effects&
             a.inclination = d.Inclination;
             a.Rd = d.Rd;
         }
-        a.PEd = a.FEd * a.spacing / std::cos(a.inclination * std::numbers::pi / 180.0);
+        a.PEd = a.FEd * a.spacing / std::cos(Radians(a.inclination));
+        a.vertical = a.PEd * std::sin(Radians(a.inclination));
         if (!d.Given) {
             a.why = "no spacing, inclination and Rd given";
         } else {
-            a.verified = true;
             a.utilisation = a.PEd / a.Rd;
+            a.status = a.utilisation <= 1.0 ? CheckStatus::Satisfied : CheckStatus::NotSatisfied;
         }
         checks.push_back(a);
     }
     return checks;
 }
 
-// The problem in the design geometry, or why it cannot be had.
-bool DesignGeometry(ProblemData& p, bool overDig, int (&pointMap)[MaxPoint + 1], std::string& why) {
-    for (int k = 0; k <= MaxPoint; ++k) pointMap[k] = k;
-    if (!overDig) return true;
-    const OverDigResult r = ApplyOverDig(p);
-    if (!r.ok) {
-        why = r.message;
-        return false;
-    }
-    std::copy(std::begin(r.pointMap), std::end(r.pointMap), std::begin(pointMap));
-    return true;
+void SetLength(ProblemData& p, double length) {
+    p.Geometry.Z[p.General.NL] = length;
+    UpdateThickness(p);
+    UpdateLength(p);
 }
 
-CombinationResult VerifyCombination(const ProblemData& problem, Combination combination) {
+// The problem in the design geometry (the over-dig), the favourable
+// surcharge left out; or why it cannot be had.
+struct Base {
+    std::unique_ptr<ProblemData> problem;
+    OverDigResult overDig;
+};
+
+Base DesignBase(const ProblemData& problem) {
+    Base b;
+    b.problem = std::make_unique<ProblemData>(problem);
+    RemoveFavourableSurcharge(*b.problem);
+    for (int k = 0; k <= MaxPoint; ++k) b.overDig.pointMap[k] = k;
+    if (problem.Design.OverDig) b.overDig = ApplyOverDig(*b.problem);
+    return b;
+}
+
+double DredgeLevel(const ProblemData& p) {
+    double deepest = 0;
+    for (int s = 0; s <= p.General.NT; ++s)
+        for (int side = 0; side < SideCount; ++side)
+            deepest = std::max(deepest, p.Geometry.Z[ExcavationBottom(p, side, s)]);
+    return deepest;
+}
+
+struct EffectAnalyses {
+    std::unique_ptr<Analysis> all;
+    std::unique_ptr<Analysis> permanent;
+    std::unique_ptr<ProblemData> problem;  // the one whose effects they are
+    Effects effects;
+    std::string why;
+};
+
+// The analyses the effects come from, for the base at a length.
+EffectAnalyses AnalyseEffects(const ProblemData& base, const int (&overDigMap)[MaxPoint + 1],
+                              const PartialFactors& f, double length) {
+    EffectAnalyses out;
+    int map[MaxPoint + 1];
+    if (f.rule == FactorRule::StrengthsFactored) {
+        // The design analysis itself, as the embedment's.
+        auto design = std::make_unique<ProblemData>(base);
+        SetLength(*design, length);
+        const DesignProblem d = MakeEmbedmentProblem(*design, f);
+        if (!d.ok) {
+            out.why = d.why;
+            return out;
+        }
+        for (int k = 0; k <= MaxPoint; ++k) map[k] = d.pointMap[overDigMap[k]];
+        out.all = Analyse(*design, map);
+        out.problem = std::move(design);
+        out.effects = {out.all.get(), nullptr, 1.0, 1.0};
+        return out;
+    }
+    const auto prepare = [&](Share share) {
+        auto p = std::make_unique<ProblemData>(base);
+        std::copy(std::begin(overDigMap), std::end(overDigMap), std::begin(map));
+        SetLength(*p, length);
+        ScaleGivenActions(*p, f, share);
+        return p;
+    };
+    auto all = prepare(Share::All);
+    if (!ApplyFluid(*all, map, out.why)) return out;
+    out.all = Analyse(*all, map);
+    out.effects = {out.all.get(), nullptr, f.gammaG, f.gammaQ};
+    // The variable actions' share, where the problem has any.
+    auto permanent = prepare(Share::Permanent);
+    if (!ApplyFluid(*permanent, map, out.why)) return out;
+    if (!(*permanent == *all)) {
+        out.permanent = Analyse(*permanent, map);
+        // Without a permanent analysis every effect takes gamma_Q.
+        if (out.permanent->stands)
+            out.effects.permanent = out.permanent.get();
+        else
+            out.effects.gammaG = f.gammaQ;
+    }
+    out.problem = std::move(all);
+    return out;
+}
+
+CombinationResult VerifyCombination(const ProblemData& problem, const Base& base, Combination combination) {
     const PartialFactors& f = FactorsOf(combination);
     CombinationResult result;
     result.combination = combination;
-    result.embedment.present = problem.Geometry.Z[problem.General.NL];
-    if (f.FactorsStrength()) {
-        if (const int j = LayerWithoutPhi(problem); j != 0) {
-            result.verified = false;
-            result.why = Concat("phi' missing for layer ", Int(j));
-            return result;
-        }
-    }
-    const bool overDig = problem.Design.OverDig;
-    int pointMap[MaxPoint + 1];
-    auto base = std::make_unique<ProblemData>(problem);
-    RemoveFavourableSurcharge(*base);
-
-    // The embedment: the design problem through the engine. Where the effects
-    // are factored, the permanent factor acts on the earth pressures of both
-    // sides, which come from one soil, and cancels; the surcharge keeps its
-    // relative factor gamma_Q / gamma_G and the resistance its gamma_R;e.
-    auto design = std::make_unique<ProblemData>(*base);
-    if (f.FactorsStrength()) FactorStrength(*design, f);
-    ScaleSurcharge(*design, f.gammaQ / f.gammaG);
-    DivideResistance(*design, f.gammaRe);
-    if (!DesignGeometry(*design, overDig, pointMap, result.why)) {
+    EmbedmentCheck& embedment = result.embedment;
+    embedment.present = problem.Geometry.Z[problem.General.NL];
+    const auto notVerifiable = [&](std::string why) {
         result.verified = false;
+        result.why = std::move(why);
+        embedment.why = result.why;
         return result;
+    };
+    if (f.rule == FactorRule::StrengthsFactored) {
+        if (const int j = LayerWithoutStrength(problem); j != 0)
+            return notVerifiable(Concat("phi' missing for layer ", Int(j)));
     }
-    const std::unique_ptr<Analysis> embedment = Analyse(*design);
-    result.embedment.stands = embedment->stands;
+    if (!base.overDig.ok) return notVerifiable(base.overDig.message);
+    embedment.dredge = DredgeLevel(*base.problem);
+
+    auto design = std::make_unique<ProblemData>(*base.problem);
+    const DesignProblem made = MakeEmbedmentProblem(*design, f);
+    if (!made.ok) return notVerifiable(made.why);
     {
+        int map[MaxPoint + 1];
+        for (int k = 0; k <= MaxPoint; ++k) map[k] = made.pointMap[base.overDig.pointMap[k]];
+        const std::unique_ptr<Analysis> at = Analyse(*design, map);
+        embedment.stands = at->stands;
         const auto search = std::make_unique<MinimumLengthResult>(FindMinimumLength(*design));
-        result.embedment.outcome = search->outcome;
-        result.embedment.shortest = search->length;
+        embedment.outcome = search->outcome;
+        embedment.shortest = search->length;
+    }
+    if (embedment.outcome == MinimumLengthOutcome::NeverStands) {
+        embedment.status = CheckStatus::NotSatisfied;
+        embedment.why = "no length of the wall stands";
+    } else {
+        embedment.status = embedment.stands ? CheckStatus::Satisfied : CheckStatus::NotSatisfied;
     }
 
-    // The effects: with factored strengths the design analysis gives them;
-    // otherwise the characteristic analysis in the design geometry, with the
-    // surcharge's share separated by a second analysis without it.
-    Effects effects{nullptr, nullptr, f.gammaG, f.gammaQ};
-    std::unique_ptr<Analysis> characteristic;
-    std::unique_ptr<Analysis> permanent;
-    std::unique_ptr<ProblemData> effectsProblem;
-    if (f.FactorsStrength()) {
-        effects = {embedment.get(), nullptr, 1.0, 1.0};
-        effectsProblem = std::move(design);
-    } else {
-        // The same geometry as the design problem's, which could be had.
-        effectsProblem = std::move(base);
-        (void)DesignGeometry(*effectsProblem, overDig, pointMap, result.why);
-        characteristic = Analyse(*effectsProblem);
-        effects.all = characteristic.get();
-        if (HasSurcharge(*effectsProblem)) {
-            auto withoutQ = std::make_unique<ProblemData>(*effectsProblem);
-            ScaleSurcharge(*withoutQ, 0.0);
-            permanent = Analyse(*withoutQ);
-            // Without a permanent analysis every effect takes gamma_Q.
-            if (permanent->stands)
-                effects.permanent = permanent.get();
-            else
-                effects.gammaG = f.gammaQ;
-        }
+    // The effects of the present wall; where it does not stand, those of the
+    // design shortest wall.
+    EffectAnalyses effects = AnalyseEffects(*base.problem, base.overDig.pointMap, f, embedment.present);
+    bool atShortest = false;
+    if ((effects.all == nullptr || !effects.all->stands) &&
+        embedment.outcome != MinimumLengthOutcome::NeverStands) {
+        effects = AnalyseEffects(*base.problem, base.overDig.pointMap, f, embedment.shortest);
+        atShortest = true;
     }
-    if (!effects.all->stands) {
-        result.section.why = "the analysis of the design geometry does not stand";
-        for (AnchorCheck& a : CheckAnchors(problem, effects, pointMap)) {
-            a.verified = false;
+    if (effects.all == nullptr || !effects.all->stands) {
+        result.section.why =
+            effects.all == nullptr ? effects.why : "the analysis of the design geometry does not stand";
+        for (int k = 0; k <= problem.General.NL; ++k) {
+            if (!HasAnchorAt(problem, k)) continue;
+            AnchorCheck a;
+            a.point = k;
             a.why = result.section.why;
             result.anchors.push_back(a);
         }
         return result;
     }
-    result.section = CheckSection(*effectsProblem, effects, problem);
-    result.anchors = CheckAnchors(problem, effects, pointMap);
+    // The checks read the design data and anchors of the problem as given;
+    // the effects those of the analyses.
+    auto checked = std::make_unique<ProblemData>(problem);
+    if (atShortest) {
+        // The foot of the wall at the design shortest length, the points above it kept.
+        checked->Geometry.Z[checked->General.NL] =
+            std::max(embedment.shortest, checked->Geometry.Z[checked->General.NL - 1]);
+        UpdateThickness(*checked);
+        UpdateLength(*checked);
+    }
+    result.section = CheckSection(*checked, f, effects.effects);
+    result.section.atShortest = atShortest;
+    result.anchors = CheckAnchors(*checked, effects.effects);
+    for (AnchorCheck& a : result.anchors) a.atShortest = atShortest;
     return result;
 }
 
@@ -336,6 +423,49 @@ std::string Figure(double v, int decimals) {
 }
 
 }  // namespace
+
+std::string_view RuleName(FactorRule rule) {
+    return rule == FactorRule::EffectsFactored ? "effects factored" : "strengths factored";
+}
+
+std::string_view StatusName(CheckStatus status) {
+    switch (status) {
+    case CheckStatus::Satisfied:
+        return "satisfied";
+    case CheckStatus::NotSatisfied:
+        return "not satisfied";
+    case CheckStatus::NotVerifiable:
+        break;
+    }
+    return "not verifiable";
+}
+
+double AnalysisFactor(const PartialFactors& f, const ActionKind& kind) {
+    if (kind.Variable && kind.Favourable) return 0.0;
+    const double g = kind.Favourable ? 1.0 : (kind.Variable ? f.gammaQstr : f.gammaGstr);
+    return f.rule == FactorRule::EffectsFactored ? g / f.gammaGstr : g;
+}
+
+double EffectFactor(const PartialFactors& f, const ActionKind& kind) {
+    if (kind.Variable && kind.Favourable) return 0.0;
+    return kind.Favourable ? 1.0 : (kind.Variable ? f.gammaQstr : f.gammaGstr);
+}
+
+DesignProblem MakeEmbedmentProblem(ProblemData& p, const PartialFactors& f) {
+    DesignProblem d;
+    for (int k = 0; k <= MaxPoint; ++k) d.pointMap[k] = k;
+    ScaleGivenActions(p, f, Share::Design);
+    FactorStrengths(p, f.Strengths());
+    DividePassiveLimit(p, f.PassiveDivisor());
+    d.ok = ApplyFluid(p, d.pointMap, d.why);
+    return d;
+}
+
+double EmbedmentCheck::Utilisation() const {
+    if (outcome == MinimumLengthOutcome::NeverStands) return std::numeric_limits<double>::infinity();
+    const double provided = Provided();
+    return provided > 0 ? std::max(Required(), 0.0) / provided : std::numeric_limits<double>::infinity();
+}
 
 std::vector<Combination> CombinationsOf(DesignApproach approach) {
     switch (approach) {
@@ -351,104 +481,50 @@ std::vector<Combination> CombinationsOf(DesignApproach approach) {
     return {Combination::DA1_1, Combination::DA1_2, Combination::DA2, Combination::DA3};
 }
 
-OverDigResult ApplyOverDig(ProblemData& p) {
-    OverDigResult r;
-    // The counts before the new points: p itself takes the new ones.
-    const int NL = p.General.NL;
-    const int NT = p.General.NT;
-    for (int k = 0; k <= MaxPoint; ++k) r.pointMap[k] = k;
-    // The bottom of the excavation of each side in each step: the deepest
-    // excavated layer (0: none).
-    int bottom[MaxStep + 1][SideCount] = {};
-    for (int s = 0; s <= NT; ++s)
-        for (int side = 0; side < SideCount; ++side)
-            for (int j = 1; j <= NL; ++j)
-                if (!IsSoil(p, side, s, j)) bottom[s][side] = j;
-    // The lowered bottoms: depth of the cut per step and side (0: none).
-    double cut[MaxStep + 1][SideCount] = {};
-    std::vector<double> depths(p.Geometry.Z, p.Geometry.Z + NL + 1);
-    const double foot = p.Geometry.Z[NL];
-    for (int s = 0; s <= NT; ++s) {
-        for (int side = 0; side < SideCount; ++side) {
-            const int j = bottom[s][side];
-            if (j == 0 || j == NL) continue;
-            const int other = bottom[s][1 - side];
-            double retained = p.Geometry.Z[j] - (other == 0 ? p.Geometry.Z[0] : p.Geometry.Z[other]);
-            if (retained <= 0) continue;
-            // A supported wall: the distance from its lowest support above
-            // the excavation level.
-            for (int k = 0; k < j; ++k)
-                if (std::fabs(p.Anchors[s][k].Fa) >= AnchorThreshold)
-                    retained = std::min(retained, p.Geometry.Z[j] - p.Geometry.Z[k]);
-            const double lowered =
-                std::min(p.Geometry.Z[j] + std::min(OverDigShare * retained, OverDigLimit), foot);
-            cut[s][side] = lowered;
-            r.deepest = std::max(r.deepest, lowered);
-            bool known = false;
-            for (double d : depths) known = known || std::fabs(d - lowered) < SameDepth;
-            if (!known) depths.push_back(lowered);
-        }
-    }
-    std::sort(depths.begin(), depths.end());
-    const int layers = static_cast<int>(depths.size()) - 1;
-    r.added = layers - NL;
-    if (r.added == 0 && r.deepest == 0) return r;
-    if (layers > MaxLayers) {
-        r.ok = false;
-        r.message = Concat("the over-dig needs ", Int(layers), " layers, more than ", Int(MaxLayers));
-        return r;
-    }
-    const auto original = std::make_unique<ProblemData>(p);
-    const ProblemData& o = *original;
-    // The original layer holding a depth, and the new point of each old one.
-    const auto layerAt = [&](double z) {
-        for (int j = 1; j <= NL; ++j)
-            if (z < o.Geometry.Z[j]) return j;
-        return NL;
-    };
-    for (int k = 0; k <= NL; ++k)
-        for (int n = 0; n <= layers; ++n)
-            if (std::fabs(depths[n] - o.Geometry.Z[k]) < SameDepth) r.pointMap[k] = n;
-    ProblemData& d = p;
-    d.General.NL = layers;
-    d.General.NN = std::max(o.General.NN, 2 * layers);
-    for (int n = 0; n <= layers; ++n) d.Geometry.Z[n] = depths[n];
-    UpdateThickness(d);
-    UpdateLength(d);
-    for (int n = 1; n <= layers; ++n) {
-        const double mid = 0.5 * (depths[n - 1] + depths[n]);
-        const int j = layerAt(mid);
-        d.SoilName[n] = o.SoilName[j];
-        d.Design.Layers[n] = o.Design.Layers[j];
-        for (int s = 0; s <= MaxStep; ++s) {
-            for (int side = 0; side < SideCount; ++side) {
-                const bool dug =
-                    s <= NT && cut[s][side] > 0 && mid > o.Geometry.Z[bottom[s][side]] && mid < cut[s][side];
-                const int from = dug ? bottom[s][side] : j;
-                std::copy(std::begin(o.Layers[side][s][from]), std::end(o.Layers[side][s][from]),
-                          std::begin(d.Layers[side][s][n]));
-            }
-        }
-    }
-    for (int s = 0; s <= MaxStep; ++s)
-        for (int n = 0; n <= MaxPoint; ++n) d.Anchors[s][n] = AnchorEntry{0.0, 0.0, 1.0};
-    for (int n = 0; n <= MaxPoint; ++n) d.Design.Anchors[n] = {};
-    for (int k = 0; k <= NL; ++k) {
-        for (int s = 0; s <= MaxStep; ++s) d.Anchors[s][r.pointMap[k]] = o.Anchors[s][k];
-        d.Design.Anchors[r.pointMap[k]] = o.Design.Anchors[k];
-    }
-    return r;
-}
-
 std::vector<std::string> CombinationResult::Failures() const {
     if (!verified) return {Concat("not verified: ", why)};
     std::vector<std::string> out;
-    if (!embedment.stands) out.emplace_back("embedment");
-    if (!section.verified || section.utilisation > 1.0) out.emplace_back("bending");
+    if (embedment.status != CheckStatus::Satisfied) out.emplace_back("embedment");
+    if (section.status != CheckStatus::Satisfied) out.emplace_back("bending");
     for (const AnchorCheck& a : anchors)
-        if (!a.verified || a.utilisation > 1.0) out.push_back(Concat("anchor ", Int(a.point)));
+        if (a.status != CheckStatus::Satisfied) out.push_back(Concat("anchor ", Int(a.point)));
     return out;
 }
+
+std::pair<std::string, double> CombinationResult::Governing() const {
+    std::pair<std::string, double> g{std::string(), -1.0};
+    if (!verified) return g;
+    const auto take = [&](const std::string& name, CheckStatus status, double u) {
+        if (status != CheckStatus::NotVerifiable && u > g.second) g = {name, u};
+    };
+    take("embedment", embedment.status, embedment.Utilisation());
+    take("bending", section.status, section.utilisation);
+    for (const AnchorCheck& a : anchors) take(Concat("anchor ", Int(a.point)), a.status, a.utilisation);
+    return g;
+}
+
+namespace {
+
+std::string UtilisationText(double u) {
+    return std::isfinite(u) ? Figure(u, 3) : std::string("no length stands");
+}
+
+// The governing check of some combinations: "DA1-2 embedment at 1.104".
+std::string GoverningOf(const std::vector<const CombinationResult*>& combinations) {
+    std::string name;
+    double largest = -1.0;
+    for (const CombinationResult* c : combinations) {
+        const auto [check, u] = c->Governing();
+        if (!check.empty() && u > largest) {
+            largest = u;
+            name = Concat(FactorsOf(c->combination).name, " ", check);
+        }
+    }
+    if (name.empty()) return {};
+    return Concat(name, " at ", UtilisationText(largest));
+}
+
+}  // namespace
 
 bool ApproachResult::Satisfied() const {
     for (const CombinationResult& c : combinations)
@@ -471,26 +547,40 @@ std::string ApproachResult::Verdict() const {
     return Concat("verdict: ", name, " not satisfied (", list, ")");
 }
 
+std::string ApproachResult::Governing() const {
+    std::vector<const CombinationResult*> all;
+    for (const CombinationResult& c : combinations) all.push_back(&c);
+    const std::string governing = GoverningOf(all);
+    return governing.empty() ? std::string() : Concat("governing ", ApproachName(approach), ": ", governing);
+}
+
 bool VerificationReport::Satisfied() const {
     for (const ApproachResult& a : approaches)
         if (!a.Satisfied()) return false;
     return true;
 }
 
+std::string VerificationReport::Governing() const {
+    std::vector<const CombinationResult*> all;
+    for (const ApproachResult& a : approaches)
+        for (const CombinationResult& c : a.combinations) all.push_back(&c);
+    return GoverningOf(all);
+}
+
 VerificationReport Verify(const ProblemData& problem, DesignApproach approach) {
     VerificationReport report;
     report.overDig = problem.Design.OverDig;
-    {
-        const auto unfavourable = std::make_unique<ProblemData>(problem);
-        RemoveFavourableSurcharge(*unfavourable);
-        report.surcharge = HasSurcharge(*unfavourable);
-    }
+    report.minimumFluidPressure = problem.Design.MinimumFluidPressure;
+    const Base base = DesignBase(problem);
+    report.cuts = base.overDig;
+    report.surcharge = HasSurcharge(*base.problem);
     const DesignApproach each[] = {DesignApproach::DA1, DesignApproach::DA2, DesignApproach::DA3};
     for (DesignApproach a : each) {
         if (approach != DesignApproach::All && approach != a) continue;
         ApproachResult result;
         result.approach = a;
-        for (Combination c : CombinationsOf(a)) result.combinations.push_back(VerifyCombination(problem, c));
+        for (Combination c : CombinationsOf(a))
+            result.combinations.push_back(VerifyCombination(problem, base, c));
         report.approaches.push_back(std::move(result));
     }
     return report;
@@ -503,34 +593,47 @@ std::string VerificationText(const VerificationReport& report) {
         for (const CombinationResult& c : a.combinations) {
             const std::string name = FactorsOf(c.combination).name;
             if (!c.verified) {
-                line(Concat(name, ": not verified (", c.why, ")"));
+                line(Concat(name, ": not verifiable (", c.why, ")"));
                 continue;
             }
             const EmbedmentCheck& e = c.embedment;
-            const std::string shortest = e.outcome == MinimumLengthOutcome::NeverStands
-                                             ? std::string("not found")
-                                             : Concat(Figure(e.shortest, 3), " m");
-            line(Concat(name, " embedment: ", e.stands ? "stands" : "does not stand",
-                        "  design shortest wall ", shortest, "  present ", Figure(e.present, 3), " m"));
+            if (e.outcome == MinimumLengthOutcome::NeverStands) {
+                line(Concat(name, " embedment: not satisfied  no length of the wall stands  present ",
+                            Figure(e.present, 3), " m"));
+            } else {
+                line(Concat(name, " embedment: ", StatusName(e.status), "  design shortest wall ",
+                            Figure(e.shortest, 3), " m  present ", Figure(e.present, 3), " m  dredge level ",
+                            Figure(e.dredge, 3), " m  embedment required ", Figure(e.Required(), 3),
+                            " m  provided ", Figure(e.Provided(), 3), " m  utilisation ",
+                            UtilisationText(e.Utilisation())));
+            }
             const SectionCheck& s = c.section;
-            if (s.verified) {
-                line(Concat(name, " bending: M_Ed = ", Figure(std::fabs(s.MEd), 2), " kNm/m at ",
+            const std::string mark = s.atShortest ? " (at the design shortest wall)" : "";
+            if (s.status != CheckStatus::NotVerifiable) {
+                line(Concat(name, " bending", mark, ": ", StatusName(s.status), "  M_Ed = ",
+                            Figure(std::fabs(s.MEd), 2), " kNm/m  N_Ed = ", Figure(s.NEd, 2), " kN/m at ",
                             Figure(s.z, 3), " m in step ", Int(s.step), "  sigma = ", Figure(s.sigma, 1),
                             " MPa  fy = ", Figure(s.fy, 0), " MPa  utilisation ", Figure(s.utilisation, 3)));
             } else {
-                line(Concat(name, " bending: not verified (", s.why, ")"));
+                line(Concat(name, " bending: not verifiable (", s.why, ")"));
             }
             for (const AnchorCheck& an : c.anchors) {
-                if (an.verified) {
-                    line(Concat(name, " anchor ", Int(an.point), ": P_Ed = ", Figure(an.PEd, 1), " kN  Rd = ",
-                                Figure(an.Rd, 1), " kN  utilisation ", Figure(an.utilisation, 3)));
+                const std::string at = an.atShortest ? " (at the design shortest wall)" : "";
+                if (an.status != CheckStatus::NotVerifiable) {
+                    line(Concat(name, " anchor ", Int(an.point), at, ": ", StatusName(an.status),
+                                "  F_Ed = ", Figure(an.FEd, 1), " kN/m  P_Ed = ", Figure(an.PEd, 1),
+                                " kN  vertical ", Figure(an.vertical, 1), " kN  Rd = ", Figure(an.Rd, 1),
+                                " kN  utilisation ", Figure(an.utilisation, 3)));
                 } else {
-                    line(Concat(name, " anchor ", Int(an.point), ": not verified (", an.why, ")"));
+                    line(Concat(name, " anchor ", Int(an.point), ": not verifiable (", an.why, ")"));
                 }
             }
         }
     }
-    for (const ApproachResult& a : report.approaches) line(a.Verdict());
+    for (const ApproachResult& a : report.approaches) {
+        line(a.Verdict());
+        if (const std::string g = a.Governing(); !g.empty()) line(g);
+    }
     return out;
 }
 

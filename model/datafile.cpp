@@ -30,7 +30,6 @@ constexpr std::size_t MaxQuotedChars = 24;
 constexpr std::string_view LayerHead = "#   Layer    Wd         Ws         Zw    "
                                        "     Cap         q          c          Ka    "
                                        "     Kp         Kn         Dw    ";
-constexpr std::string_view DesignTitle = "#  Design Data";
 constexpr std::string_view AnchorHead = "#   Point      Fx           Fa           Fw    ";
 constexpr std::string_view AxialHead = "#   Step       NA           NB           MA    ";
 constexpr std::string_view ProfileHead = "#  Profile   Area      Weight       E"
@@ -88,18 +87,19 @@ public:
         return false;
     }
 
-    // Skips every line up to and including the comment line title; false
-    // when the file ends first.
-    bool SkipPastComment(std::string_view title, int& lineNumber) {
-        std::string text;
-        while (NextPiece(text, lineNumber)) {
-            if (text == title) return true;
-        }
-        return false;
-    }
-
     // The piece last taken is part of a physical line longer than the limit.
     [[nodiscard]] bool PieceOfLongerLine() const { return longer_; }
+
+    // Every piece left, with its line number.
+    std::vector<DatafileLine> Rest() {
+        std::vector<DatafileLine> out;
+        DatafileLine line;
+        while (NextPiece(line.text, line.number)) {
+            line.cut = longer_;
+            out.push_back(line);
+        }
+        return out;
+    }
 
 private:
     bool NextPiece(std::string& text, int& lineNumber) {
@@ -195,15 +195,8 @@ public:
         throw Refusal{Concat("Line ", Int(line_), ": ", why, cut)};
     }
 
-    // Moves past the comment line title; false when the file has none.
-    bool SkipPastComment(std::string_view title) { return lines_.SkipPastComment(title, line_); }
-    // A value of the design data, refused outside its range.
-    double Design(FieldSplitter& f, const DesignRange& range) {
-        const std::string_view text = f.Next(NumberSeparators);
-        const double v = ParseRealPrefix(text);
-        if (const std::optional<std::string> why = CheckDesignValue(range, v)) Fail(*why);
-        return v;
-    }
+    // The lines after the last read, for the design data's own reader.
+    std::vector<DatafileLine> Rest() { return lines_.Rest(); }
 
 private:
     LineSource lines_;
@@ -293,89 +286,17 @@ void ReadInto(Reader& reader, ProblemData& p) {
     ReadDesignInto(reader, p);
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 // The design data, in a section after the closing separator that a reader
-// stopping after the profiles never sees. A file without the section has no
-// design data: they belong to the file, not to the program.
+// stopping after the profiles never sees, read strictly by its own reader. A
+// file without the section has no design data: they belong to the file, not
+// to the program.
 void ReadDesignInto(Reader& reader, ProblemData& p) {
-    DesignData d;
-    if (!reader.SkipPastComment(DesignTitle)) {
-        p.Design = d;
-        return;
-    }
-    d.Given = true;
-    const int NL = p.General.NL;
-    int layers = 0;
-    int anchors = 0;
-    {
-        FieldSplitter f = reader.Next("the design data");
-        const std::string_view approach = Trimmed(f.Next(TextSeparators));
-        const std::optional<DesignApproach> a = ParseApproach(approach);
-        if (!a)
-            reader.Fail(
-                Concat("the design approach '", Quoted(approach), "' is none of DA1, DA2, DA3, all."));
-        d.Approach = *a;
-        const std::string_view grade = Trimmed(f.Next(TextSeparators));
-        const std::optional<int> steel = ParseSteelGrade(grade);
-        if (!steel) reader.Fail(Concat("the steel grade '", Quoted(grade), "' is none of S240GP .. S430GP."));
-        d.Steel = *steel;
-        d.GammaM0 = reader.Design(f, GammaM0Range);
-        d.OverDig = reader.Integer(f, "the over-dig switch", 0, 1) == 1;
-        layers = reader.Integer(f, "the number of layers with phi'", 0, NL);
-        anchors = reader.Integer(f, "the number of anchor points", 0, NL + 1);
-    }
-    // The rows: an index and three values, each within its range.
-    const auto rows = [&](int count, const char* what, const char* name, int low,
-                          const DesignRange(&ranges)[3], auto store) {
-        for (int n = 0; n < count; ++n) {
-            FieldSplitter f = reader.Next(what);
-            const int index = reader.Integer(f, name, low, NL);
-            double v[3];
-            for (int k = 0; k < 3; ++k) v[k] = reader.Design(f, ranges[k]);
-            store(index, v);
-        }
-    };
-    const DesignRange strength[3] = {PhiRange, DeltaRatioRange, DeltaRatioRange};
-    rows(layers, "all layers of the design data are read", "the layer", 1, strength,
-         [&](int j, const double(&v)[3]) {
-             d.Layers[j] = {true, v[0], v[1], v[2]};
-         });
-    const DesignRange anchor[3] = {SpacingRange, InclinationRange, ResistanceRange};
-    rows(anchors, "all anchors of the design data are read", "the point", 0, anchor,
-         [&](int k, const double(&v)[3]) {
-             d.Anchors[k] = {true, v[0], v[1], v[2]};
-         });
-    p.Design = d;
+    if (const std::optional<std::string> why = ReadDesignSection(reader.Rest(), p.General.NL, p.Design))
+        throw Refusal{*why};
 }
 
 void WriteDesign(Writer& w, const ProblemData& p) {
-    const DesignData& d = p.Design;
-    const int NL = p.General.NL;
-    int layers = 0;
-    int anchors = 0;
-    for (int j = 1; j <= NL; ++j) layers += d.Layers[j].Given ? 1 : 0;
-    for (int k = 0; k <= NL; ++k) anchors += d.Anchors[k].Given ? 1 : 0;
-    w.Line(DesignTitle);
-    w.Line(Separator);
-    w.Line("#  Approach, Steel,  gamma_M0  Over-dig   Layers   Anchors");
-    w.Line(Concat(ApproachName(d.Approach), ",", SteelGrades[d.Steel].name, ",", Fixed(d.GammaM0, 10, 3), ",",
-                  Int(d.OverDig ? 1 : 0, 8), ",", Int(layers, 8), ",", Int(anchors, 8), ","));
-    w.Line("#   Layer      phi'   dA/phi'   dP/phi'");
-    for (int j = 1; j <= NL; ++j) {
-        const LayerStrength& s = d.Layers[j];
-        if (s.Given) w.Line(IndexedLine(j, {s.Phi, s.ActiveRatio, s.PassiveRatio}, 10, 3));
-    }
-    w.Line("#   Point       s          alpha         Rd");
-    for (int k = 0; k <= NL; ++k) {
-        const AnchorDesign& a = d.Anchors[k];
-        if (a.Given) w.Line(IndexedLine(k, {a.Spacing, a.Inclination, a.Rd}, 12, 3));
-    }
-    w.Line(Separator);
+    for (const std::string& line : DesignSectionLines(p.Design, p.General.NL)) w.Line(line);
 }
 
 bool IsSeparator(char c) {

@@ -3,6 +3,7 @@
 
 #include "model/numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
@@ -11,6 +12,8 @@ namespace qvr {
 namespace {
 
 constexpr std::string_view ApproachNames[DesignApproachCount] = {"DA1", "DA2", "DA3", "all"};
+constexpr std::string_view GivenActionNames[] = {"Fx", "MA", "N"};
+constexpr ActionKind DefaultKind{};
 
 bool SameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -42,6 +45,9 @@ std::optional<std::string> CheckRow(const char* what, int index, int low, int hi
     return std::nullopt;
 }
 
+// A refused value as it must be read to see why: with as many decimals as
+// it takes to tell it from the bound it passes (50.0001, not 50), and in
+// powers of ten where it is far beyond any bound.
 DesignEdit Refused(std::string message) {
     return {false, std::move(message)};
 }
@@ -116,6 +122,81 @@ DesignEdit EditSteel(DesignData& design, std::string_view grade, double gammaM0)
     return {true, {}};
 }
 
+DesignEdit EditUndrainedLayer(DesignData& design, int layer) {
+    if (auto why = CheckRow("Layer", layer, 1, MaxLayers, {}, {})) return Refused(*why);
+    design.Layers[layer] = {true, 0.0, 0.0, 0.0, true};
+    design.Given = true;
+    return {true, {}};
+}
+
+DesignEdit EditMinimumFluidPressure(DesignData& design, double pressure) {
+    if (auto why = CheckDesignValue(MinimumFluidRange, pressure)) return Refused(*why);
+    design.MinimumFluidPressure = pressure;
+    design.Given = true;
+    return {true, {}};
+}
+
+DesignEdit EditActionKind(DesignData& design, GivenAction action, int point, ActionKind kind) {
+    switch (action) {
+    case GivenAction::LateralForce:
+        if (auto why = CheckRow("Point", point, 0, MaxPoint, {}, {})) return Refused(*why);
+        design.LateralForces[point] = kind;
+        break;
+    case GivenAction::TopMoment:
+        design.TopMoment = kind;
+        break;
+    case GivenAction::AxialForce:
+        design.AxialForces = kind;
+        break;
+    }
+    design.Given = true;
+    return {true, {}};
+}
+
+const ActionKind& KindOf(const DesignData& design, GivenAction action, int point) {
+    switch (action) {
+    case GivenAction::LateralForce:
+        return point >= 0 && point <= MaxPoint ? design.LateralForces[point] : DefaultKind;
+    case GivenAction::TopMoment:
+        return design.TopMoment;
+    case GivenAction::AxialForce:
+        break;
+    }
+    return design.AxialForces;
+}
+
+std::string_view ActionKindName(const ActionKind& kind) {
+    if (kind.Variable) return kind.Favourable ? "variable favourable" : "variable unfavourable";
+    return kind.Favourable ? "permanent favourable" : "permanent unfavourable";
+}
+
+std::optional<ActionKind> ParseActionKind(std::string_view permanence, std::string_view effect) {
+    ActionKind kind;
+    if (SameLetters(permanence, "variable"))
+        kind.Variable = true;
+    else if (SameLetters(permanence, "permanent"))
+        kind.Variable = false;
+    else
+        return std::nullopt;
+    if (SameLetters(effect, "favourable"))
+        kind.Favourable = true;
+    else if (SameLetters(effect, "unfavourable"))
+        kind.Favourable = false;
+    else
+        return std::nullopt;
+    return kind;
+}
+
+std::string_view GivenActionName(GivenAction action) {
+    return GivenActionNames[static_cast<int>(action)];
+}
+
+std::optional<GivenAction> ParseGivenAction(std::string_view text) {
+    for (int k = 0; k < 3; ++k)
+        if (SameLetters(text, GivenActionNames[k])) return static_cast<GivenAction>(k);
+    return std::nullopt;
+}
+
 void SetApproach(DesignData& design, DesignApproach approach) {
     design.Approach = approach;
     design.Given = true;
@@ -124,6 +205,320 @@ void SetApproach(DesignData& design, DesignApproach approach) {
 void SetOverDig(DesignData& design, bool overDig) {
     design.OverDig = overDig;
     design.Given = true;
+}
+
+namespace {
+
+constexpr std::string_view SectionSeparator = "########################";
+constexpr std::size_t QuotedLimit = 24;
+
+struct SectionRefusal {
+    std::string message;
+};
+
+std::string_view TrimSpaces(std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+}
+
+// A field as the message quotes it: at most QuotedLimit bytes, and bytes
+// that are no printable ASCII shown by their code.
+std::string QuotedField(std::string_view field) {
+    std::string out;
+    for (std::size_t k = 0; k < field.size() && k < QuotedLimit; ++k) {
+        const unsigned char c = static_cast<unsigned char>(field[k]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            constexpr char digits[] = "0123456789abcdef";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    if (field.size() > QuotedLimit) out += "...";
+    return out;
+}
+
+// The data rows of the section, one after the other, each split into its
+// fields at the commas (the writer's trailing comma ends the last).
+class SectionRows {
+public:
+    SectionRows(const std::vector<DatafileLine>& lines, std::size_t from) : lines_(lines), next_(from) {}
+
+    // The next data row (comment lines and blank ones skipped); refused when
+    // the lines end first.
+    void Next(const char* what) {
+        while (next_ < lines_.size()) {
+            const DatafileLine& line = lines_[next_++];
+            if (line.cut)
+                throw SectionRefusal{
+                    Concat("Line ", Int(line.number), ": longer than the 139 characters a line may have.")};
+            const std::string_view text = TrimSpaces(line.text);
+            if (text.empty() || text.front() == '#') continue;
+            number_ = line.number;
+            fields_.clear();
+            std::string_view rest = line.text;
+            for (;;) {
+                const std::size_t comma = rest.find(',');
+                fields_.push_back(TrimSpaces(rest.substr(0, comma)));
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+            }
+            // Every row ends with a comma, as the writer writes it: a row
+            // without one has lost its end.
+            if (fields_.size() < 2 || !fields_.back().empty())
+                Fail("the row does not end with a comma: it is cut short.");
+            fields_.pop_back();
+            field_ = 0;
+            return;
+        }
+        throw SectionRefusal{Concat("The file ends before ", what, " of the design data.")};
+    }
+    [[nodiscard]] std::size_t Fields() const { return fields_.size(); }
+    [[nodiscard]] std::size_t Position() const { return next_; }
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw SectionRefusal{Concat("Line ", Int(number_), ": ", why)};
+    }
+    void ExpectFields(std::size_t low, std::size_t high, const char* what) const {
+        if (fields_.size() < low || fields_.size() > high)
+            Fail(Concat(what, " has ", Int(static_cast<long long>(fields_.size())), " fields, not ",
+                        Int(static_cast<long long>(low)),
+                        high > low ? Concat(" or ", Int(static_cast<long long>(high))) : std::string(), "."));
+    }
+    std::string_view Text(const char* name) {
+        const std::string_view f = fields_[field_++];
+        if (f.empty()) Fail(Concat(name, " (field ", Int(field_), ") is empty."));
+        return f;
+    }
+    long long Whole(const char* name, long long low, long long high) {
+        const std::string_view f = Text(name);
+        long long v = 0;
+        const auto [end, ec] = std::from_chars(f.data() + (f.front() == '+' ? 1 : 0), f.data() + f.size(), v);
+        if (ec == std::errc::result_out_of_range ||
+            (ec == std::errc() && end == f.data() + f.size() && (v < low || v > high)))
+            Fail(Concat(name, " (field ", Int(field_), ") = ", QuotedField(f), " lies outside ", Int(low),
+                        "..", Int(high), "."));
+        if (ec != std::errc() || end != f.data() + f.size())
+            Fail(Concat(name, " (field ", Int(field_), ") '", QuotedField(f), "' is not a whole number."));
+        return v;
+    }
+    double Real(const DesignRange& range) {
+        const std::string_view f = Text(std::string(range.name).c_str());
+        // Digits with at most one decimal point and a sign: no exponent, no
+        // nan or inf, no hexadecimal.
+        std::size_t k = f.front() == '+' || f.front() == '-' ? 1 : 0;
+        bool digit = false;
+        bool point = false;
+        for (; k < f.size(); ++k) {
+            if (f[k] >= '0' && f[k] <= '9') {
+                digit = true;
+            } else if (f[k] == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        double v = 0;
+        if (!digit || k != f.size() ||
+            std::from_chars(f.data() + (f.front() == '+' ? 1 : 0), f.data() + f.size(), v).ec != std::errc())
+            Fail(Concat(range.name, " (field ", Int(field_), ") '", QuotedField(f), "' is not a number."));
+        if (auto why = CheckDesignValue(range, v)) Fail(Concat(*why, " (field ", Int(field_), ")"));
+        return v;
+    }
+
+private:
+    const std::vector<DatafileLine>& lines_;
+    std::size_t next_;
+    int number_ = 0;
+    std::vector<std::string_view> fields_;
+    std::size_t field_ = 0;
+};
+
+// Only comment lines and blank ones from `from` on; otherwise the first
+// line that is none, refused.
+void NothingElse(const std::vector<DatafileLine>& lines, std::size_t from, std::size_t to, bool sectionSeen) {
+    for (std::size_t n = from; n < to; ++n) {
+        const DatafileLine& line = lines[n];
+        const std::string_view text = TrimSpaces(line.text);
+        if (line.cut)
+            throw SectionRefusal{
+                Concat("Line ", Int(line.number), ": longer than the 139 characters a line may have.")};
+        if (text.empty()) continue;
+        if (text == DesignSectionTitle && sectionSeen)
+            throw SectionRefusal{Concat("Line ", Int(line.number), ": a second design data section.")};
+        if (text.front() == '#') continue;
+        throw SectionRefusal{
+            Concat("Line ", Int(line.number), ": '", QuotedField(text),
+                   "' follows the profiles but belongs to no section",
+                   sectionSeen ? std::string()
+                               : std::string(" (the design data begin with the line '#  Design Data')"),
+                   ".")};
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadDesignSection(const std::vector<DatafileLine>& lines, int NL,
+                                             DesignData& design) {
+    // Up to the profiles' closing separator the older sections' tolerant
+    // reading holds (a line they left unread is no concern of this one).
+    std::size_t start = 0;
+    while (start < lines.size() && lines[start].text.rfind(SectionSeparator, 0) != 0) ++start;
+    std::size_t title = start;
+    while (title < lines.size() && (lines[title].cut || TrimSpaces(lines[title].text) != DesignSectionTitle))
+        ++title;
+    try {
+        // Before the title (or without one) only comments and blank lines.
+        NothingElse(lines, start, title, false);
+        if (title == lines.size()) {
+            design = DesignData{};
+            return std::nullopt;
+        }
+        DesignData d;
+        d.Given = true;
+        SectionRows rows(lines, title + 1);
+        rows.Next("the first line");
+        rows.ExpectFields(6, 8, "The first line of the design data");
+        if (rows.Fields() == 7) rows.ExpectFields(8, 8, "The first line of the design data");
+        {
+            const std::string_view approach = rows.Text("the design approach");
+            const std::optional<DesignApproach> a = ParseApproach(approach);
+            if (!a)
+                rows.Fail(Concat("the design approach '", QuotedField(approach),
+                                 "' (field 1) is none of DA1, DA2, DA3, all."));
+            d.Approach = *a;
+            const std::string_view grade = rows.Text("the steel grade");
+            const std::optional<int> steel = ParseSteelGrade(grade);
+            if (!steel)
+                rows.Fail(Concat("the steel grade '", QuotedField(grade),
+                                 "' (field 2) is none of S240GP .. S430GP."));
+            d.Steel = *steel;
+        }
+        d.GammaM0 = rows.Real(GammaM0Range);
+        d.OverDig = rows.Whole("the over-dig switch", 0, 1) == 1;
+        const int layers = static_cast<int>(rows.Whole("the number of layers with a strength", 0, NL));
+        const int anchors = static_cast<int>(rows.Whole("the number of anchor points", 0, NL + 1));
+        int actions = 0;
+        const bool actionsGiven = rows.Fields() == 8;
+        if (actionsGiven) {
+            d.MinimumFluidPressure = rows.Real(MinimumFluidRange);
+            actions = static_cast<int>(rows.Whole("the number of action kinds", 0, NL + 3));
+        }
+        int last = 0;
+        for (int n = 0; n < layers; ++n) {
+            rows.Next("all layers");
+            // The older form of the section has no undrained switch.
+            const std::size_t fields = actionsGiven ? 5 : 4;
+            rows.ExpectFields(fields, fields, "A layer row of the design data");
+            const int j = static_cast<int>(rows.Whole("the layer", last + 1, NL));
+            last = j;
+            LayerStrength s;
+            s.Given = true;
+            s.Phi = rows.Real(PhiRange);
+            s.ActiveRatio = rows.Real(DeltaRatioRange);
+            s.PassiveRatio = rows.Real(DeltaRatioRange);
+            if (actionsGiven) {
+                s.Undrained = rows.Whole("the undrained switch", 0, 1) == 1;
+                if (s.Undrained && s.Phi != 0.0) rows.Fail("an undrained layer has phi' 0 (field 2).");
+            }
+            d.Layers[j] = s;
+        }
+        last = -1;
+        for (int n = 0; n < anchors; ++n) {
+            rows.Next("all anchors");
+            rows.ExpectFields(4, 4, "An anchor row of the design data");
+            const int k = static_cast<int>(rows.Whole("the point", last + 1, NL));
+            last = k;
+            AnchorDesign a;
+            a.Given = true;
+            a.Spacing = rows.Real(SpacingRange);
+            a.Inclination = rows.Real(InclinationRange);
+            a.Rd = rows.Real(ResistanceRange);
+            d.Anchors[k] = a;
+        }
+        bool seen[3][MaxPoint + 1] = {};
+        for (int n = 0; n < actions; ++n) {
+            rows.Next("all action kinds");
+            rows.ExpectFields(4, 4, "An action row of the design data");
+            const std::string_view name = rows.Text("the action");
+            const std::optional<GivenAction> action = ParseGivenAction(name);
+            if (!action)
+                rows.Fail(Concat("the action '", QuotedField(name), "' (field 1) is none of Fx, MA, N."));
+            const int high = *action == GivenAction::LateralForce ? NL : 0;
+            const int k = static_cast<int>(rows.Whole("the point", 0, high));
+            const std::string_view permanence = rows.Text("the permanence");
+            const std::string_view effect = rows.Text("the effect");
+            const std::optional<ActionKind> kind = ParseActionKind(permanence, effect);
+            if (!kind)
+                rows.Fail(Concat(
+                    "the kind '", QuotedField(permanence), ", ", QuotedField(effect),
+                    "' (fields 3 and 4) is none of permanent or variable, favourable or unfavourable."));
+            bool& once = seen[static_cast<int>(*action)][k];
+            if (once)
+                rows.Fail(Concat("the kind of ", GivenActionName(*action), " at point ", Int(k),
+                                 " is given twice."));
+            once = true;
+            (void)EditActionKind(d, *action, k, *kind);
+        }
+        NothingElse(lines, rows.Position(), lines.size(), true);
+        design = d;
+        return std::nullopt;
+    } catch (const SectionRefusal& r) {
+        return r.message;
+    }
+}
+
+std::vector<std::string> DesignSectionLines(const DesignData& d, int NL) {
+    std::vector<std::string> out;
+    int layers = 0;
+    int anchors = 0;
+    int actions = 0;
+    for (int j = 1; j <= NL; ++j) layers += d.Layers[j].Given ? 1 : 0;
+    for (int k = 0; k <= NL; ++k) anchors += d.Anchors[k].Given ? 1 : 0;
+    for (int k = 0; k <= NL; ++k) actions += d.LateralForces[k] == DefaultKind ? 0 : 1;
+    actions += d.TopMoment == DefaultKind ? 0 : 1;
+    actions += d.AxialForces == DefaultKind ? 0 : 1;
+    const auto indexed = [](int index, std::initializer_list<double> values, int width) {
+        std::string line = Concat(" ", Int(index, 6), ",");
+        for (double v : values) line += Concat(Fixed(v, width, 3), ",");
+        return line;
+    };
+    out.emplace_back(DesignSectionTitle);
+    out.emplace_back(SectionSeparator);
+    out.emplace_back("#  Approach, Steel,  gamma_M0  Over-dig   Layers   Anchors  Min. fluid  Actions");
+    out.push_back(Concat(ApproachName(d.Approach), ",", SteelGrades[d.Steel].name, ",",
+                         Fixed(d.GammaM0, 10, 3), ",", Int(d.OverDig ? 1 : 0, 8), ",", Int(layers, 8), ",",
+                         Int(anchors, 8), ",", Fixed(d.MinimumFluidPressure, 10, 3), ",", Int(actions, 8),
+                         ","));
+    out.emplace_back("#   Layer      phi'   dA/phi'   dP/phi' Undrained");
+    for (int j = 1; j <= NL; ++j) {
+        const LayerStrength& s = d.Layers[j];
+        if (s.Given)
+            out.push_back(Concat(indexed(j, {s.Phi, s.ActiveRatio, s.PassiveRatio}, 10),
+                                 Int(s.Undrained ? 1 : 0, 8), ","));
+    }
+    out.emplace_back("#   Point       s          alpha         Rd");
+    for (int k = 0; k <= NL; ++k) {
+        const AnchorDesign& a = d.Anchors[k];
+        if (a.Given) out.push_back(indexed(k, {a.Spacing, a.Inclination, a.Rd}, 12));
+    }
+    if (actions > 0) {
+        out.emplace_back("#  Action  Point  Permanence  Effect");
+        const auto row = [&](GivenAction action, int k, const ActionKind& kind) {
+            if (kind == DefaultKind) return;
+            const std::string_view name = ActionKindName(kind);
+            const std::size_t space = name.find(' ');
+            out.push_back(Concat(GivenActionName(action), ",", Int(k, 6), ",", name.substr(0, space), ",",
+                                 name.substr(space + 1), ","));
+        };
+        for (int k = 0; k <= NL; ++k) row(GivenAction::LateralForce, k, d.LateralForces[k]);
+        row(GivenAction::TopMoment, 0, d.TopMoment);
+        row(GivenAction::AxialForce, 0, d.AxialForces);
+    }
+    out.emplace_back(SectionSeparator);
+    return out;
 }
 
 }  // namespace qvr

@@ -10,74 +10,201 @@ namespace qvr::print {
 
 namespace {
 
-constexpr const char* Headings[VerificationColumns] = {"Approach",   "Check",       "Design effect",
-                                                       "Resistance", "Utilisation", "Result"};
-constexpr const char* Widths[VerificationColumns] = {
-    "Approach  ",          "Anchor 20, step 20  ", "M_Ed -12345.12 kNm/m at 123.123 m  ",
-    "fy/gM0 1234.5 MPa  ", "Utilisation  ",        "not verified"};
+// The third column holds what the wall needs (the required embedment, the
+// design effect), the fourth what it has (the embedment provided, the
+// resistance); their ratio is the utilisation.
+constexpr const char* Headings[VerificationColumns] = {
+    "Combination", "Check", "Required / design effect", "Provided / resistance", "Ratio", "Result"};
+constexpr const char* Widths[VerificationColumns] = {"Combination ",
+                                                     "Anchor 20, step 20 (shortest wall) ",
+                                                     "required embedment 12.345 m (wall 123.456 m)  ",
+                                                     "Provided / resistance  ",
+                                                     "Ratio  ",
+                                                     "not verifiable"};
 
-const char* Result(bool verified, double utilisation) {
-    if (!verified) return "not verified";
-    return utilisation > 1.0 ? "FAILS" : "ok";
+const char* Result(design::CheckStatus status) {
+    switch (status) {
+    case design::CheckStatus::Satisfied:
+        return "ok";
+    case design::CheckStatus::NotSatisfied:
+        return "FAILS";
+    case design::CheckStatus::NotVerifiable:
+        break;
+    }
+    return "not verifiable";
 }
+
+std::string F(double v, int decimals) {
+    return Fixed(v, 0, decimals);
+}
+
+std::string Ratio(double u) {
+    return std::isfinite(u) ? F(u, 3) : std::string("-");
+}
+
+// The factors of a combination and the rule they follow, in the columns of
+// FactorHeading.
+std::string FactorLine(const design::PartialFactors& f) {
+    std::string line = Concat("  ", f.name, std::string(6 - std::string_view(f.name).size(), ' '),
+                              design::RuleName(f.rule), "   ", F(f.gammaG, 2), "  ", F(f.gammaQ, 2), "   ",
+                              F(f.gammaGstr, 2), " / ", F(f.gammaQstr, 2), "   ", F(f.gammaPhi, 2), "  ",
+                              F(f.gammaC, 2), "  ", F(f.gammaCu, 2), "  ", F(f.gammaRe, 2), "   ");
+    if (f.rule == design::FactorRule::EffectsFactored) {
+        line += f.singleSource ? "both sides' earth pressures from one source: embedment characteristic"
+                               : Concat("passive limit / ", F(f.PassiveDivisor(), 2),
+                                        " against the characteristic actions");
+    } else {
+        line += "the analysis with the design values";
+    }
+    return line;
+}
+
+constexpr const char* FactorHeading[] = {
+    "Partial factors: the recommended values of EN 1997-1 Annex A, in the order gamma_G, gamma_Q (soil, "
+    "water, q),",
+    "  G / Q (given forces), gamma_phi', gamma_c', gamma_cu, gamma_R;e, and how they enter the analysis"};
 
 }  // namespace
 
-std::vector<std::string> DesignDataLines(const ProblemData& problem, DesignApproach approach) {
+std::vector<std::string> DesignDataLines(const ProblemData& problem, DesignApproach approach,
+                                         const design::VerificationReport& report) {
     const DesignData& d = problem.Design;
+    const GeneralData& g = problem.General;
     std::vector<std::string> lines;
-    lines.push_back(Concat("Design approach ", ApproachName(approach), ";  steel ", SteelGrades[d.Steel].name,
-                           " (fy ", Fixed(SteelGrades[d.Steel].fy, 0, 0), " MPa), gamma_M0 ",
-                           Fixed(d.GammaM0, 0, 2), ";  over-dig ",
-                           d.OverDig ? "10 % of the height retained, at most 0.5 m" : "switched off"));
-    for (int k = 0; k <= problem.General.NL; ++k) {
+    const Profile& profile = problem.Profiles[g.NP];
+    const double wel =
+        profile.E > 0 && profile.t > 0 ? 2.0 * profile.EI / (profile.E * 1.0e6 * profile.t) : 0.0;
+    lines.push_back(Concat("Design approach ", ApproachName(approach), ";  section ",
+                           profile.ProfileName.view(), ": W_el ", F(wel * 1.0e6, 0), " cm3/m, A ",
+                           F(profile.Area * 1.0e4, 1), " cm2/m;  steel ", SteelGrades[d.Steel].name, " (fy ",
+                           F(SteelGrades[d.Steel].fy, 0), " MPa), gamma_M0 ", F(d.GammaM0, 2)));
+    for (const char* line : FactorHeading) lines.push_back(line);
+    std::vector<design::Combination> shown;
+    for (const design::ApproachResult& a : report.approaches)
+        for (const design::CombinationResult& c : a.combinations) shown.push_back(c.combination);
+    bool strengths = false;
+    for (design::Combination c : shown) {
+        lines.push_back(Concat("  ", FactorLine(design::FactorsOf(c))));
+        strengths = strengths || design::FactorsOf(c).rule == design::FactorRule::StrengthsFactored;
+    }
+    // The design strengths of set M2 (DA1-2, DA3) beside the characteristic ones.
+    const design::PartialFactors& m2 = design::FactorsOf(design::Combination::DA1_2);
+    for (int j = 1; j <= g.NL; ++j) {
+        const LayerDesignStrength k = DesignStrengthOf(problem, j, {});
+        if (!k.known) continue;
+        const LayerDesignStrength m = DesignStrengthOf(problem, j, m2.Strengths());
+        const double c = problem.Layers[1][0][j][property::c];
+        std::string line = Concat("  Layer ", Int(j), " ", problem.SoilName[j].view(), ": ");
+        if (k.undrained) {
+            line += Concat("undrained, c_u ", F(c, 1), " kPa");
+            if (strengths) line += Concat("; M2: c_u,d ", F(c / m.cohesionFactor, 1), " kPa");
+        } else {
+            line += Concat("phi'k ", F(problem.Design.Layers[j].Phi, 1), ", delta ", F(k.deltaActive, 1),
+                           " / ", F(k.deltaPassive, 1), " deg, Ka ", F(k.characteristic.Ka, 3), ", Kp ",
+                           F(k.characteristic.Kp, 3), ", c' ", F(c, 1), " kPa");
+            if (strengths)
+                line += Concat("; M2: phi'd ", F(m.phi, 2), ", delta_d ", F(m.deltaActive, 1), " / ",
+                               F(m.deltaPassive, 1), ", Ka,d ", F(m.design.Ka, 3), ", Kp,d ",
+                               F(m.design.Kp, 3), ", c'd ", F(c / m.cohesionFactor, 1), " kPa");
+        }
+        lines.push_back(line);
+    }
+    if (strengths)
+        lines.push_back(
+            "  (Ka and Kp by EN 1997-1 Annex C; delta_d = delta_k, at most phi'd; the problem's own "
+            "coefficients are scaled by Ka,d / Ka and Kp,d / Kp)");
+    double dredge = -1.0;
+    for (const design::ApproachResult& a : report.approaches)
+        for (const design::CombinationResult& c : a.combinations)
+            if (c.verified && dredge < 0) dredge = c.embedment.dredge;
+    const std::string dredgeText = dredge >= 0 ? Concat("; design dredge level ", F(dredge, 3), " m") : "";
+    if (!d.OverDig) {
+        lines.push_back(Concat("Over-dig: switched off", dredgeText));
+    } else {
+        lines.push_back(Concat("Over-dig Delta a: 10 % of the height retained, at most 0.5 m", dredgeText,
+                               report.cuts.cutCount == 0 ? "; no excavation to lower" : ""));
+        for (int n = 0; n < report.cuts.cutCount; ++n) {
+            const OverDigCut& cut = report.cuts.cuts[n];
+            lines.push_back(Concat("  step ", Int(cut.step),
+                                   cut.side == 0 ? ", left: " : ", right: ", F(cut.from, 3), " -> ",
+                                   F(cut.to, 3), " m, Delta a ", F(cut.to - cut.from, 3), " m",
+                                   cut.deeper ? " (to the next point: the problem has 20 layers)" : ""));
+        }
+    }
+    lines.push_back(d.MinimumFluidPressure > 0
+                        ? Concat("Least retained pressure: an equivalent fluid of ",
+                                 F(d.MinimumFluidPressure, 1),
+                                 " kPa/m down to the dredge level, where it exceeds the active limit")
+                        : std::string("Least retained pressure: none"));
+    for (int s = 1; s <= g.NT; ++s) {
+        double q[SideCount] = {};
+        for (int side = 0; side < SideCount; ++side)
+            for (int j = 1; j <= g.NL; ++j)
+                if (IsSoilLayer(problem, side, s, j)) q[side] += problem.Layers[side][s][j][property::q];
+        lines.push_back(Concat("Step ", Int(s), ": water level left ",
+                               F(problem.Layers[0][s][g.NL][property::Zw], 2), " m, right ",
+                               F(problem.Layers[1][s][g.NL][property::Zw], 2), " m; surcharge q left ",
+                               F(q[0], 1), " kPa, right ", F(q[1], 1), " kPa (in the pit: left out)"));
+    }
+    for (int k = 0; k <= g.NL; ++k) {
         const AnchorDesign& a = d.Anchors[k];
         if (!a.Given) continue;
-        lines.push_back(Concat("Anchors at point ", Int(k), " (", Fixed(problem.Geometry.Z[k], 0, 3),
-                               " m): spacing ", Fixed(a.Spacing, 0, 3), " m, inclination ",
-                               Fixed(a.Inclination, 0, 1), " deg, Rd ", Fixed(a.Rd, 0, 1), " kN"));
+        lines.push_back(Concat("Anchors at point ", Int(k), " (", F(problem.Geometry.Z[k], 3),
+                               " m): spacing ", F(a.Spacing, 3), " m, inclination ", F(a.Inclination, 1),
+                               " deg, Rd ", F(a.Rd, 1), " kN"));
     }
     return lines;
 }
 
+namespace {}  // namespace
+
 std::vector<VerificationRow> VerificationRows(const design::VerificationReport& report) {
+    using design::CheckStatus;
     std::vector<VerificationRow> rows;
     for (const design::ApproachResult& a : report.approaches) {
         for (const design::CombinationResult& c : a.combinations) {
             const std::string name = design::FactorsOf(c.combination).name;
             if (!c.verified) {
-                rows.push_back({{name, "all checks", c.why, "", "", "not verified"}, true});
+                rows.push_back({{name, "all checks", c.why, "", "", "not verifiable"}, true});
                 continue;
             }
             const design::EmbedmentCheck& e = c.embedment;
-            const std::string shortest = e.outcome == MinimumLengthOutcome::NeverStands
-                                             ? std::string("no length stands")
-                                             : Concat("shortest wall ", Fixed(e.shortest, 0, 3), " m");
-            rows.push_back({{name, "Embedment", shortest, Concat("length ", Fixed(e.present, 0, 3), " m"), "",
-                             e.stands ? "stands" : "FAILS"},
-                            !e.stands});
+            const std::string required =
+                e.outcome == MinimumLengthOutcome::NeverStands
+                    ? std::string("no length stands")
+                    : Concat("required ", F(e.Required(), 3), " m (wall ", F(e.shortest, 3), " m)");
+            rows.push_back({{name, "Embedment", required, Concat("provided ", F(e.Provided(), 3), " m"),
+                             Ratio(e.Utilisation()), Result(e.status)},
+                            e.status != CheckStatus::Satisfied});
             const design::SectionCheck& s = c.section;
-            if (s.verified) {
-                rows.push_back(
-                    {{"", Concat("Bending, step ", Int(s.step)),
-                      Concat("M_Ed ", Fixed(std::fabs(s.MEd), 0, 2), " kNm/m at ", Fixed(s.z, 0, 3), " m"),
-                      Concat("fy/gM0 ", Fixed(s.fy / s.gammaM0, 0, 1), " MPa"), Fixed(s.utilisation, 0, 3),
-                      Result(true, s.utilisation)},
-                     s.utilisation > 1.0});
-                rows.push_back({{"", "", Concat("sigma ", Fixed(s.sigma, 0, 1), " MPa"), "", "", ""}, false});
+            const std::string shortest = s.atShortest ? " (shortest wall)" : "";
+            if (s.status != CheckStatus::NotVerifiable) {
+                rows.push_back({{"", Concat("Bending, step ", Int(s.step), shortest),
+                                 Concat("M_Ed ", F(std::fabs(s.MEd), 2), " kNm/m at ", F(s.z, 3), " m"),
+                                 Concat("fy/gM0 ", F(s.fy / s.gammaM0, 1), " MPa"), F(s.utilisation, 3),
+                                 Result(s.status)},
+                                s.status != CheckStatus::Satisfied});
+                rows.push_back({{"", "", Concat("N_Ed ", F(s.NEd, 1), " kN/m, sigma ", F(s.sigma, 1), " MPa"),
+                                 "", "", ""},
+                                false});
             } else {
-                rows.push_back({{"", "Bending", s.why, "", "", "not verified"}, true});
+                rows.push_back({{"", "Bending", s.why, "", "", "not verifiable"}, true});
             }
             for (const design::AnchorCheck& an : c.anchors) {
-                const std::string check = Concat("Anchor ", Int(an.point), an.step > 0 ? ", step " : "",
-                                                 an.step > 0 ? Int(an.step) : std::string());
-                if (an.verified) {
-                    rows.push_back({{"", check, Concat("P_Ed ", Fixed(an.PEd, 0, 1), " kN"),
-                                     Concat("Rd ", Fixed(an.Rd, 0, 1), " kN"), Fixed(an.utilisation, 0, 3),
-                                     Result(true, an.utilisation)},
-                                    an.utilisation > 1.0});
+                const std::string check = Concat(
+                    "Anchor ", Int(an.point), an.step > 0 ? Concat(", step ", Int(an.step)) : std::string(),
+                    an.atShortest ? " (shortest wall)" : "");
+                if (an.status != CheckStatus::NotVerifiable) {
+                    rows.push_back(
+                        {{"", check, Concat("P_Ed ", F(an.PEd, 1), " kN"), Concat("Rd ", F(an.Rd, 1), " kN"),
+                          F(an.utilisation, 3), Result(an.status)},
+                         an.status != CheckStatus::Satisfied});
+                    rows.push_back(
+                        {{"", "", Concat("F_Ed ", F(an.FEd, 1), " kN/m, vertical ", F(an.vertical, 1), " kN"),
+                          "", "", ""},
+                         false});
                 } else {
-                    rows.push_back({{"", check, an.why, "", "", "not verified"}, true});
+                    rows.push_back({{"", check, an.why, "", "", "not verifiable"}, true});
                 }
             }
         }
@@ -91,7 +218,7 @@ int DrawVerificationTable(ui::Canvas& canvas, int left, int top, int lineHeight,
     int y = top;
     canvas.brush.style = ui::BrushStyle::Clear;
     canvas.font = style.font;
-    for (const std::string& line : DesignDataLines(problem, approach)) {
+    for (const std::string& line : DesignDataLines(problem, approach, report)) {
         canvas.TextOut(left, y, line);
         y += lineHeight;
     }
@@ -131,6 +258,11 @@ int DrawVerificationTable(ui::Canvas& canvas, int left, int top, int lineHeight,
         canvas.font = font;
         canvas.TextOut(left, y, a.Verdict());
         y += lineHeight;
+        if (const std::string g = a.Governing(); !g.empty()) {
+            canvas.font = style.font;
+            canvas.TextOut(left, y, g);
+            y += lineHeight;
+        }
     }
     if (const std::string note = design::SurchargeNote(report); !note.empty()) {
         canvas.font = style.font;

@@ -13,17 +13,22 @@ namespace qvr::print {
 
 inline constexpr std::string_view VerificationTitle = "Verification to EN 1997-1";
 
-// One row of the table: its cells (combination, check, design effect,
-// resistance, utilisation, result) and whether the check fails.
+// One row of the table: its cells (combination, check, the design value, the
+// limit it is held against, utilisation, result) and whether the check
+// fails.
 struct VerificationRow {
     std::string cells[6];
     bool fails = false;
 };
 inline constexpr int VerificationColumns = 6;
 
-// The lines above the table: approach, steel and gamma_M0, over-dig, and the
-// spacing, inclination and resistance of every anchor point with design data.
-[[nodiscard]] std::vector<std::string> DesignDataLines(const ProblemData& problem, DesignApproach approach);
+// The lines above the table, what a checker needs to follow every figure:
+// approach, steel, section and W_el; the partial factors and the rule of each
+// combination; the design strengths of each layer; the over-dig of each
+// excavation and the design dredge level; the least retained pressure; the
+// water levels and surcharges of each step; the anchors' layout.
+[[nodiscard]] std::vector<std::string> DesignDataLines(const ProblemData& problem, DesignApproach approach,
+                                                       const design::VerificationReport& report);
 [[nodiscard]] std::vector<VerificationRow> VerificationRows(const design::VerificationReport& report);
 
 struct VerificationStyle {

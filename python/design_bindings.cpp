@@ -3,6 +3,7 @@
 
 #include "design/verification.h"
 #include "model/earth_pressure.h"
+#include "model/numbers.h"
 
 #include <pybind11/stl.h>
 
@@ -18,14 +19,27 @@ void Require(const DesignEdit& edit) {
 struct DesignView {
     ProblemPtr problem;
     DesignData& Data() const { return problem->data->Design; }
+    // A row of the problem as it stands: a layer 1..NL, a point 0..NL, with
+    // the command line's message; the datafile keeps no row beyond them.
+    void RequireRow(const char* what, int index, int low) const {
+        const int NL = problem->data->General.NL;
+        if (index < low || index > NL)
+            throw py::value_error(Concat(what, " ", Int(index), " lies outside ", Int(low), "..", Int(NL)));
+    }
 };
+
+// True or False, nothing else: None or a number would switch silently.
+bool Switch(const py::object& value, const char* name) {
+    if (!py::isinstance<py::bool_>(value)) throw py::type_error(Concat(name, " must be True or False"));
+    return value.cast<bool>();
+}
 
 py::object LayerOf(const DesignView& v, int layer) {
     if (layer < 1 || layer > MaxLayers) throw py::index_error("layer outside 1..20");
     const LayerStrength& s = v.Data().Layers[layer];
     if (!s.Given) return py::none();
     return py::dict(py::arg("phi") = s.Phi, py::arg("active_ratio") = s.ActiveRatio,
-                    py::arg("passive_ratio") = s.PassiveRatio);
+                    py::arg("passive_ratio") = s.PassiveRatio, py::arg("undrained") = s.Undrained);
 }
 
 py::object AnchorOf(const DesignView& v, int point) {
@@ -37,25 +51,30 @@ py::object AnchorOf(const DesignView& v, int point) {
 }
 
 py::dict EmbedmentOf(const design::EmbedmentCheck& e) {
-    return py::dict(py::arg("stands") = e.stands,
-                    py::arg("shortest") = e.outcome == MinimumLengthOutcome::NeverStands
-                                              ? py::object(py::none())
-                                              : py::float_(e.shortest),
-                    py::arg("present") = e.present);
+    return py::dict(
+        py::arg("stands") = e.stands,
+        py::arg("shortest") =
+            e.outcome == MinimumLengthOutcome::NeverStands ? py::object(py::none()) : py::float_(e.shortest),
+        py::arg("present") = e.present, py::arg("status") = std::string(design::StatusName(e.status)),
+        py::arg("dredge") = e.dredge, py::arg("utilisation") = e.Utilisation());
 }
 
 py::dict SectionOf(const design::SectionCheck& s) {
-    return py::dict(py::arg("verified") = s.verified, py::arg("why") = s.why, py::arg("M_Ed") = s.MEd,
+    return py::dict(py::arg("verified") = s.status != design::CheckStatus::NotVerifiable,
+                    py::arg("status") = std::string(design::StatusName(s.status)),
+                    py::arg("at_shortest") = s.atShortest, py::arg("why") = s.why, py::arg("M_Ed") = s.MEd,
                     py::arg("N_Ed") = s.NEd, py::arg("z") = s.z, py::arg("step") = s.step,
                     py::arg("W_el") = s.Wel, py::arg("sigma") = s.sigma, py::arg("fy") = s.fy,
                     py::arg("gamma_M0") = s.gammaM0, py::arg("utilisation") = s.utilisation);
 }
 
 py::dict AnchorCheckOf(const design::AnchorCheck& a) {
-    return py::dict(py::arg("point") = a.point, py::arg("verified") = a.verified, py::arg("why") = a.why,
-                    py::arg("F_Ed") = a.FEd, py::arg("step") = a.step, py::arg("spacing") = a.spacing,
-                    py::arg("inclination") = a.inclination, py::arg("P_Ed") = a.PEd, py::arg("Rd") = a.Rd,
-                    py::arg("utilisation") = a.utilisation);
+    return py::dict(
+        py::arg("point") = a.point, py::arg("verified") = a.status != design::CheckStatus::NotVerifiable,
+        py::arg("status") = std::string(design::StatusName(a.status)), py::arg("at_shortest") = a.atShortest,
+        py::arg("vertical") = a.vertical, py::arg("why") = a.why, py::arg("F_Ed") = a.FEd,
+        py::arg("step") = a.step, py::arg("spacing") = a.spacing, py::arg("inclination") = a.inclination,
+        py::arg("P_Ed") = a.PEd, py::arg("Rd") = a.Rd, py::arg("utilisation") = a.utilisation);
 }
 
 py::dict ReportOf(const design::VerificationReport& report) {
@@ -118,28 +137,70 @@ the datafile then keeps in a section of its own.)");
         });
     design.def_property(
         "overdig", [](const DesignView& v) { return v.Data().OverDig; },
-        [](const DesignView& v, bool on) { SetOverDig(v.Data(), on); },
+        [](const DesignView& v, const py::object& on) { SetOverDig(v.Data(), Switch(on, "overdig")); },
         "Each excavation lowered by 10 % of the height retained (of a supported wall: of the distance from "
         "its lowest support), at most 0.5 m.");
     design.def("layer", &LayerOf, py::arg("layer"), "phi' and the ratios of a layer as a dict, or None.");
     design.def(
         "set_layer",
         [](const DesignView& v, int layer, double phi, double activeRatio, double passiveRatio) {
+            v.RequireRow("layer", layer, 1);
             Require(EditLayerStrength(v.Data(), layer, phi, activeRatio, passiveRatio));
         },
         py::arg("layer"), py::arg("phi"), py::arg("active_ratio") = 0.0, py::arg("passive_ratio") = 0.0);
     design.def(
-        "clear_layer", [](const DesignView& v, int layer) { Require(ClearLayerStrength(v.Data(), layer)); },
+        "set_undrained",
+        [](const DesignView& v, int layer) {
+            v.RequireRow("layer", layer, 1);
+            Require(EditUndrainedLayer(v.Data(), layer));
+        },
+        py::arg("layer"), "The layer analysed undrained: phi' 0, its c taken as c_u (divided by gamma_cu).");
+    design.def(
+        "clear_layer",
+        [](const DesignView& v, int layer) {
+            v.RequireRow("layer", layer, 1);
+            Require(ClearLayerStrength(v.Data(), layer));
+        },
         py::arg("layer"));
+    design.def_property(
+        "minimum_fluid_pressure", [](const DesignView& v) { return v.Data().MinimumFluidPressure; },
+        [](const DesignView& v, double pressure) { Require(EditMinimumFluidPressure(v.Data(), pressure)); },
+        "The least pressure on the retained side, kPa per m of depth (0 to 20; 0: none).");
+    design.def(
+        "set_action",
+        [](const DesignView& v, const std::string& action, int point, const std::string& permanence,
+           const std::string& effect) {
+            const std::optional<GivenAction> a = ParseGivenAction(action);
+            if (!a) throw py::value_error(Concat("action must be Fx, MA or N, not ", action));
+            if (*a == GivenAction::LateralForce)
+                v.RequireRow("point", point, 0);
+            else if (point != 0)
+                throw py::value_error(Concat(action, " has point 0, not ", Int(point)));
+            const std::optional<ActionKind> kind = ParseActionKind(permanence, effect);
+            if (!kind)
+                throw py::value_error(
+                    Concat("the kind must be permanent or variable, favourable or unfavourable, "
+                           "not ",
+                           permanence, " ", effect));
+            Require(EditActionKind(v.Data(), *a, point, *kind));
+        },
+        py::arg("action"), py::arg("point"), py::arg("permanence"), py::arg("effect"),
+        "The kind of a given action: Fx at a point, MA or N (point 0); permanent or variable, favourable or "
+        "unfavourable (default variable unfavourable).");
     design.def("anchor", &AnchorOf, py::arg("point"), "s, inclination and Rd of a point as a dict, or None.");
     design.def(
         "set_anchor",
         [](const DesignView& v, int point, double spacing, double inclination, double rd) {
+            v.RequireRow("point", point, 0);
             Require(EditAnchorDesign(v.Data(), point, spacing, inclination, rd));
         },
         py::arg("point"), py::arg("spacing"), py::arg("inclination"), py::arg("Rd"));
     design.def(
-        "clear_anchor", [](const DesignView& v, int point) { Require(ClearAnchorDesign(v.Data(), point)); },
+        "clear_anchor",
+        [](const DesignView& v, int point) {
+            v.RequireRow("point", point, 0);
+            Require(ClearAnchorDesign(v.Data(), point));
+        },
         py::arg("point"));
 
     m.def(

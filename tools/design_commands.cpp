@@ -90,6 +90,8 @@ int RunVerify(Args args) {
     std::optional<double> ratio;
     std::vector<LayerPhi> phis;
     std::vector<AnchorOption> anchors;
+    std::vector<int> undrained;
+    std::optional<double> fluid;
     bool noOverDig = false;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
@@ -98,7 +100,8 @@ int RunVerify(Args args) {
             noOverDig = true;
             continue;
         }
-        if (a != "--approach" && a != "--steel" && a != "--anchor" && a != "--phi" && a != "--delta-ratio") {
+        if (a != "--approach" && a != "--steel" && a != "--anchor" && a != "--phi" && a != "--delta-ratio" &&
+            a != "--undrained" && a != "--min-fluid") {
             if (const int s = TakeDatafile(command, a, file); s != ExitOk) return s;
             continue;
         }
@@ -114,6 +117,14 @@ int RunVerify(Args args) {
         } else if (a == "--delta-ratio") {
             ratio = Number(*v);
             if (!ratio) return UsageError(command, Concat("--delta-ratio needs a number, not ", *v));
+        } else if (a == "--min-fluid") {
+            fluid = Number(*v);
+            if (!fluid) return UsageError(command, Concat("--min-fluid needs a number, not ", *v));
+        } else if (a == "--undrained") {
+            const std::optional<double> layer = Number(*v);
+            if (!layer || *layer != static_cast<int>(*layer))
+                return UsageError(command, Concat("--undrained takes a layer, not ", *v));
+            undrained.push_back(static_cast<int>(*layer));
         } else {
             const std::vector<std::string_view> sides = Split(*v, '=');
             const std::vector<std::string_view> values =
@@ -150,6 +161,12 @@ int RunVerify(Args args) {
         const LayerStrength& old = d.Layers[p.layer];
         if (refuse(EditLayerStrength(d, p.layer, p.phi, old.ActiveRatio, old.PassiveRatio))) return ExitUsage;
     }
+    for (int j : undrained) {
+        if (j < 1 || j > NL)
+            return UsageError(command, Concat("--undrained: layer ", Int(j), " lies outside 1..", Int(NL)));
+        if (refuse(EditUndrainedLayer(d, j))) return ExitUsage;
+    }
+    if (fluid && refuse(EditMinimumFluidPressure(d, *fluid))) return ExitUsage;
     if (ratio) {
         for (int j = 1; j <= NL; ++j)
             if (d.Layers[j].Given && refuse(EditLayerStrength(d, j, d.Layers[j].Phi, *ratio, *ratio)))

@@ -13,7 +13,7 @@ int RunVerify(Args args);
 inline constexpr const char* CoefficientsUsage = "--phi DEG [--delta-ratio R]";
 inline constexpr const char* VerifyUsage =
     "FILE.qvr [--approach DA1|DA2|DA3|all] [--steel GRADE] [--anchor P=s,alpha,Rd ...] [--phi LAYER=DEG ...] "
-    "[--delta-ratio R] [--no-overdig]";
+    "[--delta-ratio R] [--undrained LAYER ...] [--min-fluid KPA_PER_M] [--no-overdig]";
 inline constexpr const char* CoefficientsDetails =
     "      Ka by Coulomb, Kp by the curved slip surface of EN 1997-1 Annex C.2 and\n"
     "      Kn = 1 - sin phi', for a vertical wall and level ground, with the wall\n"
@@ -22,15 +22,22 @@ inline constexpr const char* CoefficientsDetails =
 inline constexpr const char* VerifyDetails =
     "      Verifies the wall to EN 1997-1 with the recommended partial factors:\n"
     "      DA1 (combinations 1 and 2), DA2* and DA3. For each: the embedment (the\n"
-    "      design problem through the engine, and its shortest wall), the bending\n"
-    "      stress |M|/W_el + |N|/A against fy/gamma_M0 at the worst node and step,\n"
-    "      and the design force P_Ed = F_Ed s / cos(alpha) of one anchor against\n"
-    "      Rd. Each excavation is lowered by 10 % of the height retained (of a\n"
+    "      design problem through the engine, and its shortest wall, against the\n"
+    "      embedment below the design dredge level), the bending stress\n"
+    "      |M|/W_el + |N|/A against fy/gamma_M0 at the worst node and step (N with\n"
+    "      the anchors' vertical components), and the design force\n"
+    "      P_Ed = F_Ed s / cos(alpha) of one anchor against Rd. DA1-1 and DA2*\n"
+    "      factor the effects (DA2*: the passive limit / 1.35 x 1.4 against the\n"
+    "      characteristic actions), DA1-2 and DA3 the strengths (tan phi', c', c_u).\n"
+    "      Each excavation is lowered by 10 % of the height retained (of a\n"
     "      supported wall: of the distance from its lowest support), at most\n"
-    "      0.5 m, unless --no-overdig. The options override the file's design data:\n"
+    "      0.5 m, unless --no-overdig; the retained side takes at least an\n"
+    "      equivalent fluid of 5 kPa/m. The options override the file's design data:\n"
     "      --anchor P=s,alpha,Rd for the anchors of point P (s in m, alpha in\n"
     "      degrees below the horizontal, Rd in kN), --phi LAYER=DEG the friction\n"
-    "      angle of a layer, --delta-ratio R its delta/phi' on both sides.\n"
+    "      angle of a layer, --delta-ratio R its delta/phi' on both sides,\n"
+    "      --undrained LAYER a layer analysed undrained (c taken as c_u),\n"
+    "      --min-fluid P the least retained pressure in kPa/m (0: none).\n"
     "      Exit status: 0 satisfied, 1 refused, 2 usage, 5 not satisfied.\n";
 
 }  // namespace qvr::tool

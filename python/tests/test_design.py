@@ -42,7 +42,8 @@ def test_design_data_keep_the_readers_rules_and_round_trip(examples):
     assert saved.startswith(text) and "#  Design Data" in saved
     again = qvr2000.Problem.from_text(saved)
     assert again.to_text() == saved
-    assert again.design.layer(3) == {"phi": 32.5, "active_ratio": 0.667, "passive_ratio": 0.5}
+    assert again.design.layer(3) == {"phi": 32.5, "active_ratio": 0.667, "passive_ratio": 0.5,
+                                      "undrained": False}
     assert again.design.anchor(1) == {"spacing": 2.5, "inclination": 30.0, "Rd": 400.0}
 
 
@@ -60,9 +61,46 @@ def test_verify_gives_the_figures_and_lines_of_qvrtool(examples, qvrtool):
     assert not report["satisfied"] and da2["verdict"] == "verdict: DA2 not satisfied (embedment)"
     checks = da2["combinations"][0]
     assert checks["failures"] == ["embedment"]
-    assert checks["embedment"]["shortest"] == pytest.approx(7.463)
+    assert checks["embedment"]["shortest"] == pytest.approx(8.210)
     assert checks["bending"]["utilisation"] == pytest.approx(
         1.35 * p.compute().steps[1].max_M / checks["bending"]["W_el"] / 1000 / 355)
     assert checks["anchors"][0]["P_Ed"] == pytest.approx(1.35 * abs(p.compute().steps[1].anchor_forces[1]))
     with pytest.raises(ValueError):
         p.verify(approach="DA5")
+
+
+def test_design_edits_refuse_what_the_command_line_refuses(examples, qvrtool):
+    p = qvr2000.Problem.open(examples / "Ex2.qvr")  # NL 5
+    before = p.copy()
+    cases = [
+        (lambda: p.design.set_layer(6, 33), ValueError, "layer 6 lies outside 1..5"),
+        (lambda: p.design.set_anchor(6, 2.5, 30, 600), ValueError, "point 6 lies outside 0..5"),
+        (lambda: p.design.set_undrained(0), ValueError, "layer 0 lies outside 1..5"),
+        (lambda: setattr(p.design, "overdig", None), TypeError, "overdig must be True or False"),
+        (lambda: setattr(p.design, "overdig", 0), TypeError, "overdig must be True or False"),
+        # The value as it was given, not rounded into the range.
+        (lambda: p.design.set_layer(1, 50.0001), ValueError, "phi' = 50.0001 must lie between 0 and 50."),
+        (lambda: p.design.set_layer(1, float("inf")), ValueError, "phi' = not a number must lie"),
+        (lambda: setattr(p.design, "minimum_fluid_pressure", -0.5), ValueError,
+         "minimum fluid pressure = -0.5 must lie between 0 and 20."),
+        (lambda: p.design.set_action("Fx", 9, "permanent", "favourable"), ValueError, "point 9 lies outside 0..5"),
+        (lambda: p.design.set_action("MA", 0, "always", "favourable"), ValueError, "the kind must be"),
+    ]
+    for edit, error, message in cases:
+        with pytest.raises(error, match=message.replace("(", r"\(").replace(".", r"\.")):
+            edit()
+    assert p == before
+    run = tool(qvrtool, "verify", examples / "Ex2.qvr", "--phi", "6=33")
+    assert run.returncode == 2 and "layer 6 lies outside 1..5" in run.stderr
+
+
+def test_undrained_layers_fluid_pressure_and_action_kinds_round_trip(examples):
+    p = qvr2000.Problem.open(examples / "Ex2.qvr")
+    p.design.set_undrained(2)
+    p.design.minimum_fluid_pressure = 0.0
+    p.design.set_action("Fx", 3, "permanent", "favourable")
+    p.design.overdig = False
+    q = qvr2000.Problem.from_text(p.to_text())
+    assert q.design.layer(2) == {"phi": 0.0, "active_ratio": 0.0, "passive_ratio": 0.0, "undrained": True}
+    assert q.design.minimum_fluid_pressure == 0.0 and q.design.overdig is False
+    assert q.to_text() == p.to_text()

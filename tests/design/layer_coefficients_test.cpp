@@ -1,9 +1,15 @@
 // Ka, Kp and Kn from a layer's phi' enter the problem as the layer editor's entries do.
 #include "design/layer_coefficients.h"
 
+#include "model/factored_copy.h"
+
 #include "tests/engine/example_problems.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace qvr::design {
 namespace {
@@ -38,6 +44,30 @@ TEST(LayerCoefficients, AreRefusedWithoutPhiAndWhereTheLayerIsExcavated) {
     EXPECT_EQ(*p, *before);
     EXPECT_TRUE(EnterDerivedCoefficients(*p, Side::Right, 1, 1).stored);
     EXPECT_EQ(p->Value(Side::Right, 1, 1, property::Kn), 0.5);
+}
+
+}  // namespace
+}  // namespace qvr::design
+
+namespace qvr::design {
+namespace {
+
+// The active coefficient of the Annex's procedure: Rankine's (1 - sin)/(1 +
+// sin) without wall friction; with it, 1 to 3 % above Coulomb's horizontal
+// component of a plane surface (the curved surface is the more critical one),
+// 0.2063 for the 38 deg and 20 deg of JRC A.7.
+TEST(AnnexCActive, IsRankinesWithoutWallFrictionAndAboveCoulombsWithIt) {
+    for (double phi : {20.0, 30.0, 38.0, 45.0}) {
+        const double s = std::sin(phi * std::numbers::pi / 180.0);
+        EXPECT_NEAR(AnnexCKa(phi, 0.0), (1 - s) / (1 + s), 1e-12) << phi;
+    }
+    for (const auto& [phi, delta] : {std::pair{30.0, 20.0}, std::pair{38.0, 20.0}, std::pair{35.0, 17.5}}) {
+        const double coulomb = CoulombKa(phi, delta) * std::cos(delta * std::numbers::pi / 180.0);
+        const double ratio = AnnexCKa(phi, delta) / coulomb;
+        EXPECT_GT(ratio, 1.01) << phi << " " << delta;
+        EXPECT_LT(ratio, 1.03) << phi << " " << delta;
+    }
+    EXPECT_NEAR(AnnexCKa(38.0, 20.0), 0.2063, 5e-5);
 }
 
 }  // namespace

@@ -60,9 +60,16 @@ TEST(Verification, Test3UnderDA2FactorsTheCharacteristicEffects) {
     const Profile& profile = p->Profiles[p->General.NP];
     const double W = 2.0 * profile.EI / (profile.E * 1.0e6 * profile.t);
     const CombinationResult c = Only(Verify(*p, DesignApproach::DA2));
-    ASSERT_TRUE(c.section.verified) << c.section.why;
+    ASSERT_NE(c.section.status, CheckStatus::NotVerifiable) << c.section.why;
     EXPECT_NEAR(c.section.Wel, W, 1e-15);
-    EXPECT_NEAR(c.section.utilisation, 1.35 * k.steps[1].maxM / W / 1000.0 / 355.0, Printed);
+    // Below the anchor the wall carries the anchors' vertical component
+    // F_Ed tan 30 as compression, on the section's area.
+    const double F = 1.35 * std::fabs(k.steps[1].anchorForce[1]);
+    EXPECT_NEAR(c.section.NEd, -F * std::tan(std::numbers::pi / 6), 1e-9);
+    EXPECT_NEAR(c.section.utilisation,
+                (1.35 * k.steps[1].maxM / W + F * std::tan(std::numbers::pi / 6) / profile.Area) / 1000.0 /
+                    355.0,
+                Printed);
     ASSERT_EQ(c.anchors.size(), 1u);
     EXPECT_NEAR(c.anchors[0].PEd,
                 1.35 * std::fabs(k.steps[1].anchorForce[1]) * 2.5 / std::cos(std::numbers::pi / 6), Printed);
@@ -81,22 +88,22 @@ TEST(Verification, Test3EmbedmentUnderDA2IsTheShortestWallWithKpOver1point4) {
     for (auto& side : reduced->Layers)
         for (int s = 0; s <= reduced->General.NT; ++s)
             for (int j = 1; j <= reduced->General.NL; ++j)
-                if (side[s][j][property::Wd] >= ExcavationThreshold) side[s][j][property::Kp] /= 1.4;
+                if (side[s][j][property::Wd] >= ExcavationThreshold) side[s][j][property::Kp] /= 1.89;
     const auto search = std::make_unique<MinimumLengthResult>(FindMinimumLength(*reduced));
     ASSERT_EQ(search->outcome, MinimumLengthOutcome::Found);
     EXPECT_DOUBLE_EQ(c.embedment.shortest, search->length);
     EXPECT_GT(c.embedment.shortest, 6.901);
 }
 
-TEST(Verification, Test3EmbedmentWithTheOverDigFailsAt6point901AndPassesAt9m) {
+TEST(Verification, Test3EmbedmentWithTheOverDigFailsAt6point901AndPassesAt11m) {
     auto p = Example("Test3.qvr");
     EXPECT_TRUE(p->Design.OverDig);
     EXPECT_FALSE(Only(Verify(*p, DesignApproach::DA2)).embedment.stands);
-    SetLength(*p, 9.0);
+    SetLength(*p, 11.0);
     const CombinationResult c = Only(Verify(*p, DesignApproach::DA2));
     EXPECT_TRUE(c.embedment.stands);
-    EXPECT_LT(c.embedment.shortest, 9.0);
-    EXPECT_TRUE(c.section.verified);
+    EXPECT_LT(c.embedment.shortest, 11.0);
+    EXPECT_EQ(c.section.status, CheckStatus::Satisfied);
 }
 
 // The anchored wall of Test 3 is dug 0.4 m deeper (10 % of the 4 m from its
@@ -131,17 +138,33 @@ TEST(Verification, TheOverDigSplitsTheLayerBelowEachExcavation) {
     EXPECT_TRUE(at330);
 }
 
-// Twenty layers leave no room for the point of an over-dig: the design
-// geometry cannot be had, and the verification says so instead of a verdict.
-TEST(Verification, AnOverDigBeyondTwentyLayersIsNotVerified) {
+// Twenty layers leave no room for the point of an over-dig: the pit goes
+// down to the next point below (deeper, on the safe side), marked; only
+// where that is the foot of the wall is the design geometry refused.
+TEST(Verification, AnOverDigBeyondTwentyLayersGoesToTheNextPointOrIsRefusedAtTheFoot) {
     auto p = StartupProblem();
     p->General.NL = MaxLayers;
     UpdateLength(*p);
+    const int bottom = ExcavationBottom(*p, 0, 1) + ExcavationBottom(*p, 1, 1);
+    ASSERT_GT(bottom, 0);
+    ASSERT_LT(bottom, MaxLayers - 1);
     const VerificationReport r = Verify(*p, DesignApproach::DA2);
-    const CombinationResult c = Only(r);
+    EXPECT_TRUE(Only(r).verified) << Only(r).why;
+    ASSERT_EQ(r.cuts.cutCount, 1);
+    EXPECT_TRUE(r.cuts.cuts[0].deeper);
+    EXPECT_GT(r.cuts.cuts[0].to, r.cuts.cuts[0].wanted);
+    EXPECT_DOUBLE_EQ(r.cuts.cuts[0].to, p->Geometry.Z[bottom + 1]);
+
+    // The pit one layer above the foot: no point is left below it.
+    for (int side = 0; side < SideCount; ++side)
+        for (int j = 1; j < MaxLayers; ++j)
+            if (p->Layers[side][1][j][property::Wd] < ExcavationThreshold)
+                for (int k = j + 1; k < MaxLayers; ++k)
+                    std::copy(std::begin(p->Layers[side][1][j]), std::end(p->Layers[side][1][j]),
+                              std::begin(p->Layers[side][1][k]));
+    const CombinationResult c = Only(Verify(*p, DesignApproach::DA2));
     EXPECT_FALSE(c.verified);
-    EXPECT_EQ(c.why, "the over-dig needs 21 layers, more than 20");
-    EXPECT_FALSE(r.Satisfied());
+    EXPECT_NE(c.why.find("the next point below is the foot of the wall"), std::string::npos) << c.why;
     SetOverDig(p->Design, false);
     EXPECT_TRUE(Only(Verify(*p, DesignApproach::DA2)).verified);
 }
@@ -190,7 +213,7 @@ TEST(Verification, TheSurchargesShareTakesGammaQ) {
     EXPECT_TRUE(r.surcharge);
     const CombinationResult c = Only(r);
     const SectionCheck& s = c.section;
-    ASSERT_TRUE(s.verified) << s.why;
+    ASSERT_NE(s.status, CheckStatus::NotVerifiable) << s.why;
     EXPECT_GT(std::fabs(s.MEd), 1.35 * maxM);
     EXPECT_LT(std::fabs(s.MEd), 1.5 * maxM);
     EXPECT_FALSE(SurchargeNote(r).empty());

@@ -32,10 +32,10 @@ TEST(DesignDatafile, DesignDataRoundTripByteForByte) {
     const auto p = WithDesignData();
     const std::string text = WriteProblemText(*p);
     EXPECT_NE(text.find("\r\n########################\r\n#  Design Data\r\n########################\r\n"
-                        "#  Approach, Steel,  gamma_M0  Over-dig   Layers   Anchors\r\n"
-                        "DA2,S430GP,     1.100,       0,       2,       1,\r\n"),
+                        "#  Approach, Steel,  gamma_M0  Over-dig   Layers   Anchors  Min. fluid  Actions\r\n"
+                        "DA2,S430GP,     1.100,       0,       2,       1,     5.000,       0,\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("      1,    30.000,     0.667,     0.500,\r\n"), std::string::npos);
+    EXPECT_NE(text.find("      1,    30.000,     0.667,     0.500,       0,\r\n"), std::string::npos);
     EXPECT_NE(text.find("      1,       2.500,      30.000,     450.000,\r\n"), std::string::npos);
     auto read = StartupProblem();
     ASSERT_TRUE(ReadProblemText(text, *read).ok);
@@ -55,11 +55,17 @@ TEST(DesignDatafile, AFileWithoutTheSectionLeavesNoDesignDataBehind) {
     EXPECT_EQ(p->Design, DesignData{});
 }
 
-TEST(DesignDatafile, LinesAfterTheCatalogueWithoutTheSectionTitleAreIgnoredAsBefore) {
+// A data line after the profiles belongs to no section: refused with its
+// line, so a lost section title cannot drop the design data silently.
+TEST(DesignDatafile, DataLinesAfterTheCatalogueWithoutTheSectionTitleAreRefused) {
     auto p = StartupProblem();
     const std::string text = WriteProblemText(*p) + "\r\nsome notes, 1, 2\r\n";
-    ASSERT_TRUE(ReadProblemText(text, *p).ok);
-    EXPECT_FALSE(p->Design.Given);
+    const ReadResult r = ReadProblemText(text, *p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("'some notes, 1, 2' follows the profiles but belongs to no section"),
+              std::string::npos)
+        << r.message;
+    EXPECT_TRUE(ReadProblemText(WriteProblemText(*p) + "\r\n# a note\r\n\r\n", *p).ok);
 }
 
 // Each bad entry of the section is refused with its line, and nothing of the
@@ -68,25 +74,29 @@ TEST(DesignDatafile, BadDesignDataIsRefusedNamingItsLineAndChangesNothing) {
     const std::string good = WriteProblemText(*WithDesignData());
     const std::size_t head = good.find("DA2,S430GP");
     ASSERT_NE(head, std::string::npos);
-    const std::string headLine = "DA2,S430GP,     1.100,       0,       2,       1,";
-    const std::string layerLine = "      1,    30.000,     0.667,     0.500,";
+    const std::string headLine = "DA2,S430GP,     1.100,       0,       2,       1,     5.000,       0,";
+    const std::string layerLine = "      1,    30.000,     0.667,     0.500,       0,";
     const std::string anchorLine = "      1,       2.500,      30.000,     450.000,";
     struct Case {
         std::string from, to, message;
     };
     const Case cases[] = {
         {headLine, "DA4,S430GP,     1.100,       0,       2,       1,",
-         "the design approach 'DA4' is none of"},
-        {headLine, "DA2,S500,     1.100,       0,       2,       1,", "the steel grade 'S500' is none of"},
+         "the design approach 'DA4' (field 1) is none of"},
+        {headLine, "DA2,S500,     1.100,       0,       2,       1,",
+         "the steel grade 'S500' (field 2) is none of"},
         {headLine, "DA2,S430GP,     0.900,       0,       2,       1,",
          "gamma_M0 = 0.9 must lie between 1 and 2."},
         {headLine, "DA2,S430GP,     1.100,       2,       2,       1,",
-         "the over-dig switch = 2 lies outside 0..1."},
-        {headLine, "DA2,S430GP,     1.100,       0,       5,       1,", "the number of layers with phi' = 5"},
-        {layerLine, "      1,    60.000,     0.667,     0.500,", "phi' = 60 must lie between 0 and 50."},
-        {layerLine, "      1,    30.000,     1.500,     0.500,",
+         "the over-dig switch (field 4) = 2 lies outside 0..1."},
+        {headLine, "DA2,S430GP,     1.100,       0,       5,       1,",
+         "the number of layers with a strength (field 5) = 5"},
+        {layerLine, "      1,    60.000,     0.667,     0.500,       0,",
+         "phi' = 60 must lie between 0 and 50."},
+        {layerLine, "      1,    30.000,     1.500,     0.500,       0,",
          "delta/phi' = 1.5 must lie between 0 and 1."},
-        {layerLine, "      7,    30.000,     0.667,     0.500,", "the layer = 7 lies outside 1..4."},
+        {layerLine, "      7,    30.000,     0.667,     0.500,       0,",
+         "the layer (field 1) = 7 lies outside 1..4."},
         {anchorLine, "      1,       0.000,      30.000,     450.000,",
          "spacing s = 0 must lie between 0.001 and 100."},
         {anchorLine, "      1,       2.500,      85.000,     450.000,",

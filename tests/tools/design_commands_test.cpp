@@ -38,25 +38,43 @@ TEST(VerifyCommand, Test3UnderDA2PrintsItsChecksAndFailsOnTheEmbedment) {
     const auto run =
         Tool("verify " + Test3 + " --approach DA2 --steel S355GP --no-overdig --anchor 1=1,0,100");
     EXPECT_EQ(run.status, 5);
-    EXPECT_EQ(run.out,
-              "DA2 embedment: does not stand  design shortest wall 7.463 m  present 6.901 m\n"
-              "DA2 bending: M_Ed = 86.05 kNm/m at 3.879 m in step 1  sigma = 47.8 MPa  fy = 355 MPa  "
-              "utilisation 0.135\n"
-              "DA2 anchor 1: P_Ed = 54.2 kN  Rd = 100.0 kN  utilisation 0.542\n"
-              "verdict: DA2 not satisfied (embedment)\n");
+    EXPECT_EQ(run.out, "DA2* embedment: not satisfied  design shortest wall 8.210 m  present 6.901 m  dredge "
+                       "level 5.000 m  embedment required 3.210 m  provided 1.901 m  utilisation 1.689\n"
+                       "DA2* bending: satisfied  M_Ed = 86.05 kNm/m  N_Ed = 0.00 kN/m at 3.879 m in step 1  "
+                       "sigma = 47.8 MPa  fy = 355 MPa  utilisation 0.135\n"
+                       "DA2* anchor 1: satisfied  F_Ed = 54.2 kN/m  P_Ed = 54.2 kN  vertical 0.0 kN  Rd = "
+                       "100.0 kN  utilisation 0.542\n"
+                       "verdict: DA2 not satisfied (embedment)\n"
+                       "governing DA2: DA2* embedment at 1.689\n");
 }
 
 TEST(VerifyCommand, AnAnchorWithoutResistanceIsNotVerified) {
     const auto run = Tool("verify " + Test3 + " --approach DA2");
     EXPECT_EQ(run.status, 5);
-    EXPECT_NE(run.out.find("verdict: DA2 not satisfied (embedment, bending, anchor 1)\n"), std::string::npos)
+    EXPECT_NE(
+        run.out.find(
+            "verdict: DA2 not satisfied (embedment, anchor 1)\ngoverning DA2: DA2* embedment at 3.433\n"),
+        std::string::npos)
         << run.out;
+}
+
+// Test 3's sand gives Ka 0.333 x 16 = 5.3 kPa/m behind the wall: a least
+// retained pressure of 5 kPa/m changes nothing, one of 8 kPa/m governs and
+// asks for a longer wall.
+TEST(VerifyCommand, TheLeastFluidPressureIsAnOption) {
+    const std::string args =
+        "verify " + Test3 + " --approach DA1 --no-overdig --anchor 1=1,0,100 --min-fluid ";
+    const auto shortest = [](const std::string& out) { return out.substr(out.find("wall ") + 5, 5); };
+    const std::string none = shortest(Tool(args + "0").out);
+    EXPECT_EQ(shortest(Tool(args + "5").out), none);
+    EXPECT_GT(std::stod(shortest(Tool(args + "8").out)), std::stod(none) + 0.1);
 }
 
 TEST(VerifyCommand, RefusesBadArgumentsAndUnreadableFiles) {
     EXPECT_EQ(Tool("verify /nonexistent/x.qvr").status, 1);
     for (const char* bad : {"--approach DA4", "--steel S235", "--phi 9=30", "--phi 1=70", "--anchor 1=1,0",
-                            "--anchor 1=0,0,100", "--delta-ratio 1.5", "--frobnicate"})
+                            "--anchor 1=0,0,100", "--delta-ratio 1.5", "--frobnicate", "--min-fluid 20.5",
+                            "--min-fluid x", "--undrained 4", "--undrained 1.5"})
         EXPECT_EQ(Tool("verify " + Test3 + " " + bad).status, 2) << bad;
     EXPECT_EQ(Tool("verify").status, 2);
 }
