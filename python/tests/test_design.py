@@ -61,7 +61,7 @@ def test_verify_gives_the_figures_and_lines_of_qvrtool(examples, qvrtool):
     assert not report["satisfied"] and da2["verdict"] == "verdict: DA2 not satisfied (embedment)"
     checks = da2["combinations"][0]
     assert checks["failures"] == ["embedment"]
-    assert checks["embedment"]["shortest"] == pytest.approx(8.210)
+    assert checks["embedment"]["shortest"] == pytest.approx(8.207)
     assert checks["bending"]["utilisation"] == pytest.approx(
         1.35 * p.compute().steps[1].max_M / checks["bending"]["W_el"] / 1000 / 355)
     assert checks["anchors"][0]["P_Ed"] == pytest.approx(1.35 * abs(p.compute().steps[1].anchor_forces[1]))

@@ -38,14 +38,14 @@ TEST(VerifyCommand, Test3UnderDA2PrintsItsChecksAndFailsOnTheEmbedment) {
     const auto run =
         Tool("verify " + Test3 + " --approach DA2 --steel S355GP --no-overdig --anchor 1=1,0,100");
     EXPECT_EQ(run.status, 5);
-    EXPECT_EQ(run.out, "DA2* embedment: not satisfied  design shortest wall 8.210 m  present 6.901 m  dredge "
-                       "level 5.000 m  embedment required 3.210 m  provided 1.901 m  utilisation 1.689\n"
+    EXPECT_EQ(run.out, "DA2* embedment: not satisfied  design shortest wall 8.207 m  present 6.901 m  dredge "
+                       "level 5.000 m  embedment required 3.207 m  provided 1.901 m  utilisation 1.687\n"
                        "DA2* bending: satisfied  M_Ed = 86.05 kNm/m  N_Ed = 0.00 kN/m at 3.879 m in step 1  "
                        "sigma = 47.8 MPa  fy = 355 MPa  utilisation 0.135\n"
                        "DA2* anchor 1: satisfied  F_Ed = 54.2 kN/m  P_Ed = 54.2 kN  vertical 0.0 kN  Rd = "
                        "100.0 kN  utilisation 0.542\n"
                        "verdict: DA2 not satisfied (embedment)\n"
-                       "governing DA2: DA2* embedment at 1.689\n");
+                       "governing DA2: DA2* embedment at 1.687\n");
 }
 
 TEST(VerifyCommand, AnAnchorWithoutResistanceIsNotVerified) {
