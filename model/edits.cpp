@@ -105,9 +105,13 @@ EditResult EditWallLength(ProblemData& problem, double length) {
     if (auto refused = CheckRange(DatafileField::Length, length, ValueSign::NonNegative)) return *refused;
     const int NL = problem.General.NL;
     // The millimetre the datafile keeps: a thinner layer would be written as none.
+    // A length on the millimetre grid may lie a rounding below top + 1 mm (the
+    // search's floor, an over-dig's boundary of 5.4000000000000004 m): it is
+    // written as that millimetre, so the check allows half a micrometre.
     constexpr double LengthStep = 0.001;
+    constexpr double Rounding = 0.5e-6;
     const double top = problem.Geometry.Z[NL - 1];
-    if (length < top + LengthStep)
+    if (length < top + LengthStep - Rounding)
         return EditResult::Refused(Concat("The wall must reach below the top of its deepest layer, at ",
                                           Fixed(top, 0, 3), " m: a shorter wall leaves layer ", Int(NL, 0),
                                           " no thickness."));

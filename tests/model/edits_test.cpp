@@ -94,8 +94,11 @@ TEST(EditWallLength, MovesTheBottomOfTheDeepestLayerUnlessThatLayerWouldVanish) 
         double entered;
         bool stored;
     };
-    const Case cases[] = {{7.5, true},  {3.001, true}, {3.0, false},
-                          {2.0, false}, {0.0, false},  {std::nan(""), false}};
+    // 3.001 a rounding below 3 + 0.001 (as the shortest-wall search's floor
+    // above an over-dig's boundary comes out) is that millimetre; 3.0009 is not.
+    const Case cases[] = {{7.5, true},     {3.001, true},        {std::nextafter(3.0 + 0.001, 0.0), true},
+                          {3.0009, false}, {3.0, false},         {2.0, false},
+                          {0.0, false},    {std::nan(""), false}};
     for (const Case& c : cases) {
         auto p = StartupProblem();
         const EditResult r = EditWallLength(*p, c.entered);
