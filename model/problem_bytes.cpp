@@ -31,11 +31,21 @@ std::vector<Flag> Flags(const ProblemData& p) {
     const DesignData& d = p.Design;
     std::vector<Flag> flags{{OffsetIn(p, d.Given), "the design data flag"},
                             {OffsetIn(p, d.OverDig), "the over-dig flag"}};
-    for (int j = 0; j <= MaxLayers; ++j)
+    for (int j = 0; j <= MaxLayers; ++j) {
         flags.push_back({OffsetIn(p, d.Layers[j].Given), Concat("the strength flag of layer ", Int(j))});
-    for (int k = 0; k <= MaxPoint; ++k)
+        flags.push_back({OffsetIn(p, d.Layers[j].Undrained), Concat("the undrained flag of layer ", Int(j))});
+    }
+    const auto kind = [&](const ActionKind& action, const std::string& what) {
+        flags.push_back({OffsetIn(p, action.Variable), Concat("the variable flag of ", what)});
+        flags.push_back({OffsetIn(p, action.Favourable), Concat("the favourable flag of ", what)});
+    };
+    for (int k = 0; k <= MaxPoint; ++k) {
         flags.push_back(
             {OffsetIn(p, d.Anchors[k].Given), Concat("the anchor design flag of point ", Int(k))});
+        kind(d.LateralForces[k], Concat("the lateral force at point ", Int(k)));
+    }
+    kind(d.TopMoment, "the top moment");
+    kind(d.AxialForces, "the axial forces");
     return flags;
 }
 
