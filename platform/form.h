@@ -8,6 +8,7 @@
 #include "platform/glyphs.h"
 #include "platform/painter_canvas.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace qvr::ui {
 
@@ -40,8 +42,13 @@ class Form : public QWidget {
 
 public:
     enum class BorderStyle { Sizeable, Single };
+    // How a window with an owner stands to it: a tool window stays on top of
+    // it; a companion is a window of its own (placed and stacked freely,
+    // never on top) that still belongs to the owner: its close box only
+    // hides it, it is minimised and restored with the owner and goes with it.
+    enum class OwnerKind { Tool, Companion };
 
-    explicit Form(Form* owner = nullptr);
+    explicit Form(Form* owner = nullptr, OwnerKind kind = OwnerKind::Tool);
     ~Form() override;
 
     // Creates a window and runs its FormCreate (which a constructor cannot
@@ -96,6 +103,9 @@ public:
     void DrawOn(ui::Canvas& canvas) { FormDraw(canvas); }
 
     [[nodiscard]] QWidget* ClientArea() const;
+    // Where the client area's top edge is on the screen (below the title
+    // and menu bars).
+    [[nodiscard]] int ClientScreenTop() const;
 
     // Runs after FormClose when the close box (or Close) has hidden the
     // window, so an owner can clear its shown flag.
@@ -109,6 +119,9 @@ protected:
     virtual void FormActivate() {}
     virtual void FormResize() {}
     virtual void FormClose() {}
+    // Asked before the close box (or Close) closes the window: false keeps
+    // it open (the user chose to go on working).
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormDraw(ui::Canvas& canvas) { (void)canvas; }
 
     bool event(QEvent* event) override;
@@ -130,7 +143,10 @@ private:
     void KeepOnScreen();
 
     Form* owner_;
+    OwnerKind kind_;
     Client* client_;
+    std::vector<QPointer<Form>> companions_;
+    std::vector<QPointer<Form>> minimisedWithOwner_;
     std::unique_ptr<MainMenu> menu_;
     Color color_ = clSilver;
     Font font_;

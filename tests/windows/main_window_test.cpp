@@ -281,15 +281,14 @@ TEST_F(MainWindow, EnterMovesDownAndWrapsFromTheProfileRowToTheFirst) {
     EXPECT_EQ(TestProgram().problem.General.NT, 3);
 }
 
-TEST_F(MainWindow, AValueTypedButNotLeftIsNotUsedByCompute) {
+TEST_F(MainWindow, AValueTypedButNotLeftIsTakenInByCompute) {
     grid->SetCurrentCell(1, Layers);
     grid->ShowEditor();
     test::TypeText(*grid, "6");
     ClickCompute();
-    EXPECT_EQ(TestProgram().problem.General.NL, 4);
-    EXPECT_DOUBLE_EQ(TestProgram().problem.General.Length, 4.0);
+    EXPECT_EQ(TestProgram().problem.General.NL, 6) << "what the screen shows is what is computed";
+    EXPECT_DOUBLE_EQ(TestProgram().problem.General.Length, 6.0);
     EXPECT_TRUE(TestProgram().app.ResultsValid);
-    EXPECT_EQ(grid->Cell(1, Layers), "6") << "the entry waits in its cell";
 }
 
 TEST_F(MainWindow, TablesAndGraphsAreEnabledByComputeAndDisabledByAnEdit) {
