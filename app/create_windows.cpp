@@ -33,6 +33,8 @@ WindowSet& CreateWindows(ui::Services services, ProgramState& program) {
     w.Graphs = ui::Form::Create<TFormGraphs>(w.Main, services, program);
     w.Pressures = ui::Form::Create<TFormPressures>(w.Main, services, program);
     w.Manual = ui::Form::Create<manual::TFormManual>(w.Main, program.app, services.dialogs, services.printer);
+    // The start-up problem is complete only now: it is the one without changes.
+    w.Main->ForgetHistory();
     return w;
 }
 

@@ -2,7 +2,10 @@
 #include "windows/window_set.h"
 
 #include "model/problem.h"
+#include "platform/screen.h"
+#include "windows/main_window.h"
 
+#include <algorithm>
 #include <span>
 
 namespace qvr::win {
@@ -78,6 +81,16 @@ void RedrawOtherStepWindows(const AppState& state, StepSource source) {
     ChildForm* pressures = TheWindows().Pressures;
     if (source != StepSource::Pressures && results && pressures != nullptr && pressures->Visible())
         pressures->FormPaint();
+}
+
+void PlaceClearOfToolbar(ui::Form& window, int rightMargin) {
+    constexpr int ToolbarHeight = 25;  // the main window's toolbar
+    constexpr int Gap = 8;
+    int top = 120;
+    if (const ui::Form* main = TheWindows().Main; main != nullptr && main->Visible())
+        top = std::max(0, main->ClientScreenTop()) + ToolbarHeight + Gap;
+    window.SetLeft(std::max(0, ui::Screen::Width() - window.Width() - rightMargin));
+    window.SetTop(top);
 }
 
 }  // namespace qvr::win

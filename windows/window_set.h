@@ -36,6 +36,11 @@ struct WindowSet {
     ui::Form* Manual = nullptr;      // no step of its own: a plain form
 };
 
+// A window the main window opens on demand, placed at the right of the
+// screen, `rightMargin` pixels from its edge, and below the main window's
+// toolbar, so the toolbar's Manual and Help buttons stay in view.
+void PlaceClearOfToolbar(ui::Form& window, int rightMargin);
+
 // The one set of the running program (all null until the windows are created).
 [[nodiscard]] WindowSet& TheWindows();
 

@@ -50,6 +50,11 @@ protected:
         test::ProcessEvents();
         return main->VerificationWindow();
     }
+    // The table as the window shows it once its verification has ended.
+    static void Draw(TFormVerification& window, ui::RecordingCanvas& canvas) {
+        (void)window.Report();
+        window.DrawTable(canvas);
+    }
     // Replaces the text of the current cell by typing.
     // Picks an item of a list as the user does.
     static void Pick(ui::ComboBox& box, int index) {
@@ -71,14 +76,14 @@ protected:
 };
 
 TEST_F(VerificationWindow, OpensFromTheMenuAndDrawsTheChecksWithTheFailingOneMarked) {
-    EXPECT_EQ(main->Verification1->Caption(), "Verification");
+    EXPECT_EQ(main->Verification1->Caption(), "Ve&rification");
     TFormVerification* window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->ComboBoxApproach->Text(), "DA2");
     EXPECT_EQ(window->ComboBoxSteel->Text(), "S355GP");
     ui::RecordingCanvas canvas;
-    window->DrawOn(canvas);
+    Draw(*window, canvas);
     const ui::CanvasCall* verdict = canvas.FindText("verdict: DA2 not satisfied (embedment)");
     ASSERT_NE(verdict, nullptr);
     EXPECT_EQ(verdict->font.color, ui::clRed);
@@ -116,7 +121,7 @@ TEST_F(VerificationWindow, AnEditIsWrittenIntoTheProblemAndTheTableIsVerifiedAga
     const design::AnchorCheck& anchor = window->Report().approaches[0].combinations[0].anchors[0];
     EXPECT_NEAR(anchor.utilisation, at100 * 2.0 * 2.0, 1e-9);
     ui::RecordingCanvas canvas;
-    window->DrawOn(canvas);
+    Draw(*window, canvas);
     EXPECT_NE(canvas.FindText("verdict: DA2 not satisfied (embedment, anchor 1)"), nullptr);
 
     // A point without design data is taken in with its Rd; a blank Rd drops it again.
