@@ -96,6 +96,7 @@ void PlaceOn(ui::StringGrid& grid, int col, int row) {
 struct TFormVerification::Job {
     ProblemData problem;
     DesignApproach approach = DesignApproach::DA2;
+    std::function<design::VerificationReport(const ProblemData&, DesignApproach)> verify;
     design::VerificationReport report;
     std::exception_ptr failure;
     std::atomic<bool> done{false};
@@ -233,8 +234,9 @@ void TFormVerification::FitTable() {
     BoxTable->SetContentSize(std::max(ClientWidth() - 20, 600), bottom + Margin);
     const int screen = ui::Screen::Height();
     const int frame = Height() - ClientHeight();
-    const int wanted = std::min(TableTop() + bottom + Margin, std::max(300, screen - 60 - frame));
-    if (wanted > ClientHeight()) SetClientHeight(wanted);
+    const int room = std::max(300, screen - 60 - frame);
+    const int wanted = std::min(std::max(ClientHeight(), TableTop() + bottom + Margin), room);
+    if (wanted != ClientHeight()) SetClientHeight(wanted);
     if (Top() + Height() + 40 > screen) SetTop(std::max(0, screen - Height() - 40));
     FormResize();
     BoxTable->InvalidateContent();
@@ -403,10 +405,11 @@ void TFormVerification::StartJob() {
     job_ = std::make_unique<Job>();
     job_->problem = *asked_;
     job_->approach = asked_->Design.Approach;
+    job_->verify = Verifier;
     try {
         job_->worker = std::jthread([job = job_.get()] {
             try {
-                job->report = design::Verify(job->problem, job->approach);
+                job->report = job->verify(job->problem, job->approach);
             } catch (...) {
                 job->failure = std::current_exception();
             }
@@ -415,7 +418,7 @@ void TFormVerification::StartJob() {
     } catch (...) {
         // No thread to be had: the verification runs here.
         try {
-            job_->report = design::Verify(job_->problem, job_->approach);
+            job_->report = job_->verify(job_->problem, job_->approach);
         } catch (...) {
             job_->failure = std::current_exception();
         }

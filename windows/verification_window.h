@@ -13,7 +13,9 @@
 #include "platform/services.h"
 #include "platform/string_grid.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace qvr {
 struct ProgramState;
@@ -57,6 +59,12 @@ public:
     // A verification is running (or waits to run on the latest data).
     [[nodiscard]] bool Verifying() const { return job_ != nullptr; }
     [[nodiscard]] bool HasReport() const { return hasReport_; }
+    // What the table shows in place of a report ("Verifying ...", "Cancelled ...").
+    [[nodiscard]] const std::string& Status() const { return status_; }
+
+    // The verification the worker runs (tests put in a slow one).
+    std::function<design::VerificationReport(const ProblemData&, DesignApproach)> Verifier =
+        [](const ProblemData& problem, DesignApproach approach) { return design::Verify(problem, approach); };
     [[nodiscard]] DesignApproach Approach() const;
     // The table at the origin of the canvas (the scroll box's content).
     void DrawTable(ui::Canvas& canvas) const;
