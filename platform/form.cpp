@@ -8,6 +8,7 @@
 #include "platform/menu.h"
 #include "platform/qt_convert.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +20,10 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTimer>
+
 #include <QWindowStateChangeEvent>
+#include <cstdio>
+#include <optional>
 
 namespace qvr::ui {
 namespace {
@@ -111,6 +115,7 @@ Form::Form(Form* owner, OwnerKind kind)
 }
 
 Form::~Form() {
+    if (isVisible()) RememberPlace();
     // A companion has no Qt parent: its owner takes it along.
     for (const QPointer<Form>& companion : companions_) delete companion.data();
 }
@@ -293,7 +298,26 @@ void Form::KeepOnScreen() {
     if (left != x() || top != y()) move(left, top);
 }
 
+void Form::TakeRememberedPlace() {
+    if (placeTaken_ || placeName_.empty()) return;
+    placeTaken_ = true;
+    const std::optional<std::string> place = Remembered("windows/" + placeName_);
+    if (!place) return;
+    int left = 0, top = 0, width = 0, height = 0;
+    if (std::sscanf(place->c_str(), "%d %d %d %d", &left, &top, &width, &height) != 4) return;
+    move(left, top);
+    if (border_ == BorderStyle::Sizeable && width > 0 && height > 0) ApplySize(width, height);
+}
+
+void Form::RememberPlace() const {
+    if (placeName_.empty() || !SettingsInUse() || isMinimized()) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %d %d %d", x(), y(), width(), height());
+    Remember("windows/" + placeName_, text);
+}
+
 void Form::showEvent(QShowEvent* event) {
+    TakeRememberedPlace();
     KeepOnScreen();
     QWidget::showEvent(event);
     detail::RunHandlerOf(this, [this] { FormShow(); });
@@ -301,6 +325,7 @@ void Form::showEvent(QShowEvent* event) {
 
 void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    RememberPlace();
     // A window being minimised stays the last active one until its
     // minimising has been looked at (changeEvent).
     if (lastActive == this && !isMinimized()) lastActive = nullptr;

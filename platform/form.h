@@ -107,6 +107,11 @@ public:
     // and menu bars).
     [[nodiscard]] int ClientScreenTop() const;
 
+    // The window's place (and the size of a sizeable one) is remembered
+    // under this name between runs of the program, where a settings file is
+    // in use: taken up at its first showing, kept each time it is hidden.
+    void SetPlaceName(std::string_view name) { placeName_ = std::string(name); }
+
     // Runs after FormClose when the close box (or Close) has hidden the
     // window, so an owner can clear its shown flag.
     std::function<void()> OnClose;
@@ -152,6 +157,10 @@ private:
     Font font_;
     BorderStyle border_ = BorderStyle::Sizeable;
     QSize minSize_{0, 0};
+    std::string placeName_;
+    bool placeTaken_ = false;
+    void TakeRememberedPlace();
+    void RememberPlace() const;
 };
 
 // Names the program for Qt (the session manager) without giving it a

@@ -14,6 +14,7 @@
 #include "platform/background.h"
 #include "platform/handler_guard.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 #include "platform/string_grid.h"
 #include "print/print_job.h"
 #include "results/min_length.h"
@@ -29,7 +30,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,6 +87,7 @@ constexpr std::string_view StepCaption = "Loading Step : ";
 constexpr std::string_view PlasticSpringsCaption = "Number of Plastic springs : ";
 constexpr std::string_view WritingOutputCaption = "Writing Output in Datafile : ";
 constexpr const char* WritingOutputStartCaption = "Writing Output in Datafile ";
+constexpr std::string_view LastFolderKey = "files/folder";
 
 // The leading spaces of a number cell ("%8d" right-aligns) are no part of the number.
 std::string_view SkipSpaces(std::string_view text) {
@@ -409,7 +413,12 @@ void TFormQVR::FormCreate() {
 
 // The creation steps, which New repeats on the existing window.
 void TFormQVR::StartUp() {
-    OpenDialog1.initialFolder = SaveDialog1.initialFolder = WorkingFolder();
+    // The folder last used, in this run or the one before, while it is there.
+    std::string folder = WorkingFolder();
+    if (const std::optional<std::string> last = ui::Remembered(LastFolderKey);
+        last && !last->empty() && std::filesystem::is_directory(*last))
+        folder = *last;
+    OpenDialog1.initialFolder = SaveDialog1.initialFolder = folder;
     PlaceWindow();
     ResetProblem(program_.problem, program_.app);
     history_->Reset(program_.problem);
@@ -645,7 +654,12 @@ void TFormQVR::SpeedButtonOpenClick() {
                                            chosen ? ui::MessageKind::Error : ui::MessageKind::Information);
     }
     // A problem that could not be read leaves the one in memory, with its history.
-    if (outcome.loaded) history_->Reset(program_.problem);
+    if (outcome.loaded) {
+        history_->Reset(program_.problem);
+        const std::string folder = std::filesystem::path(*chosen).parent_path().string();
+        OpenDialog1.initialFolder = SaveDialog1.initialFolder = folder;
+        ui::Remember(LastFolderKey, folder);
+    }
     HideInputAndOutputWindows();
     RefreshGeneralData();
     FollowProblem();
@@ -742,7 +756,8 @@ bool TFormQVR::SaveToFile() {
     const SaveOutcome outcome = SaveProblem(program_.problem, chosen, services_.clock.Seconds());
     switch (outcome.kind) {
     case SaveOutcome::Saved:
-        SaveDialog1.initialFolder = outcome.folder;
+        SaveDialog1.initialFolder = OpenDialog1.initialFolder = outcome.folder;
+        ui::Remember(LastFolderKey, outcome.folder);
         WriteResultsUnderNewName(previousName);
         // The name the save gave the problem is no edit of the user's.
         history_->Absorb(program_.problem);

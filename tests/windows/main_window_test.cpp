@@ -12,6 +12,7 @@
 #include "model/problem.h"
 #include "platform/menu.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 #include "tests/platform/gui_test_support.h"
 #include "tests/windows/program_windows.h"
 
@@ -928,6 +929,20 @@ TEST_F(MainWindow, EveryCommandHasItsKeyAndEveryMenuItemAnAccelerator) {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("Keys.qvr"))));
     QTest::keyClick(test::KeyTarget(soils), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);
+}
+
+// The folder last used is kept in the settings file and taken up at the
+// next start (New repeats the start-up); the tests keep no settings otherwise.
+TEST_F(MainWindow, TheFolderLastUsedIsRememberedForTheNextStart) {
+    ui::UseSettingsFile(Path("settings.ini"));
+    fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/Test3.qvr"));
+    main->Open1->Click();
+    const std::string examples = QVR_SOURCE_DIR "/examples";
+    EXPECT_EQ(ui::Remembered("files/folder"), examples);
+    main->New1Click();
+    EXPECT_EQ(main->OpenDialog1.initialFolder, examples);
+    EXPECT_EQ(main->SaveDialog1.initialFolder, examples);
+    ui::UseSettingsFile("");
 }
 
 }  // namespace
