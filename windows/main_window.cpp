@@ -686,6 +686,9 @@ void TFormQVR::ProblemMayHaveChanged() {
 }
 
 void TFormQVR::FollowProblem() {
+    // The picture of the layers and the step selector follow the new data.
+    if (ChildForm* sections = TheWindows().Sections; sections != nullptr && sections->Visible())
+        sections->FormPaint();
     if (verification_ != nullptr) verification_->ProblemChanged();
     if (sensitivity_ != nullptr) sensitivity_->ProblemChanged(program_.problem);
 }

@@ -455,6 +455,24 @@ TEST_F(VerificationWindow, ATallTableScrollsWithinTheScreenAndAShortOneIsShownWh
     }
 }
 
+// A window of its own, not kept on top of the main window, placed below its
+// toolbar; minimised with the program and back with it.
+TEST_F(VerificationWindow, IsAWindowOfItsOwnThatGoesAndComesBackWithTheProgram) {
+    TFormVerification* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(window->parentWidget(), nullptr) << "no owner to stay on top of";
+    EXPECT_GE(window->Top(), main->ClientScreenTop() + main->PanelQVR->Height())
+        << "the toolbar's Manual and Help buttons stay in view";
+    main->showMinimized();
+    test::ProcessEvents();
+    EXPECT_TRUE(window->isMinimized());
+    main->showNormal();
+    test::ProcessEvents();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(VerificationWindow, PicturedForTheDocumentation) {
     const QString dir = qEnvironmentVariable("QVR_SCREENSHOT_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "QVR_SCREENSHOT_DIR is not set";
