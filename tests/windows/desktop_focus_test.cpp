@@ -2,13 +2,9 @@
 // with the real message box and keys typed through the X server (xdotool),
 // after the main window was minimised and maximised once. Run by
 // scripts/desktop_focus.sh; elsewhere (ctest, offscreen) it is skipped.
-#include "app/create_windows.h"
 #include "model/edits.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/printer.h"
-#include "platform/services.h"
 #include "tests/platform/gui_test_support.h"
+#include "tests/windows/desktop_program.h"
 #include "tests/windows/test_program.h"
 #include "windows/main_window.h"
 #include "windows/window_set.h"
@@ -16,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,13 +27,8 @@ int RowOf(int layer) {
 TEST(DesktopFocus, AfterARefusalTheNextKeysGoToTheRefusedCellAfterAMinimiseAndAMaximise) {
     if (qEnvironmentVariableIsEmpty("QVR_DESKTOP_FOCUS") || QGuiApplication::platformName() != "xcb")
         GTEST_SKIP() << "needs an X server with a window manager and QVR_DESKTOP_FOCUS=1";
-    QTemporaryDir folder;
-    TestProgram().outputFolder = folder.path().toStdString();
-    ui::QtDialogs dialogs;
-    ui::ScriptedClock clock;
-    ui::RecordingPrinter printer;
-    app::CreateWindows(ui::Services{dialogs, clock, printer}, TestProgram());
-    TFormQVR* main = TheWindows().Main;
+    const test::DesktopProgram program;
+    TFormQVR* main = program.main;
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main, 5000));
     const auto settle = [] { QTest::qWait(400); };
@@ -82,9 +72,6 @@ TEST(DesktopFocus, AfterARefusalTheNextKeysGoToTheRefusedCellAfterAMinimiseAndAM
     EXPECT_TRUE(inCell) << "cursor " << grid->Col() << "," << grid->Row() << " editor "
                         << grid->InplaceEditor()->text().toStdString();
     EXPECT_EQ(TestProgram().problem.Value(Side::Left, 0, 2, property::Wd), wd);
-    main->ForgetHistory();
-    app::DestroyWindows();
-    TestProgram().outputFolder.clear();
 }
 
 }  // namespace

@@ -5,12 +5,8 @@
 // modal dialog with one of its buttons (the unsaved-changes question
 // included) and fails the run when one stays up. Run by scripts/soak.sh
 // (QVR_SOAK_EVENTS events; best in the sanitizer build); skipped elsewhere.
-#include "app/create_windows.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/printer.h"
-#include "platform/services.h"
 #include "tests/platform/gui_test_support.h"
+#include "tests/windows/desktop_program.h"
 #include "tests/windows/test_program.h"
 #include "windows/main_window.h"
 #include "windows/window_set.h"
@@ -21,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -40,13 +35,8 @@ TEST(DesktopSoak, RandomEventsOverEveryWindowLeaveNoModalStuckAndNoFault) {
         GTEST_SKIP() << "needs an X server with a window manager and QVR_SOAK_EVENTS=N";
     const unsigned seed = static_cast<unsigned>(qEnvironmentVariableIntValue("QVR_SOAK_SEED"));
     std::mt19937 random(seed);
-    QTemporaryDir folder;
-    TestProgram().outputFolder = folder.path().toStdString();
-    ui::QtDialogs dialogs;
-    ui::ScriptedClock clock;
-    ui::RecordingPrinter printer;
-    app::CreateWindows(ui::Services{dialogs, clock, printer}, TestProgram());
-    TFormQVR* main = TheWindows().Main;
+    const test::DesktopProgram program;
+    TFormQVR* main = program.main;
     int quits = 0;
     main->QuitProgram = [&quits] { ++quits; };
     main->show();
@@ -136,9 +126,6 @@ TEST(DesktopSoak, RandomEventsOverEveryWindowLeaveNoModalStuckAndNoFault) {
     std::printf("QVR_SOAK events %d, dialogs answered %d, quits %d, stuck %d\n", events, answered, quits,
                 stuck);
     EXPECT_EQ(stuck, 0);
-    main->ForgetHistory();
-    app::DestroyWindows();
-    TestProgram().outputFolder.clear();
 }
 
 }  // namespace
