@@ -1,23 +1,43 @@
 // The undo and redo stacks of a problem's states.
 #include "model/edit_history.h"
 
+#include "model/datafile.h"
+
 #include <utility>
 
 namespace qvr {
 
+namespace {
+// What the user entered: the datafile, and the layer names, which the
+// windows show and the datafile does not keep.
+std::string Entered(const ProblemData& problem) {
+    std::string text = WriteProblemText(problem);
+    for (const Text& name : problem.SoilName) {
+        text += '\n';
+        text += name.view();
+    }
+    return text;
+}
+}  // namespace
+
 EditHistory::EditHistory(std::size_t depth)
-    : depth_(depth < 1 ? 1 : depth), current_(std::make_unique<ProblemData>()),
-      saved_(std::make_unique<ProblemData>()) {}
+    : depth_(depth < 1 ? 1 : depth), current_(std::make_unique<ProblemData>()) {}
 
 void EditHistory::Reset(const ProblemData& problem) {
     undo_.clear();
     redo_.clear();
     *current_ = problem;
-    *saved_ = problem;
+    currentText_ = Entered(problem);
+    savedText_ = WriteProblemText(problem);
 }
 
 bool EditHistory::Record(const ProblemData& problem) {
     if (problem == *current_) return false;
+    std::string text = Entered(problem);
+    if (text == currentText_) {
+        *current_ = problem;  // nothing the file holds: no edit
+        return false;
+    }
     std::unique_ptr<ProblemData> before;
     if (undo_.size() >= depth_) {
         // The oldest state makes room for the newest: no allocation per edit.
@@ -30,12 +50,14 @@ bool EditHistory::Record(const ProblemData& problem) {
     undo_.push_back(std::move(before));
     redo_.clear();
     *current_ = problem;
+    currentText_ = std::move(text);
     return true;
 }
 
 void EditHistory::Absorb(const ProblemData& problem) {
-    if (*saved_ == *current_) *saved_ = problem;
+    if (WriteProblemText(*current_) == savedText_) savedText_ = WriteProblemText(problem);
     *current_ = problem;
+    currentText_ = Entered(problem);
 }
 
 bool EditHistory::Undo(ProblemData& problem) {
@@ -44,6 +66,7 @@ bool EditHistory::Undo(ProblemData& problem) {
     undo_.pop_back();
     redo_.push_back(std::exchange(current_, std::move(before)));
     problem = *current_;
+    currentText_ = Entered(problem);
     return true;
 }
 
@@ -53,15 +76,16 @@ bool EditHistory::Redo(ProblemData& problem) {
     redo_.pop_back();
     undo_.push_back(std::exchange(current_, std::move(after)));
     problem = *current_;
+    currentText_ = Entered(problem);
     return true;
 }
 
 void EditHistory::MarkSaved(const ProblemData& problem) {
-    *saved_ = problem;
+    savedText_ = WriteProblemText(problem);
 }
 
 bool EditHistory::Modified(const ProblemData& problem) const {
-    return !(problem == *saved_);
+    return WriteProblemText(problem) != savedText_;
 }
 
 }  // namespace qvr

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qvr {
@@ -17,6 +18,12 @@ namespace qvr {
 // last layer) exactly, and through nothing but the problem itself. A
 // problem is a fixed table of some 80 kB: the stack keeps at most `depth`
 // edits, the oldest dropped first.
+//
+// What counts is what the user entered: what Save would write, and the
+// layer names (shown, not kept in the datafile). A change of neither (a
+// refresh that recomputes a profile's radius of inertia from its EI to more
+// digits than the file keeps) is no edit; an unsaved change is one that the
+// datafile would hold.
 class EditHistory {
 public:
     explicit EditHistory(std::size_t depth = 100);
@@ -24,7 +31,8 @@ public:
     // A problem opened, made new or read back: no history, and no changes.
     void Reset(const ProblemData& problem);
     // After any handler: an edit when problem differs from the state last
-    // recorded. The redo entries are dropped. True when it was an edit.
+    // recorded in what the user entered (the state is taken over either
+    // way). The redo entries are dropped. True when it was an edit.
     bool Record(const ProblemData& problem);
     // A change that is no edit of the user's (the computation keeps its
     // anchor forces as magnitudes): taken as the present state; a problem
@@ -41,13 +49,14 @@ public:
 
     // The problem was saved as it is.
     void MarkSaved(const ProblemData& problem);
-    // problem differs from the one last opened, made new or saved.
+    // problem's datafile differs from the one last opened, made new or saved.
     [[nodiscard]] bool Modified(const ProblemData& problem) const;
 
 private:
     std::size_t depth_;
     std::unique_ptr<ProblemData> current_;  // the state last recorded
-    std::unique_ptr<ProblemData> saved_;    // as last opened or saved
+    std::string currentText_;               // what the user entered of it
+    std::string savedText_;                 // the datafile of the problem as last opened or saved
     std::vector<std::unique_ptr<ProblemData>> undo_;
     std::vector<std::unique_ptr<ProblemData>> redo_;
 };

@@ -36,7 +36,7 @@ TEST(EditHistory, UndoAndRedoGiveBackEveryStateOfASeriesOfEditsExactly) {
     states.push_back(std::make_unique<ProblemData>(*problem));
     for (const auto& edit : Edits()) {
         edit(*problem);
-        EXPECT_TRUE(history.Record(*problem));
+        EXPECT_TRUE(history.Record(*problem)) << "edit " << states.size();
         EXPECT_FALSE(history.Record(*problem)) << "the same state twice is one edit";
         states.push_back(std::make_unique<ProblemData>(*problem));
     }
@@ -99,6 +99,15 @@ TEST(EditHistory, AProblemIsModifiedUntilSavedOrUndoneBackToItsSavedState) {
     EXPECT_FALSE(history.Record(*problem));
     history.Reset(*problem);
     EXPECT_FALSE(history.CanUndo());
+
+    // A value recomputed to more digits than the datafile keeps is no edit;
+    // a layer name, which the file does not keep, is an edit but nothing to save.
+    problem->Profiles[1].i += 1e-12;
+    EXPECT_FALSE(history.Record(*problem));
+    EXPECT_FALSE(history.Modified(*problem));
+    ASSERT_TRUE(EditSoilName(*problem, 0, 1, "Peat").stored);
+    EXPECT_TRUE(history.Record(*problem));
+    EXPECT_FALSE(history.Modified(*problem));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "windows/anchors_window.h"
 #include "windows/main_window.h"
 #include "windows/profiles_window.h"
+#include "windows/verification_window.h"
 
 #include "engine/compute.h"
 #include "model/datafile.h"
@@ -943,6 +944,34 @@ TEST_F(MainWindow, TheFolderLastUsedIsRememberedForTheNextStart) {
     EXPECT_EQ(main->OpenDialog1.initialFolder, examples);
     EXPECT_EQ(main->SaveDialog1.initialFolder, examples);
     ui::UseSettingsFile("");
+}
+
+// Looking is no edit: a file opened and every window shown, activated and
+// closed again leaves nothing to save and nothing to undo.
+TEST_F(MainWindow, OpeningAFileAndLookingAtEveryWindowIsNoChange) {
+    for (const char* name : {"Ex1", "Ex2", "Ex3", "Ex4", "Test1", "Test2", "Test3", "Test4"}) {
+        SCOPED_TRACE(name);
+        fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/") + name + ".qvr");
+        main->Open1->Click();
+        ASSERT_FALSE(main->Modified());
+        for (ui::SpeedButton* TFormQVR::*button :
+             {&TFormQVR::SpeedButtonSoils, &TFormQVR::SpeedButtonAnchors, &TFormQVR::SpeedButtonAxial,
+              &TFormQVR::SpeedButtonProfile, &TFormQVR::SpeedButtonSections}) {
+            QTest::mouseClick(main->*button, Qt::LeftButton);
+            test::ProcessEvents();
+            EXPECT_FALSE(main->Modified()) << "shown";
+            main->activateWindow();
+            test::ProcessEvents();
+            EXPECT_FALSE(main->Modified()) << "main activated";
+            QTest::mouseClick(main->*button, Qt::LeftButton);
+            EXPECT_FALSE(main->Modified()) << "hidden";
+        }
+        main->Verification1->Click();
+        test::ProcessEvents();
+        main->VerificationWindow()->Hide();
+        EXPECT_FALSE(main->Modified());
+        EXPECT_FALSE(main->Undo1->Enabled());
+    }
 }
 
 }  // namespace
