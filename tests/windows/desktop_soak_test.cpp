@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +46,7 @@ TEST(DesktopSoak, RandomEventsOverEveryWindowLeaveNoModalStuckAndNoFault) {
     // The watchdog: a modal dialog up for a moment is answered with a random
     // button of its own; one that is still up two seconds later is stuck.
     int answered = 0;
+    int questions = 0;  // of unsaved changes
     int stuck = 0;
     QPointer<QWidget> seen;
     QElapsedTimer up;
@@ -72,7 +74,9 @@ TEST(DesktopSoak, RandomEventsOverEveryWindowLeaveNoModalStuckAndNoFault) {
         // A message box of the program gets one of its buttons; any other
         // dialog (file, print) is cancelled. Both later, from the event loop:
         // the button may open the next dialog, which the watchdog must see.
-        const bool message = modal->findChild<QObject*>(QStringLiteral("qvrMessageText")) != nullptr;
+        const auto* text = modal->findChild<QLabel*>(QStringLiteral("qvrMessageText"));
+        const bool message = text != nullptr;
+        if (message && text->text().contains(QStringLiteral("not saved"))) ++questions;
         if (message && !buttons.empty()) {
             QAbstractButton* chosen = buttons[random() % buttons.size()];
             QMetaObject::invokeMethod(chosen, &QAbstractButton::click, Qt::QueuedConnection);
@@ -123,8 +127,9 @@ TEST(DesktopSoak, RandomEventsOverEveryWindowLeaveNoModalStuckAndNoFault) {
     // What is still running (a study, a verification) ends, and nothing is left up.
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000));
     watchdog.stop();
-    std::printf("QVR_SOAK events %d, dialogs answered %d, quits %d, stuck %d\n", events, answered, quits,
-                stuck);
+    std::printf(
+        "QVR_SOAK events %d, dialogs answered %d (unsaved-changes questions %d), quits %d, stuck %d\n",
+        events, answered, questions, quits, stuck);
     EXPECT_EQ(stuck, 0);
 }
 
