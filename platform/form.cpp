@@ -128,6 +128,12 @@ int Form::ClientScreenTop() const {
     return client_->mapToGlobal(QPoint(0, 0)).y();
 }
 
+int Form::FrameTop() const {
+    const int border = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return std::max(frameGeometry().height() - height(),
+                    style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border);
+}
+
 int Form::MenuHeight() const {
     if (!menu_) return 0;
     const int forWidth = menu_->Bar()->heightForWidth(width());
@@ -291,8 +297,7 @@ void Form::KeepOnScreen() {
     // window, estimated from the style before (whichever is larger).
     const int border = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     const int frameX = std::max(frameGeometry().width() - width(), border);
-    const int frameY = std::max(frameGeometry().height() - height(),
-                                style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border);
+    const int frameY = FrameTop();
     const int left = std::max(0, std::min(x(), Screen::Width() - width() - frameX));
     const int top = std::max(0, std::min(y(), Screen::Height() - height() - frameY));
     if (left != x() || top != y()) move(left, top);

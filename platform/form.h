@@ -106,6 +106,11 @@ public:
     // Where the client area's top edge is on the screen (below the title
     // and menu bars).
     [[nodiscard]] int ClientScreenTop() const;
+    // The window manager's title bar and frame above the window: known once
+    // the window is framed, estimated from the style before (the larger).
+    // A position the program gives a window before it is first shown may be
+    // taken for its inside, with the title bar above it.
+    [[nodiscard]] int FrameTop() const;
 
     // The window's place (and the size of a sizeable one) is remembered
     // under this name between runs of the program, where a settings file is

@@ -232,12 +232,15 @@ void TFormVerification::FitTable() {
                                               verified_->Design.Approach, report_, ScreenStyle());
     }
     BoxTable->SetContentSize(std::max(ClientWidth() - 20, 600), bottom + Margin);
+    // Between the main window's toolbar (its Manual and Help buttons stay
+    // in view) and the screen's bottom, less room for a taskbar.
     const int screen = ui::Screen::Height();
     const int frame = Height() - ClientHeight();
-    const int room = std::max(300, screen - 60 - frame);
+    const int highest = std::min(TopClearOfToolbar(*this), std::max(0, screen - 300 - frame - 40));
+    const int room = std::max(300, screen - highest - frame - 40);
     const int wanted = std::min(std::max(ClientHeight(), TableTop() + bottom + Margin), room);
     if (wanted != ClientHeight()) SetClientHeight(wanted);
-    if (Top() + Height() + 40 > screen) SetTop(std::max(0, screen - Height() - 40));
+    if (Top() + Height() + 40 > screen) SetTop(std::max(highest, screen - Height() - 40));
     FormResize();
     BoxTable->InvalidateContent();
 }

@@ -83,14 +83,17 @@ void RedrawOtherStepWindows(const AppState& state, StepSource source) {
         pressures->FormPaint();
 }
 
-void PlaceClearOfToolbar(ui::Form& window, int rightMargin) {
+int TopClearOfToolbar(const ui::Form& window) {
     constexpr int ToolbarHeight = 25;  // the main window's toolbar
     constexpr int Gap = 8;
-    int top = 120;
     if (const ui::Form* main = TheWindows().Main; main != nullptr && main->Visible())
-        top = std::max(0, main->ClientScreenTop()) + ToolbarHeight + Gap;
+        return std::max(0, main->ClientScreenTop()) + ToolbarHeight + Gap + window.FrameTop();
+    return 120;
+}
+
+void PlaceClearOfToolbar(ui::Form& window, int rightMargin) {
     window.SetLeft(std::max(0, ui::Screen::Width() - window.Width() - rightMargin));
-    window.SetTop(top);
+    window.SetTop(TopClearOfToolbar(window));
 }
 
 }  // namespace qvr::win

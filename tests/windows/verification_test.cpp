@@ -428,9 +428,10 @@ TEST_F(VerificationWindow, ItsPrintCarriesThePageFrame) {
 }
 
 // A table taller than the screen allows scrolls in its box; one that fits
-// makes the window tall enough to show all of it.
+// makes the window tall enough to show all of it. The window grows
+// downwards and shrinks to the screen, never over the main window's toolbar.
 TEST_F(VerificationWindow, ATallTableScrollsWithinTheScreenAndAShortOneIsShownWhole) {
-    for (const int screenHeight : {480, 1400}) {
+    for (const int screenHeight : {1400, 600, 480}) {
         SCOPED_TRACE(screenHeight);
         const ui::ScopedFakeScreen screen(1280, screenHeight);
         TFormVerification* window = Open();
@@ -439,19 +440,18 @@ TEST_F(VerificationWindow, ATallTableScrollsWithinTheScreenAndAShortOneIsShownWh
         (void)window->Report();
         test::ProcessEvents();
         const int content = window->BoxTable->ContentHeight();
-        EXPECT_LE(window->frameGeometry().bottom(), screenHeight)
-            << window->Top() << " " << window->Height() << " " << window->frameGeometry().top() << " "
-            << window->ClientHeight();
-        if (window->BoxTable->Height() < content)
+        EXPECT_LE(window->frameGeometry().bottom(), screenHeight);
+        if (window->BoxTable->Height() < content) {
             EXPECT_GT(window->BoxTable->verticalScrollBar()->maximum(), 0) << "no row out of reach";
-        else
+        }
+        if (screenHeight == 1400) {
             EXPECT_GE(window->BoxTable->Height(), content) << "every row visible";
+        }
         if (screenHeight == 480) {
             EXPECT_LT(window->BoxTable->Height(), content);
         } else {
-            EXPECT_GE(window->BoxTable->Height(), content);
+            EXPECT_GE(window->Top(), TopClearOfToolbar(*window)) << "the toolbar stays in view";
         }
-        window->Hide();
     }
 }
 
