@@ -14,6 +14,8 @@
 #include "windows/soils_window.h"
 #include "windows/tables_window.h"
 
+#include <utility>
+
 namespace qvr::app {
 
 using namespace win;
@@ -33,6 +35,15 @@ WindowSet& CreateWindows(ui::Services services, ProgramState& program) {
     w.Graphs = ui::Form::Create<TFormGraphs>(w.Main, services, program);
     w.Pressures = ui::Form::Create<TFormPressures>(w.Main, services, program);
     w.Manual = ui::Form::Create<manual::TFormManual>(w.Main, program.app, services.dialogs, services.printer);
+    // Their places are remembered between runs (where the program keeps settings).
+    const std::pair<ui::Form*, const char*> places[] = {
+        {w.Main, "main"},           {w.Soils, "layers"},  {w.Profiles, "profiles"}, {w.Sections, "sections"},
+        {w.Anchors, "anchors"},     {w.Axis, "axial"},    {w.Tables, "tables"},     {w.Graphs, "graphs"},
+        {w.Pressures, "pressures"}, {w.Manual, "manual"},
+    };
+    for (const auto& [window, name] : places) window->SetPlaceName(name);
+    // The start-up problem is complete only now: it is the one without changes.
+    w.Main->ForgetHistory();
     return w;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/qt_printer.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "windows/main_window.h"
 #include "windows/program_state.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     }
     qvr::ui::NameApplication();
     qvr::ui::LoadProgramFonts();
+    // The places of the windows and the folder last used, kept between runs.
+    qvr::ui::UseSettingsFile(qvr::ui::UserSettingsPath());
 
     qvr::ui::QtDialogs qtDialogs;
     qvr::app::PresetOpenFile dialogs(qtDialogs);

@@ -289,6 +289,11 @@ void SpeedButton::SetGlyph(Glyph glyph) {
 void SpeedButton::SetCaption(std::string_view caption) {
     setText(detail::ToQt(caption));
     if (icon().isNull()) setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The style's disabled grey all but vanishes on a silver panel: a
+    // disabled Cancel or Print still shows where it is.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+    setPalette(palette);
 }
 
 }  // namespace qvr::ui

@@ -85,12 +85,20 @@ MessageAnswer ScriptedDialogs::MessageBox(std::string_view text, MessageKind kin
     messages_.push_back(Message{std::string(text), kind, buttons});
     if (messageAnswers_.empty()) {
         if (buttons != MessageButtons::Ok) ++unanswered_;
-        return MessageAnswer::Ok;
+        return buttons == MessageButtons::SaveDiscardCancel ? MessageAnswer::Discard : MessageAnswer::Ok;
     }
     const MessageAnswer answer = messageAnswers_.front();
     messageAnswers_.pop_front();
-    // A box with only OK cannot answer Cancel.
-    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : answer;
+    // A box answers only with a button it has.
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::OkCancel:
+        return answer == MessageAnswer::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    case MessageButtons::SaveDiscardCancel:
+        return answer == MessageAnswer::Ok ? MessageAnswer::Save : answer;
+    }
+    return answer;
 }
 
 std::optional<std::string> ScriptedDialogs::AnswerFile(FileDialog dialog, const FileDialogRequest& request,

@@ -18,8 +18,9 @@ namespace qvr::ui {
 class Printer;
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
-enum class MessageButtons { Ok, OkCancel };
-enum class MessageAnswer { Ok, Cancel };
+// SaveDiscardCancel: the question before unsaved changes would be lost.
+enum class MessageButtons { Ok, OkCancel, SaveDiscardCancel };
+enum class MessageAnswer { Ok, Cancel, Save, Discard };
 
 struct FileDialogRequest {
     // Pairs of description and patterns separated by '|', as "QVR(*.qvr)|*.qvr"
@@ -73,8 +74,9 @@ public:
 };
 
 // Answers queued by a test, in order; what is asked is recorded. With no
-// answer queued: a message box answers Ok, a file dialog and the print
-// dialog are cancelled, and the request counts as unanswered.
+// answer queued: a message box answers Ok (the question of unsaved changes
+// Discard), a file dialog and the print dialog are cancelled, and the
+// request counts as unanswered.
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Message {

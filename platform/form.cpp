@@ -8,7 +8,9 @@
 #include "platform/menu.h"
 #include "platform/qt_convert.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,6 +20,10 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTimer>
+
+#include <QWindowStateChangeEvent>
+#include <cstdio>
+#include <optional>
 
 namespace qvr::ui {
 namespace {
@@ -38,8 +44,32 @@ void detail::HoldActivation(QWidget* window) {
     ++holdGeneration;
 }
 
+namespace {
+// A click of the user ends the hold at once: a window the user picks is
+// activated as usual. A key does not: it goes to the held window anyway.
+class HoldEndsOnClick final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && !heldFor.isNull() &&
+            QApplication::activeModalWidget() == nullptr) {
+            heldFor = nullptr;
+            ++holdGeneration;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+}  // namespace
+
 void detail::EndActivationHold() {
     if (heldFor.isNull()) return;
+    static QObject* clicks = nullptr;
+    if (clicks == nullptr && QCoreApplication::instance() != nullptr) {
+        clicks = new HoldEndsOnClick(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(clicks);
+    }
     const int generation = holdGeneration;
     QTimer::singleShot(HoldAfterDialogMs, QCoreApplication::instance(), [generation] {
         if (generation == holdGeneration) heldFor = nullptr;
@@ -66,21 +96,42 @@ private:
     QPainterCanvas canvas_;
 };
 
-Form::Form(Form* owner)
-    : QWidget(owner, owner ? Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                           : Qt::Window),
-      owner_(owner), client_(new Client(this)) {
+namespace {
+Qt::WindowFlags FlagsFor(const Form* owner, Form::OwnerKind kind) {
+    if (owner == nullptr || kind == Form::OwnerKind::Companion) return Qt::Window;
+    return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
+}  // namespace
+
+Form::Form(Form* owner, OwnerKind kind)
+    : QWidget(kind == OwnerKind::Companion ? nullptr : owner, FlagsFor(owner, kind)), owner_(owner),
+      kind_(kind), client_(new Client(this)) {
     if (owner) setAttribute(Qt::WA_QuitOnClose, false);
+    if (owner && kind == OwnerKind::Companion) owner->companions_.emplace_back(this);
     SetColor(color_);
     SetFont(font_);
     client_->setGeometry(rect());
 }
 
-Form::~Form() = default;
+Form::~Form() {
+    if (isVisible()) RememberPlace();
+    // A companion has no Qt parent: its owner takes it along.
+    for (const QPointer<Form>& companion : companions_) delete companion.data();
+}
 
 QWidget* Form::ClientArea() const {
     return client_;
+}
+
+int Form::ClientScreenTop() const {
+    return client_->mapToGlobal(QPoint(0, 0)).y();
+}
+
+int Form::FrameTop() const {
+    const int border = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return std::max(frameGeometry().height() - height(),
+                    style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border);
 }
 
 int Form::MenuHeight() const {
@@ -209,8 +260,22 @@ void Form::Invalidate() {
 
 bool Form::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !heldFor.isNull()) {
-        if (heldFor != this) return QWidget::event(event);
-        heldFor = nullptr;
+        if (heldFor != this) {
+            // The window manager has passed the focus to another window
+            // (openbox gives it to the main window when a dialog closes,
+            // the more so once the main window was minimised or maximised):
+            // the keys the user types next belong to the held window.
+            if (QApplication::activeModalWidget() == nullptr)
+                QTimer::singleShot(0, heldFor, [window = heldFor] {
+                    if (!window.isNull() && window->isVisible() && !window->isMinimized())
+                        window->activateWindow();
+                });
+            return QWidget::event(event);
+        }
+        // Back after the dialog, however often the window manager swings
+        // the focus to and fro meanwhile: no new activation.
+        if (QApplication::activeModalWidget() == nullptr) lastActive = this;
+        return QWidget::event(event);
     }
     if (event->type() == QEvent::WindowActivate && lastActive != this) {
         lastActive = this;
@@ -232,14 +297,32 @@ void Form::KeepOnScreen() {
     // window, estimated from the style before (whichever is larger).
     const int border = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     const int frameX = std::max(frameGeometry().width() - width(), border);
-    const int frameY = std::max(frameGeometry().height() - height(),
-                                style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border);
+    const int frameY = FrameTop();
     const int left = std::max(0, std::min(x(), Screen::Width() - width() - frameX));
     const int top = std::max(0, std::min(y(), Screen::Height() - height() - frameY));
     if (left != x() || top != y()) move(left, top);
 }
 
+void Form::TakeRememberedPlace() {
+    if (placeTaken_ || placeName_.empty()) return;
+    placeTaken_ = true;
+    const std::optional<std::string> place = Remembered("windows/" + placeName_);
+    if (!place) return;
+    int left = 0, top = 0, width = 0, height = 0;
+    if (std::sscanf(place->c_str(), "%d %d %d %d", &left, &top, &width, &height) != 4) return;
+    move(left, top);
+    if (border_ == BorderStyle::Sizeable && width > 0 && height > 0) ApplySize(width, height);
+}
+
+void Form::RememberPlace() const {
+    if (placeName_.empty() || !SettingsInUse() || isMinimized()) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %d %d %d", x(), y(), width(), height());
+    Remember("windows/" + placeName_, text);
+}
+
 void Form::showEvent(QShowEvent* event) {
+    TakeRememberedPlace();
     KeepOnScreen();
     QWidget::showEvent(event);
     detail::RunHandlerOf(this, [this] { FormShow(); });
@@ -247,12 +330,19 @@ void Form::showEvent(QShowEvent* event) {
 
 void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    RememberPlace();
     // A window being minimised stays the last active one until its
     // minimising has been looked at (changeEvent).
     if (lastActive == this && !isMinimized()) lastActive = nullptr;
 }
 
 void Form::closeEvent(QCloseEvent* event) {
+    bool allowed = true;
+    if (!detail::RunHandlerOf(this, [&] { allowed = FormCloseQuery(); })) allowed = false;
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
     detail::RunHandlerOf(this, [this] { FormClose(); });
     if (OnClose) detail::RunHandlerOf(this, OnClose);
     event->accept();
@@ -260,15 +350,31 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
-    // Which tool window is being minimised: this one while it is the active
-    // window, or the active one of this window's tool windows when the
-    // window manager minimises their owner first (openbox minimises the
-    // owner and all its tool windows together). A user who minimises the
-    // program does so from its main window, the active one then.
+    if (event->type() != QEvent::WindowStateChange) return;
+    const bool wasMinimised =
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) != 0;
+    if (!isMinimized()) {
+        // Back from the taskbar: the companions minimised with it come back too.
+        if (wasMinimised)
+            for (const QPointer<Form>& companion : std::exchange(minimisedWithOwner_, {}))
+                if (!companion.isNull()) companion->showNormal();
+        return;
+    }
+    // The program minimised from its main window (its title bar or a
+    // taskbar, whichever window was active): its companions go with it.
+    for (const QPointer<Form>& companion : companions_)
+        if (!companion.isNull() && companion->isVisible() && !companion->isMinimized()) {
+            minimisedWithOwner_.push_back(companion);
+            companion->showMinimized();
+        }
+    // A tool window minimised by its own title bar while its owner stays up
+    // (openbox offers to minimise tool windows and then minimises the owner
+    // with them): the tool window is closed instead, as by its close box,
+    // and the owner stays on screen. Once the owner is minimised first, the
+    // user minimised the program, and it stays so.
     Form* tool = nullptr;
-    if (IsToolWindow() && lastActive == this) tool = this;
-    if (!IsToolWindow() && lastActive != nullptr && lastActive->owner_ == this) tool = lastActive;
+    if (IsToolWindow() && kind_ == OwnerKind::Tool && lastActive == this && !owner_->isMinimized())
+        tool = this;
     if (tool == nullptr) return;
     // Once the window manager's round of state changes is through.
     QTimer::singleShot(0, tool, [tool] {

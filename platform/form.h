@@ -8,6 +8,7 @@
 #include "platform/glyphs.h"
 #include "platform/painter_canvas.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace qvr::ui {
 
@@ -40,8 +42,13 @@ class Form : public QWidget {
 
 public:
     enum class BorderStyle { Sizeable, Single };
+    // How a window with an owner stands to it: a tool window stays on top of
+    // it; a companion is a window of its own (placed and stacked freely,
+    // never on top) that still belongs to the owner: its close box only
+    // hides it, it is minimised and restored with the owner and goes with it.
+    enum class OwnerKind { Tool, Companion };
 
-    explicit Form(Form* owner = nullptr);
+    explicit Form(Form* owner = nullptr, OwnerKind kind = OwnerKind::Tool);
     ~Form() override;
 
     // Creates a window and runs its FormCreate (which a constructor cannot
@@ -96,6 +103,19 @@ public:
     void DrawOn(ui::Canvas& canvas) { FormDraw(canvas); }
 
     [[nodiscard]] QWidget* ClientArea() const;
+    // Where the client area's top edge is on the screen (below the title
+    // and menu bars).
+    [[nodiscard]] int ClientScreenTop() const;
+    // The window manager's title bar and frame above the window: known once
+    // the window is framed, estimated from the style before (the larger).
+    // A position the program gives a window before it is first shown may be
+    // taken for its inside, with the title bar above it.
+    [[nodiscard]] int FrameTop() const;
+
+    // The window's place (and the size of a sizeable one) is remembered
+    // under this name between runs of the program, where a settings file is
+    // in use: taken up at its first showing, kept each time it is hidden.
+    void SetPlaceName(std::string_view name) { placeName_ = std::string(name); }
 
     // Runs after FormClose when the close box (or Close) has hidden the
     // window, so an owner can clear its shown flag.
@@ -109,6 +129,9 @@ protected:
     virtual void FormActivate() {}
     virtual void FormResize() {}
     virtual void FormClose() {}
+    // Asked before the close box (or Close) closes the window: false keeps
+    // it open (the user chose to go on working).
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormDraw(ui::Canvas& canvas) { (void)canvas; }
 
     bool event(QEvent* event) override;
@@ -130,12 +153,19 @@ private:
     void KeepOnScreen();
 
     Form* owner_;
+    OwnerKind kind_;
     Client* client_;
+    std::vector<QPointer<Form>> companions_;
+    std::vector<QPointer<Form>> minimisedWithOwner_;
     std::unique_ptr<MainMenu> menu_;
     Color color_ = clSilver;
     Font font_;
     BorderStyle border_ = BorderStyle::Sizeable;
     QSize minSize_{0, 0};
+    std::string placeName_;
+    bool placeTaken_ = false;
+    void TakeRememberedPlace();
+    void RememberPlace() const;
 };
 
 // Names the program for Qt (the session manager) without giving it a

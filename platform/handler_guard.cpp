@@ -15,6 +15,12 @@ std::function<void(std::string_view)>& Report() {
 }
 
 bool reporting = false;
+int depth = 0;  // handlers running, one inside another
+
+std::function<void()>& After() {
+    static std::function<void()> after;
+    return after;
+}
 
 void Tell(const std::string& text) noexcept {
     try {
@@ -32,7 +38,8 @@ void Tell(const std::string& text) noexcept {
 
 }  // namespace
 
-bool RunHandler(const std::function<void()>& handler) noexcept {
+namespace {
+bool Guarded(const std::function<void()>& handler) noexcept {
     try {
         handler();
         return true;
@@ -42,6 +49,23 @@ bool RunHandler(const std::function<void()>& handler) noexcept {
         Tell("An unknown error ended the command.");
     }
     return false;
+}
+}  // namespace
+
+bool RunHandler(const std::function<void()>& handler) noexcept {
+    ++depth;
+    const bool done = Guarded(handler);
+    --depth;
+    if (depth == 0 && After()) {
+        ++depth;  // what it does is no handler of its own
+        (void)Guarded(After());
+        --depth;
+    }
+    return done;
+}
+
+void SetAfterEachHandler(std::function<void()> after) {
+    After() = std::move(after);
 }
 
 void SetHandlerErrorReport(std::function<void(std::string_view)> report) {

@@ -17,4 +17,10 @@ bool RunHandler(const std::function<void()>& handler) noexcept;
 // fail again), the text goes to standard error.
 void SetHandlerErrorReport(std::function<void(std::string_view)> report);
 
+// Runs after each handler that the toolkit called directly (not one run
+// inside another handler, as the events of a dialog's own loop are), so the
+// program can look at what the handler changed: the edits of the problem
+// for undo, the windows that show it. Null: nothing runs.
+void SetAfterEachHandler(std::function<void()> after);
+
 }  // namespace qvr::ui

@@ -7,6 +7,7 @@
 #include "platform/qt_convert.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -53,6 +54,15 @@ void MenuItem::SetCaption(std::string_view caption) {
 }
 std::string MenuItem::Caption() const {
     return detail::FromQt(action_->text());
+}
+
+void MenuItem::SetShortcut(std::string_view keys) {
+    action_->setShortcut(QKeySequence(detail::ToQt(keys)));
+    // The input and output windows are windows of their own: the keys work there too.
+    action_->setShortcutContext(Qt::ApplicationShortcut);
+}
+std::string MenuItem::Shortcut() const {
+    return detail::FromQt(action_->shortcut().toString());
 }
 
 void MenuItem::Click() {

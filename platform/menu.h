@@ -36,6 +36,10 @@ public:
     [[nodiscard]] bool Visible() const;
     void SetCaption(std::string_view caption);
     [[nodiscard]] std::string Caption() const;
+    // A key that chooses the item from any window of the program ("Ctrl+S",
+    // "F1"), shown beside its caption.
+    void SetShortcut(std::string_view keys);
+    [[nodiscard]] std::string Shortcut() const;
     // Chooses the item as the user does: OnClick runs when it is enabled.
     void Click();
 

@@ -5,6 +5,7 @@
 #include "platform/qt_convert.h"
 #include "platform/qt_printer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -22,6 +23,8 @@
 
 namespace qvr::ui {
 namespace {
+
+constexpr int DiscardCode = 2;  // QDialog's result for Discard (Accepted is 1, Rejected 0)
 
 QStyle::StandardPixmap ToQt(MessageKind kind) {
     switch (kind) {
@@ -101,13 +104,21 @@ std::unique_ptr<QDialog> QtDialogs::MakeMessageBox(std::string_view text, Messag
     const int room = screen != nullptr ? screen->availableGeometry().width() - 80 : 1200;
     label->setWordWrap(label->sizeHint().width() > room);
     if (label->wordWrap()) label->setMinimumWidth(room);
-    auto* box =
-        new QDialogButtonBox(buttons == MessageButtons::Ok ? QDialogButtonBox::Ok
-                                                           : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
-                             dialog.get());
+    QDialogButtonBox::StandardButtons standard = QDialogButtonBox::Ok;
+    if (buttons == MessageButtons::OkCancel) standard = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    if (buttons == MessageButtons::SaveDiscardCancel)
+        standard = QDialogButtonBox::Save | QDialogButtonBox::Discard | QDialogButtonBox::Cancel;
+    auto* box = new QDialogButtonBox(standard, dialog.get());
     QObject::connect(box, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
-    box->button(QDialogButtonBox::Ok)->setDefault(true);
+    // Discard is neither: it ends the dialog with a code of its own.
+    QObject::connect(box, &QDialogButtonBox::clicked, dialog.get(),
+                     [box, d = dialog.get()](QAbstractButton* b) {
+                         if (box->standardButton(b) == QDialogButtonBox::Discard) d->done(DiscardCode);
+                     });
+    QPushButton* preferred = box->button(buttons == MessageButtons::SaveDiscardCancel ? QDialogButtonBox::Save
+                                                                                      : QDialogButtonBox::Ok);
+    preferred->setDefault(true);
     auto* row = new QHBoxLayout;
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addSpacing(10);
@@ -123,8 +134,16 @@ MessageAnswer QtDialogs::MessageBox(std::string_view text, MessageKind kind, Mes
     const KeepActiveWindow keep;
     const std::unique_ptr<QDialog> box = MakeMessageBox(text, kind, buttons, DialogParent());
     const int result = box->exec();
-    if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-    return result == QDialog::Accepted ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::OkCancel:
+        return result == QDialog::Accepted ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    case MessageButtons::SaveDiscardCancel:
+        if (result == DiscardCode) return MessageAnswer::Discard;
+        return result == QDialog::Accepted ? MessageAnswer::Save : MessageAnswer::Cancel;
+    }
+    return MessageAnswer::Cancel;
 }
 
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest& request) {

@@ -9,6 +9,7 @@
 #include "platform/qt_convert.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -20,10 +21,64 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 #include <utility>
 
 namespace qvr::ui {
+
+namespace {
+
+// Every grid of the program, for the commands that take in pending entries.
+std::set<StringGrid*>& Grids() {
+    static std::set<StringGrid*> grids;
+    return grids;
+}
+
+// A pending entry is being taken in: its handler's message box and what the
+// user clicks meanwhile are no new reason to take it in.
+bool takingIn = false;
+
+// A click anywhere outside a grid with a pending entry (another grid, a
+// button, a check box, the menu bar) takes that entry in first; when it is
+// refused the click is dropped, so the command or the move it would start
+// does not happen on a problem that differs from the screen.
+class PendingEntryFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        if (takingIn || QApplication::activeModalWidget() != nullptr || !watched->isWidgetType())
+            return false;
+        auto* target = static_cast<QWidget*>(watched);
+        const std::set<StringGrid*> grids = Grids();
+        for (StringGrid* grid : grids) {
+            if (!Grids().contains(grid) || !grid->EntryPending()) continue;
+            if (grid == target || grid->isAncestorOf(target)) continue;
+            if (!grid->TakeInPendingEntry()) return true;
+        }
+        return false;
+    }
+};
+
+void WatchClicks() {
+    static QObject* filter = nullptr;
+    if (filter != nullptr || QCoreApplication::instance() == nullptr) return;
+    filter = new PendingEntryFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+}  // namespace
+
+bool TakeInPendingEntries() {
+    const std::set<StringGrid*> grids = Grids();
+    for (StringGrid* grid : grids)
+        if (Grids().contains(grid) && !grid->TakeInPendingEntry()) return false;
+    return true;
+}
 
 class StringGrid::Model final : public QAbstractTableModel {
 public:
@@ -152,6 +207,16 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::KeyPress && grid_->HandleKey(static_cast<QKeyEvent*>(event), true))
             return true;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Undo and redo are the program's, of the problem's edits: the
+            // line edit's own undo of the typing does not hold them back.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
+                event->ignore();
+                return true;
+            }
+        }
         return QLineEdit::event(event);
     }
 
@@ -190,6 +255,7 @@ StringGrid::StringGrid(QWidget* parent) : Control<QTableView>(parent) {
         // What is typed is the cell's text at once, so a handler of a move
         // sees it in the cell being left.
         if (editorCell_.first >= 0) model_->SetText(editorCell_.first, editorCell_.second, text);
+        pending_ = true;
     });
 
     // Qt's own scrolling would carry the heading rows and columns away; the
@@ -205,9 +271,12 @@ StringGrid::StringGrid(QWidget* parent) : Control<QTableView>(parent) {
 
     ApplySectionSizes();
     SyncCurrent();
+    Grids().insert(this);
+    WatchClicks();
 }
 
 StringGrid::~StringGrid() {
+    Grids().erase(this);
     // No handler may run while the grid and what its handlers use go away.
     OnSelectCell = nullptr;
     OnKeyPress = nullptr;
@@ -304,6 +373,9 @@ std::string StringGrid::Cell(int col, int row) const {
 void StringGrid::SetCell(int col, int row, std::string_view text) {
     const QString qtext = detail::ToQt(text);
     model_->SetText(col, row, qtext);
+    // The program has written the current cell: what it shows is no longer
+    // the user's pending entry.
+    if (std::pair(col, row) == std::pair(col_, row_)) pending_ = false;
     if (EditorShown() && editorCell_ == std::pair(col, row) && editor_->text() != qtext) {
         editor_->setText(qtext);
         editor_->selectAll();
@@ -365,9 +437,53 @@ bool StringGrid::MoveTo(int col, int row, bool ask) {
     }
     col_ = col;
     row_ = row;
+    pending_ = false;
     SyncCurrent();
     scrollTo(model_->index(row_, col_), EnsureVisible);
     return true;
+}
+
+bool StringGrid::TakeInPendingEntry() {
+    if (!pending_ || takingIn) return true;
+    if (!OnSelectCell || !CanBeCurrent(col_, row_)) {
+        pending_ = false;
+        return true;
+    }
+    CommitEditor();
+    bool canSelect = true;
+    takingIn = true;
+    if (!detail::RunHandlerOf(this, [&] { OnSelectCell(col_, row_, canSelect); })) canSelect = false;
+    takingIn = false;
+    if (canSelect) {
+        pending_ = false;
+        return true;
+    }
+    // The user mends the entry where it stands.
+    if (QWidget* w = window(); w != nullptr && w->isVisible()) w->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    ShowEditor();
+    return false;
+}
+
+QWidget* StringGrid::NextControl(bool forward) const {
+    const QWidget* top = window();
+    QWidget* next = const_cast<StringGrid*>(this);
+    for (int guard = 0; guard < 1000; ++guard) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (next == nullptr || next == this) return nullptr;
+        if (next->window() != top || isAncestorOf(next)) continue;
+        if ((next->focusPolicy() & Qt::TabFocus) == 0 || !next->isVisible() || !next->isEnabled()) continue;
+        // A grid's own editor stands for its grid.
+        for (QWidget* up = next; up != nullptr; up = up->parentWidget())
+            if (auto* grid = qobject_cast<QTableView*>(up)) return grid;
+        return next;
+    }
+    return nullptr;
+}
+
+void StringGrid::LeaveByTab(QWidget* next) {
+    if (!TakeInPendingEntry()) return;
+    next->setFocus(Qt::TabFocusReason);
 }
 
 bool StringGrid::MoveBy(int dcol, int drow) {
@@ -403,10 +519,22 @@ bool StringGrid::HandleKey(QKeyEvent* event, bool inEditor) {
 
     switch (event->key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (!tabs_ || (modifiers & (Qt::ControlModifier | Qt::AltModifier))) return false;
-        MoveByTab(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+    case Qt::Key_Backtab: {
+        if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        const bool forward = event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        const bool atEnd =
+            forward ? (col_ == cols_ - 1 && row_ == rows_ - 1) : (col_ == fixedCols_ && row_ == fixedRows_);
+        if (tabs_ && !atEnd) {
+            MoveByTab(forward);
+            return true;
+        }
+        if (QWidget* next = NextControl(forward)) {
+            LeaveByTab(next);
+            return true;
+        }
+        if (tabs_) MoveByTab(forward);
         return true;
+    }
     case Qt::Key_Up:
         MoveBy(0, -1);
         return true;
@@ -457,6 +585,7 @@ bool StringGrid::HandleKey(QKeyEvent* event, bool inEditor) {
             editor_->insert(QString::fromUcs4(&key, 1));
             if (editorCell_.first >= 0)
                 model_->SetText(editorCell_.first, editorCell_.second, editor_->text());
+            pending_ = true;
         }
         return true;
     }

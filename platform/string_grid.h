@@ -42,7 +42,10 @@ enum class ScrollBars { None, Horizontal, Vertical, Both };
 // read-only. Keys in the editor: Up/Down move a row; Left/Right move a column
 // when the caret is at that end of the text (or all of it is selected); Tab
 // and Shift+Tab move to the next or previous cell, row by row, wrapping
-// around (when Tabs is on). Every character typed, Enter (13) and Escape (27)
+// around within the grid; Tab on the last cell (Shift+Tab on the first)
+// takes the keyboard to the next (previous) control of the window, when the
+// window has one (when Tabs is on; with Tabs off Tab always leaves). Every
+// character typed, Enter (13) and Escape (27)
 // included, first goes to OnKeyPress, which may swallow it (key = 0) or
 // replace it.
 class StringGrid : public Control<QTableView> {
@@ -113,6 +116,15 @@ public:
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
     std::function<void(char32_t& key)> OnKeyPress;
 
+    // An entry typed into the current cell and not yet taken in: the cursor
+    // has not left the cell since the user typed.
+    [[nodiscard]] bool EntryPending() const { return pending_; }
+    // Takes in a pending entry as a move would (OnSelectCell with the current
+    // cell as the cell moved to). True when nothing was pending or the entry
+    // was taken; on a refusal the entry stays, the cursor and the keyboard
+    // go back to its cell, and false is returned.
+    bool TakeInPendingEntry();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -135,6 +147,11 @@ private:
     bool MoveTo(int col, int row, bool ask);
     bool MoveBy(int dcol, int drow);
     bool MoveByTab(bool forward);
+    // The control Tab (forward) or Shift+Tab goes to from this grid, or
+    // nullptr when the window has no other one.
+    [[nodiscard]] QWidget* NextControl(bool forward) const;
+    // Leaves the grid for that control, the pending entry taken in first.
+    void LeaveByTab(QWidget* next);
     // Navigation and OnKeyPress; true when the key is dealt with.
     bool HandleKey(QKeyEvent* event, bool inEditor);
     void SyncCurrent();
@@ -171,6 +188,7 @@ private:
     bool verticalBar_ = true;
     bool horizontalBar_ = true;
     bool applyingScroll_ = false;
+    bool pending_ = false;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
     std::pair<int, int> editorCell_{-1, -1};
@@ -178,5 +196,10 @@ private:
     Color fixedColor_ = clSilver;
     Color cellColor_ = clWhite;
 };
+
+// Takes in the pending entry of every grid of the program, as a command must
+// before it reads the problem: false when one was refused (its message was
+// shown and the cursor stands on it), and the command must stop.
+[[nodiscard]] bool TakeInPendingEntries();
 
 }  // namespace qvr::ui

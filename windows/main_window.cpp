@@ -6,6 +6,7 @@
 #include "engine/compute.h"
 #include "engine/state.h"
 #include "model/datafile.h"
+#include "model/edit_history.h"
 #include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
@@ -13,6 +14,8 @@
 #include "platform/background.h"
 #include "platform/handler_guard.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
+#include "platform/string_grid.h"
 #include "print/print_job.h"
 #include "results/min_length.h"
 #include "results/output_datafile.h"
@@ -27,7 +30,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,6 +87,7 @@ constexpr std::string_view StepCaption = "Loading Step : ";
 constexpr std::string_view PlasticSpringsCaption = "Number of Plastic springs : ";
 constexpr std::string_view WritingOutputCaption = "Writing Output in Datafile : ";
 constexpr const char* WritingOutputStartCaption = "Writing Output in Datafile ";
+constexpr std::string_view LastFolderKey = "files/folder";
 
 // The leading spaces of a number cell ("%8d" right-aligns) are no part of the number.
 std::string_view SkipSpaces(std::string_view text) {
@@ -175,8 +181,10 @@ private:
 
 TFormQVR::TFormQVR(ui::Services services, ProgramState& program)
     : ui::Form(nullptr), services_(services), program_(program), work_(std::make_unique<ProblemData>()),
-      engine_(std::make_unique<EngineState>()), computing_(std::make_unique<ComputationResults>()) {
+      engine_(std::make_unique<EngineState>()), computing_(std::make_unique<ComputationResults>()),
+      history_(std::make_unique<EditHistory>()) {
     QuitProgram = [] { QCoreApplication::exit(0); };
+    ui::SetAfterEachHandler([this] { ProblemMayHaveChanged(); });
     // Every handler of every window runs guarded: an error is shown and the
     // program goes on.
     ui::SetHandlerErrorReport([dialogs = &services_.dialogs](std::string_view text) {
@@ -196,6 +204,7 @@ TFormQVR::TFormQVR(ui::Services services, ProgramState& program)
 }
 
 TFormQVR::~TFormQVR() {
+    ui::SetAfterEachHandler(nullptr);
     ui::SetHandlerErrorReport(nullptr);
 }
 
@@ -268,6 +277,9 @@ void TFormQVR::CreateMenu() {
     Print1 = item(File1, "&Print", &TFormQVR::SpeedButtonPrintClick);
     File1->AddSeparator();
     Quit2 = item(File1, "&Quit", &TFormQVR::SpeedButtonQuitClick);
+    Edit1 = menu.AddMenu("&Edit");
+    Undo1 = item(Edit1, "&Undo", &TFormQVR::Undo1Click);
+    Redo1 = item(Edit1, "&Redo", &TFormQVR::Redo1Click);
     Help1 = menu.AddMenu("&Help");
     Info1 = item(Help1, "&Introduction", &TFormQVR::SpeedButtonHelpClick);
     Manual1 = item(Help1, "&Manual", &TFormQVR::SpeedButtonManualClick);
@@ -281,9 +293,17 @@ void TFormQVR::CreateMenu() {
     Results1 = item(nullptr, "&Tables", &TFormQVR::SpeedButtonScreenOutputClick);
     Graphs1 = item(nullptr, "&Graphs", &TFormQVR::SpeedButtonScreenGraphsClick);
     MinimumLength1 = item(nullptr, "&Minimum Length", &TFormQVR::MinimumLength1Click);
-    Pressures1 = item(nullptr, "Earth Pressures", &TFormQVR::Pressures1Click);
+    Pressures1 = item(nullptr, "Earth Press&ures", &TFormQVR::Pressures1Click);
     Sensitivity1 = item(nullptr, "Sensiti&vity", &TFormQVR::Sensitivity1Click);
-    Verification1 = item(nullptr, "Verification", &TFormQVR::Verification1Click);
+    Verification1 = item(nullptr, "Ve&rification", &TFormQVR::Verification1Click);
+    // The keys of a desktop program, from any window of the program.
+    const std::pair<ui::MenuItem*, const char*> keys[] = {
+        {New1, "Ctrl+N"},  {Open1, "Ctrl+O"}, {Save1, "Ctrl+S"}, {Print1, "Ctrl+P"},
+        {Quit2, "Ctrl+Q"}, {Undo1, "Ctrl+Z"}, {Redo1, "Ctrl+Y"}, {Manual1, "F1"},
+    };
+    for (const auto& [entry, shortcut] : keys) entry->SetShortcut(shortcut);
+    Undo1->SetEnabled(false);
+    Redo1->SetEnabled(false);
     Results1->SetEnabled(false);
     Graphs1->SetEnabled(false);
     Pressures1->SetEnabled(false);
@@ -393,9 +413,15 @@ void TFormQVR::FormCreate() {
 
 // The creation steps, which New repeats on the existing window.
 void TFormQVR::StartUp() {
-    OpenDialog1.initialFolder = SaveDialog1.initialFolder = WorkingFolder();
+    // The folder last used, in this run or the one before, while it is there.
+    std::string folder = WorkingFolder();
+    if (const std::optional<std::string> last = ui::Remembered(LastFolderKey);
+        last && !last->empty() && std::filesystem::is_directory(*last))
+        folder = *last;
+    OpenDialog1.initialFolder = SaveDialog1.initialFolder = folder;
     PlaceWindow();
     ResetProblem(program_.problem, program_.app);
+    history_->Reset(program_.problem);
     // The reset cleared every shown flag: the windows follow their flags as
     // after Open, and the manual, which stays on screen, keeps its flag.
     HideInputAndOutputWindows();
@@ -613,10 +639,13 @@ void TFormQVR::SpeedButtonHelpClick() {
 }
 
 void TFormQVR::New1Click() {
+    if (!MayDiscardProblem()) return;
     StartUp();
+    FollowProblem();
 }
 
 void TFormQVR::SpeedButtonOpenClick() {
+    if (!MayDiscardProblem()) return;
     OpenDialog1.fileName = program_.problem.General.FileName.str();
     const std::optional<std::string> chosen = services_.dialogs.OpenFile(OpenDialog1);
     const OpenOutcome outcome = OpenProblem(program_.problem, program_.app, chosen);
@@ -624,19 +653,118 @@ void TFormQVR::SpeedButtonOpenClick() {
         (void)services_.dialogs.MessageBox(outcome.message,
                                            chosen ? ui::MessageKind::Error : ui::MessageKind::Information);
     }
+    // A problem that could not be read leaves the one in memory, with its history.
+    if (outcome.loaded) {
+        history_->Reset(program_.problem);
+        const std::string folder = std::filesystem::path(*chosen).parent_path().string();
+        OpenDialog1.initialFolder = SaveDialog1.initialFolder = folder;
+        ui::Remember(LastFolderKey, folder);
+    }
     HideInputAndOutputWindows();
     RefreshGeneralData();
+    FollowProblem();
+}
+
+// ------------------------------------------------------------ the problem
+
+void TFormQVR::ForgetHistory() {
+    history_->Reset(program_.problem);
+    Undo1->SetEnabled(false);
+    Redo1->SetEnabled(false);
+}
+
+bool TFormQVR::Modified() const {
+    return history_->Modified(program_.problem);
+}
+
+void TFormQVR::ProblemMayHaveChanged() {
+    // A computation works on its own copy; the windows follow once it has ended.
+    if (ui::BackgroundWorkRunning() || Undo1 == nullptr) return;
+    if (history_->Record(program_.problem)) FollowProblem();
+    Undo1->SetEnabled(history_->CanUndo());
+    Redo1->SetEnabled(history_->CanRedo());
+}
+
+void TFormQVR::FollowProblem() {
+    // The picture of the layers and the step selector follow the new data.
+    if (ChildForm* sections = TheWindows().Sections; sections != nullptr && sections->Visible())
+        sections->FormPaint();
+    if (verification_ != nullptr) verification_->ProblemChanged();
+    if (sensitivity_ != nullptr) sensitivity_->ProblemChanged(program_.problem);
+}
+
+bool TFormQVR::MayDiscardProblem() {
+    if (!ui::TakeInPendingEntries()) return false;
+    ProblemMayHaveChanged();
+    if (!Modified()) return true;
+    const ui::MessageAnswer answer =
+        services_.dialogs.MessageBox(Concat("The problem ", program_.problem.General.FileName.view(),
+                                            " has changes that are not saved.\n\nSave them before going on?"),
+                                     ui::MessageKind::Confirmation, ui::MessageButtons::SaveDiscardCancel);
+    switch (answer) {
+    case ui::MessageAnswer::Save:
+        return SaveToFile();
+    case ui::MessageAnswer::Discard:
+        return true;
+    case ui::MessageAnswer::Ok:
+    case ui::MessageAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TFormQVR::FormCloseQuery() {
+    return MayDiscardProblem();
+}
+
+void TFormQVR::Undo1Click() {
+    if (!ui::TakeInPendingEntries()) return;
+    ProblemMayHaveChanged();  // an entry just taken in is the edit undone
+    if (history_->Undo(program_.problem)) ShowRestoredProblem();
+}
+
+void TFormQVR::Redo1Click() {
+    if (!ui::TakeInPendingEntries()) return;
+    ProblemMayHaveChanged();
+    if (history_->Redo(program_.problem)) ShowRestoredProblem();
+}
+
+// The problem is another one than the results were computed for: they are
+// offered no longer, and every window shows the problem as it now is.
+void TFormQVR::ShowRestoredProblem() {
+    AppState& state = program_.app;
+    state.ResultsValid = false;
+    state.PageOffset = 0;
+    WindowSet& w = TheWindows();
+    for (ChildForm* window : {w.Soils, w.Profiles, w.Sections, w.Anchors, w.Axis})
+        if (window != nullptr && window->Visible()) window->FormPaint();
+    for (ChildForm* window : {w.Tables, w.Graphs, w.Pressures})
+        if (window != nullptr) window->Hide();
+    state.TablesShown = state.GraphsShown = false;
+    RefreshGeneralData();
+    FollowProblem();
+    Undo1->SetEnabled(history_->CanUndo());
+    Redo1->SetEnabled(history_->CanRedo());
 }
 
 void TFormQVR::SpeedButtonSaveClick() {
+    (void)SaveToFile();
+}
+
+bool TFormQVR::SaveToFile() {
+    if (!ui::TakeInPendingEntries()) return false;
     SaveDialog1.fileName = program_.problem.General.FileName.str();
     const std::string previousName = program_.problem.General.FileName.str();
     const std::optional<std::string> chosen = services_.dialogs.SaveFile(SaveDialog1);
     const SaveOutcome outcome = SaveProblem(program_.problem, chosen, services_.clock.Seconds());
     switch (outcome.kind) {
     case SaveOutcome::Saved:
-        SaveDialog1.initialFolder = outcome.folder;
+        SaveDialog1.initialFolder = OpenDialog1.initialFolder = outcome.folder;
+        ui::Remember(LastFolderKey, outcome.folder);
         WriteResultsUnderNewName(previousName);
+        // The name the save gave the problem is no edit of the user's.
+        history_->Absorb(program_.problem);
+        history_->MarkSaved(program_.problem);
         break;
     case SaveOutcome::Cancelled:
     case SaveOutcome::ReservedName:
@@ -647,11 +775,13 @@ void TFormQVR::SpeedButtonSaveClick() {
         break;
     }
     RefreshGeneralData();
+    return outcome.kind == SaveOutcome::Saved;
 }
 
 // The print job: the options panel shows while it runs; a job that finds the
 // results invalid computes first.
 void TFormQVR::SpeedButtonPrintClick() {
+    if (!ui::TakeInPendingEntries()) return;
     AppState& state = program_.app;
     state.OptionsShown = true;
     PanelOptions->SetVisible(true);
@@ -692,6 +822,7 @@ void TFormQVR::WriteResultsUnderNewName(const std::string& previousName) {
 }
 
 void TFormQVR::MinimumLength1Click() {
+    if (!ui::TakeInPendingEntries()) return;
     // Reads the problem only: the results and their files stay as they are.
     const auto result = std::make_unique<MinimumLengthResult>(FindMinimumLength(program_.problem));
     (void)services_.dialogs.MessageBox(MinimumLengthReport(program_.problem, *result),
@@ -699,6 +830,8 @@ void TFormQVR::MinimumLength1Click() {
 }
 
 void TFormQVR::Verification1Click() {
+    if (!ui::TakeInPendingEntries()) return;
+    ProblemMayHaveChanged();
     if (verification_ == nullptr)
         verification_ = ui::Form::Create<TFormVerification>(this, services_, program_);
     verification_->Show();
@@ -707,7 +840,10 @@ void TFormQVR::Verification1Click() {
 }
 
 void TFormQVR::Sensitivity1Click() {
-    if (sensitivity_ == nullptr) sensitivity_ = ui::Form::Create<TFormSensitivity>(this, services_);
+    if (!ui::TakeInPendingEntries()) return;
+    ProblemMayHaveChanged();
+    if (sensitivity_ == nullptr)
+        sensitivity_ = ui::Form::Create<TFormSensitivity>(this, services_, program_.problem);
     sensitivity_->Show();
     sensitivity_->BringToFront();
     sensitivity_->Start(program_.problem);
@@ -795,6 +931,7 @@ void TFormQVR::SpeedButtonManualClick() {
 }
 
 void TFormQVR::SpeedButtonQuitClick() {
+    if (!MayDiscardProblem()) return;
     if (QuitProgram) QuitProgram();
 }
 
@@ -827,6 +964,8 @@ void TFormQVR::HideInputAndOutputWindows() {
 // of every step, the outcome of every output datafile) once it has ended.
 void TFormQVR::SpeedButtonRunClick() {
     if (ui::BackgroundWorkRunning()) return;  // one computation at a time
+    if (!ui::TakeInPendingEntries()) return;
+    ProblemMayHaveChanged();
     ProgressObserver progress(*this, services_, services_.clock.Seconds());
     UiRelay relay(progress);
     *work_ = program_.problem;
@@ -843,6 +982,7 @@ void TFormQVR::SpeedButtonRunClick() {
     ui::RunInBackground([&] { summary = RunComputation(*work_, *engine_, observer); });
     kept.summary = summary;
     TakeAnchorForces(program_.problem, *work_);
+    history_->Absorb(program_.problem);  // the forces as magnitudes: no edit
     std::swap(program_.kept, kept);
     program_.outputs = writer.Outputs();
     PanelProgress->SetVisible(false);

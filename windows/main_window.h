@@ -16,6 +16,7 @@
 
 namespace qvr {
 class ComputationResults;
+class EditHistory;
 struct EngineState;
 struct ProblemData;
 struct ProgramState;
@@ -55,6 +56,9 @@ public:
     ui::SpeedButton* SpeedButtonQuit = nullptr;
 
     // Main menu.
+    ui::MenuItem* Edit1 = nullptr;
+    ui::MenuItem* Undo1 = nullptr;
+    ui::MenuItem* Redo1 = nullptr;
     ui::MenuItem* File1 = nullptr;
     ui::MenuItem* Open1 = nullptr;
     ui::MenuItem* New1 = nullptr;
@@ -141,6 +145,24 @@ public:
     void SpeedButtonManualClick();
     void SpeedButtonHelpClick();
     void SpeedButtonQuitClick();
+    // Undo and redo of the problem's edits, made in any window.
+    void Undo1Click();
+    void Redo1Click();
+
+    // What follows each event handler of the program: a change of the
+    // problem is recorded as one edit for undo, and the windows that show
+    // the problem are brought up to date with it.
+    void ProblemMayHaveChanged();
+    // The problem as it stands is the one the program starts with: no edit
+    // to undo, no changes to save.
+    void ForgetHistory();
+    // The problem differs from the one last opened, made new or saved.
+    [[nodiscard]] bool Modified() const;
+    // Before the problem is replaced or the program ends: every pending entry
+    // taken in, and with unsaved changes the user asked whether to save
+    // them first. False when the user chose to go on working (Cancel, a
+    // refused entry or a save that did not happen).
+    [[nodiscard]] bool MayDiscardProblem();
 
     // The general-data grid.
     void RefreshGeneralData();
@@ -155,8 +177,16 @@ protected:
     void FormCreate() override;
     void FormActivate() override;
     void FormResize() override;
+    bool FormCloseQuery() override;
 
 private:
+    // The save of the Save command; true when the problem was saved.
+    bool SaveToFile();
+    // The windows that show the problem follow it after an edit, an undo,
+    // Open or New.
+    void FollowProblem();
+    // After an undo or redo: the results no longer belong to the problem.
+    void ShowRestoredProblem();
     void CreateControls();
     void CreateToolbar();
     void CreateMenu();
@@ -188,6 +218,7 @@ private:
     std::unique_ptr<ProblemData> work_;
     std::unique_ptr<EngineState> engine_;
     std::unique_ptr<ComputationResults> computing_;
+    std::unique_ptr<EditHistory> history_;
     TFormSensitivity* sensitivity_ = nullptr;    // a tool window: the main window owns it
     TFormVerification* verification_ = nullptr;  // a tool window: the main window owns it
 };

@@ -3,8 +3,10 @@
 
 #include "model/numbers.h"
 #include "platform/screen.h"
+#include "platform/string_grid.h"
 #include "print/study_chart.h"
 #include "results/output_datafile.h"
+#include "windows/window_set.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,8 +29,9 @@ constexpr const char* RangeMessage = "The range is a fraction between 0 and 1, s
 
 }  // namespace
 
-TFormSensitivity::TFormSensitivity(ui::Form* owner, ui::Services services)
-    : ui::Form(owner), services_(services), problem_(std::make_unique<ProblemData>()) {
+TFormSensitivity::TFormSensitivity(ui::Form* owner, ui::Services services, const ProblemData& problem)
+    : ui::Form(owner, OwnerKind::Companion), services_(services), live_(problem),
+      problem_(std::make_unique<ProblemData>()) {
     SetCaption("Sensitivity");
     PanelTop = new ui::Panel(this);
     PanelTop->SetAlign(ui::Align::Top);
@@ -90,8 +93,7 @@ TFormSensitivity::~TFormSensitivity() {
 void TFormSensitivity::FormCreate() {
     SetClientWidth(1000);
     SetClientHeight(560);
-    SetLeft(std::max(0, ui::Screen::Width() - Width() - 40));
-    SetTop(100);
+    PlaceClearOfToolbar(*this, 40);
     SetColor(ui::clWhite);
     SetMinSize(720, 360);
     FormResize();
@@ -161,14 +163,31 @@ std::optional<study::SensitivityOptions> TFormSensitivity::ReadOptions() {
 }
 
 void TFormSensitivity::ButtonRunClick() {
-    // The copy the last study ran on: the window does not reach for the program's problem.
-    const auto problem = std::make_unique<ProblemData>(*problem_);
-    Start(*problem);
+    if (!ui::TakeInPendingEntries()) return;
+    Start(live_);
+}
+
+void TFormSensitivity::ProblemChanged(const ProblemData& problem) {
+    if (problem == *problem_ && (Running() || hasResult_)) return;
+    if (Visible()) {
+        Start(problem);
+        return;
+    }
+    StopWorker();
+    hasResult_ = false;
+    ClearTable();
+    LabelStatus->SetCaption("Not started");
+    ButtonPrint->SetEnabled(false);
 }
 
 void TFormSensitivity::Start(const ProblemData& problem) {
     StopWorker();
     *problem_ = problem;
+    // Nothing of an earlier study stays beside a chart that is cleared.
+    hasResult_ = false;
+    ClearTable();
+    ButtonPrint->SetEnabled(false);
+    Repaint();
     const std::optional<study::SensitivityOptions> options = ReadOptions();
     if (!options) {
         LabelStatus->SetCaption("Not started");
@@ -224,6 +243,8 @@ void TFormSensitivity::Finish() {
     }
     if (running_.cancelled) {
         LabelStatus->SetCaption("Cancelled");
+        ClearTable();
+        Repaint();
         return;
     }
     result_ = std::move(running_);
@@ -242,6 +263,15 @@ void TFormSensitivity::Finish() {
     ComboBoxFigure->SetEnabled(true);
     figure_ = {};
     Repaint();
+}
+
+void TFormSensitivity::ClearTable() {
+    GridTable->SetFixedRows(0);
+    GridTable->SetColCount(1);
+    GridTable->SetRowCount(1);
+    GridTable->SetCell(0, 0, "");
+    ComboBoxFigure->SetItems({});
+    ComboBoxFigure->SetEnabled(false);
 }
 
 void TFormSensitivity::FillTable() {
@@ -287,7 +317,8 @@ void TFormSensitivity::DrawChart(ui::Canvas& canvas) const {
 void TFormSensitivity::ButtonPrintClick() {
     if (!hasResult_) return;
     ui::Printer& printer = services_.printer;
-    printer.SetJobName(Concat(OutputStem(problem_->General.FileName.view()), "-sensitivity"));
+    // The name the problem has now (a save may have renamed it since the study).
+    printer.SetJobName(Concat(OutputStem(live_.General.FileName.view()), "-sensitivity"));
     if (!services_.dialogs.PrintSetup(printer)) return;
     if (!printer.BeginDoc()) {
         (void)services_.dialogs.MessageBox("The printer could not be started.", ui::MessageKind::Error);

@@ -23,7 +23,8 @@ namespace qvr::win {
 
 class TFormSensitivity final : public ui::Form {
 public:
-    TFormSensitivity(ui::Form* owner, ui::Services services);
+    // problem: the program's problem, which Run reads afresh each time.
+    TFormSensitivity(ui::Form* owner, ui::Services services, const ProblemData& problem);
     ~TFormSensitivity() override;
 
     // Starts the study of a copy of the problem as it is now (a study still
@@ -33,8 +34,13 @@ public:
     // The options are those of the controls; where they cannot be read a
     // message says why and no study starts.
     void Start(const ProblemData& problem);
-    // The study again on the problem last given, with the options as they are now.
+    // The study again on the program's problem as it is now, with the options
+    // as they are now.
     void ButtonRunClick();
+    // The program's problem has changed (an edit, an undo, Open, New): a
+    // shown window studies it afresh; a hidden one drops the study of the
+    // old problem and studies the new one when it is shown again.
+    void ProblemChanged(const ProblemData& problem);
     void ButtonCancelClick();
     // The chart on one page of the services' printer, after the print dialog.
     void ButtonPrintClick();
@@ -90,8 +96,11 @@ private:
     // The options of the controls, or nothing after a message saying what is wrong.
     [[nodiscard]] std::optional<study::SensitivityOptions> ReadOptions();
     void FillTable();
+    // No study shown: the table empty, beside the empty chart.
+    void ClearTable();
 
     ui::Services services_;
+    const ProblemData& live_;  // the program's problem
     ui::Ticker ticker_{50};
     std::unique_ptr<ProblemData> problem_;  // the copy the study runs on
     study::SensitivityOptions options_;     // of the study running or last run

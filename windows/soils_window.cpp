@@ -135,8 +135,13 @@ void TFormSoils::FillSoilGrid() {
         for (int p = 0; p < PropertyCount; ++p)
             SoilGrid->SetCell(FirstPropertyCol + p, row, Fixed(values[p], 10, 3));
     }
-    // The derived values are offered where the current layer has phi'.
-    const std::optional<Coefficients> k = design::DerivedCoefficients(problem, SoilGrid->Row() - 1);
+    ShowDerivedCoefficients(SoilGrid->Row());
+}
+
+// The derived values are offered where the layer of that grid row has phi'.
+void TFormSoils::ShowDerivedCoefficients(int row) {
+    const ProblemData& problem = program_.problem;
+    const std::optional<Coefficients> k = design::DerivedCoefficients(problem, row - 1);
     SpeedButtonFromPhi->SetEnabled(k.has_value());
     SpeedButtonFromPhi->SetHint(k ? Concat("Ka ", Fixed(k->Ka, 0, 3), ", Kp ", Fixed(k->Kp, 0, 3), ", Kn ",
                                            Fixed(k->Kn, 0, 3), " from phi'")
@@ -170,6 +175,8 @@ void TFormSoils::SoilGridSelectCell(int col, int row, bool& canSelect) {
     canSelect = granted;
     state.ResultsValid = false;
     FillSoilGrid();
+    // The offer is of the row the cursor goes to, not of the one it leaves.
+    ShowDerivedCoefficients(granted ? row : leftRow);
 }
 
 bool TFormSoils::TakeName(int layer, int col, int row) {

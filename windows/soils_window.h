@@ -43,6 +43,7 @@ protected:
     void FormClose() override;
 
 private:
+    void ShowDerivedCoefficients(int row);
     // Takes in the cell (col, row); false when the cursor must stay in it.
     bool TakeName(int layer, int col, int row);
     bool TakeNumber(int layer, int col, int row);

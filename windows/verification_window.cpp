@@ -2,20 +2,29 @@
 // grids of the anchors' and the layers' design data, and the table of checks drawn below them.
 #include "windows/verification_window.h"
 
+#include "engine/step_results.h"
 #include "model/design_data.h"
 #include "model/numbers.h"
 #include "platform/recording_canvas.h"
 #include "platform/screen.h"
+#include "print/page_frame.h"
 #include "print/verification_table.h"
 #include "results/output_datafile.h"
 #include "windows/input_grid.h"
 #include "windows/program_state.h"
+#include "windows/window_set.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,8 +90,23 @@ void PlaceOn(ui::StringGrid& grid, int col, int row) {
 
 }  // namespace
 
+// One verification on a worker thread: a copy of the problem, the report it
+// gives, and whether it has ended. design::Verify has no point to stop at,
+// so a verification no longer wanted runs to its end and is dropped.
+struct TFormVerification::Job {
+    ProblemData problem;
+    DesignApproach approach = DesignApproach::DA2;
+    std::function<design::VerificationReport(const ProblemData&, DesignApproach)> verify;
+    design::VerificationReport report;
+    std::exception_ptr failure;
+    std::atomic<bool> done{false};
+    bool dropped = false;  // cancelled, or overtaken by a newer entry
+    std::jthread worker;
+};
+
 TFormVerification::TFormVerification(ui::Form* owner, ui::Services services, ProgramState& program)
-    : ui::Form(owner), services_(services), program_(program), verified_(std::make_unique<ProblemData>()) {
+    : ui::Form(owner, OwnerKind::Companion), services_(services), program_(program),
+      verified_(std::make_unique<ProblemData>()), asked_(std::make_unique<ProblemData>()) {
     SetCaption("Verification");
     PanelTop = new ui::Panel(this);
     PanelTop->SetAlign(ui::Align::Top);
@@ -130,6 +154,11 @@ TFormVerification::TFormVerification(ui::Form* owner, ui::Services services, Pro
     ButtonPrint = new ui::SpeedButton(PanelTop);
     ButtonPrint->SetCaption("Print");
     ButtonPrint->OnClick = [this] { ButtonPrintClick(); };
+    ButtonCancel = new ui::SpeedButton(PanelTop);
+    ButtonCancel->SetCaption("Cancel");
+    ButtonCancel->SetEnabled(false);
+    ButtonCancel->OnClick = [this] { ButtonCancelClick(); };
+    ticker_.OnTick = [this] { TickerTick(); };
 
     // Both grids take an entry when the cursor leaves its cell; Enter moves down.
     const auto grid = [this](std::span<const GridColumn> columns,
@@ -145,13 +174,20 @@ TFormVerification::TFormVerification(ui::Form* owner, ui::Services services, Pro
     };
     AnchorGrid = grid(AnchorColumns, &TFormVerification::AnchorGridSelectCell);
     LayerGrid = grid(LayerColumns, &TFormVerification::LayerGridSelectCell);
+    BoxTable = new ui::ScrollBox(this);
+    BoxTable->SetBoxColor(ui::clWhite);
+    BoxTable->OnDraw = [this](ui::Canvas& canvas) { DrawTable(canvas); };
+}
+
+TFormVerification::~TFormVerification() {
+    ticker_.Stop();
+    if (job_) job_->dropped = true;  // its worker is joined as the job goes
 }
 
 void TFormVerification::FormCreate() {
-    SetClientWidth(640);
+    SetClientWidth(700);
     SetClientHeight(480);
-    SetLeft(std::max(0, ui::Screen::Width() - Width() - 60));
-    SetTop(120);
+    PlaceClearOfToolbar(*this, 60);
     SetColor(ui::clWhite);
     SetMinSize(480, 300);
     FormResize();
@@ -159,13 +195,20 @@ void TFormVerification::FormCreate() {
 
 void TFormVerification::FormResize() {
     ButtonPrint->SetBounds(ClientWidth() - 4 - ButtonWidth, 4, ButtonWidth, 25);
+    ButtonCancel->SetBounds(ClientWidth() - 8 - 2 * ButtonWidth, 4, ButtonWidth, 25);
+    const int top = TableTop();
+    BoxTable->SetBounds(0, top, ClientWidth(), std::max(0, ClientHeight() - top));
 }
 
 // Another window may have changed the problem meanwhile (another file, other
 // layers). Otherwise nothing is refilled: the activation that follows a
 // refusal's message box leaves the refused entry for the user to mend.
 void TFormVerification::FormActivate() {
-    if (!(program_.problem == *verified_)) Refresh();
+    ProblemChanged();
+}
+
+void TFormVerification::ProblemChanged() {
+    if (!(program_.problem == *asked_)) Refresh();
 }
 
 void TFormVerification::Refresh() {
@@ -176,14 +219,30 @@ void TFormVerification::Refresh() {
 
 void TFormVerification::Start() {
     Refresh();
-    // Tall enough for the grids and the table, measured as it is drawn, and
-    // moved up where the screen would cut it off.
-    ui::RecordingCanvas measure;
-    const int bottom = print::DrawVerificationTable(measure, Margin, TableTop(), LineHeight, program_.problem,
-                                                    Approach(), report_, ScreenStyle());
+}
+
+// Tall enough for the grids and the table, measured as it is drawn, within
+// the screen (moved up where the screen would cut it off); a table taller
+// than that scrolls. The window only grows: a user's own size stays.
+void TFormVerification::FitTable() {
+    int bottom = LineHeight + Margin;
+    if (hasReport_) {
+        ui::RecordingCanvas measure;
+        bottom = print::DrawVerificationTable(measure, Margin, Margin, LineHeight, *verified_,
+                                              verified_->Design.Approach, report_, ScreenStyle());
+    }
+    BoxTable->SetContentSize(std::max(ClientWidth() - 20, 600), bottom + Margin);
+    // Between the main window's toolbar (its Manual and Help buttons stay
+    // in view) and the screen's bottom, less room for a taskbar.
     const int screen = ui::Screen::Height();
-    SetClientHeight(std::clamp(bottom + Margin, 300, std::max(300, screen - 60)));
-    SetTop(std::clamp(screen - Height() - 40, 0, 120));
+    const int frame = Height() - ClientHeight();
+    const int highest = std::min(TopClearOfToolbar(*this), std::max(0, screen - 300 - frame - 40));
+    const int room = std::max(300, screen - highest - frame - 40);
+    const int wanted = std::min(std::max(ClientHeight(), TableTop() + bottom + Margin), room);
+    if (wanted != ClientHeight()) SetClientHeight(wanted);
+    if (Top() + Height() + 40 > screen) SetTop(std::max(highest, screen - Height() - 40));
+    FormResize();
+    BoxTable->InvalidateContent();
 }
 
 DesignApproach TFormVerification::Approach() const {
@@ -229,6 +288,7 @@ void TFormVerification::FillGrids() {
                          GridHeight(nl + 2));
     PlaceOn(*AnchorGrid, SpacingCol, FirstRow);
     PlaceOn(*LayerGrid, PhiCol, FirstRow);
+    FormResize();
 }
 
 int TFormVerification::TableTop() const {
@@ -326,19 +386,122 @@ void TFormVerification::LayerGridSelectCell(int, int, bool& canSelect) {
     Verify();
 }
 
+// ------------------------------------------------------ the verification
+
 void TFormVerification::Verify() {
-    report_ = design::Verify(program_.problem, Approach());
-    *verified_ = program_.problem;
-    Repaint();
+    *asked_ = program_.problem;
+    hasReport_ = false;
+    status_ = "Verifying ...";
+    ButtonCancel->SetEnabled(true);
+    if (job_ != nullptr) {
+        // The running one verifies data that are no longer on the screen.
+        job_->dropped = true;
+        again_ = true;
+        BoxTable->InvalidateContent();
+        return;
+    }
+    StartJob();
+}
+
+void TFormVerification::StartJob() {
+    again_ = false;
+    job_ = std::make_unique<Job>();
+    job_->problem = *asked_;
+    job_->approach = asked_->Design.Approach;
+    job_->verify = Verifier;
+    try {
+        job_->worker = std::jthread([job = job_.get()] {
+            try {
+                job->report = job->verify(job->problem, job->approach);
+            } catch (...) {
+                job->failure = std::current_exception();
+            }
+            job->done = true;
+        });
+    } catch (...) {
+        // No thread to be had: the verification runs here.
+        try {
+            job_->report = job_->verify(job_->problem, job_->approach);
+        } catch (...) {
+            job_->failure = std::current_exception();
+        }
+        job_->done = true;
+    }
+    // Most problems verify in a few milliseconds: their table comes at once,
+    // with no blank moment. A long one leaves the window to the user.
+    constexpr auto Patience = std::chrono::milliseconds(60);
+    const auto until = std::chrono::steady_clock::now() + Patience;
+    while (!job_->done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (job_->done) {
+        TakeOver();
+        return;
+    }
+    BoxTable->InvalidateContent();
+    ticker_.Start();
+}
+
+void TFormVerification::TickerTick() {
+    if (job_ != nullptr && job_->done) TakeOver();
+}
+
+void TFormVerification::TakeOver() {
+    ticker_.Stop();
+    std::unique_ptr<Job> job = std::move(job_);
+    job->worker = {};  // joined: it has ended
+    if (job->dropped) {
+        if (again_) StartJob();
+        return;
+    }
+    ButtonCancel->SetEnabled(false);
+    if (job->failure) {
+        status_ = "The verification failed.";
+        BoxTable->InvalidateContent();
+        std::rethrow_exception(job->failure);  // shown by the handler's report
+    }
+    report_ = std::move(job->report);
+    *verified_ = job->problem;
+    hasReport_ = true;
+    status_.clear();
+    FitTable();
+}
+
+void TFormVerification::ButtonCancelClick() {
+    if (job_ == nullptr) return;
+    job_->dropped = true;
+    again_ = false;
+    hasReport_ = false;
+    status_ = "Cancelled: the table is not of the data shown. Change an entry to verify again.";
+    ButtonCancel->SetEnabled(false);
+    ticker_.Start();  // to join the worker once it ends
+    BoxTable->InvalidateContent();
+}
+
+const design::VerificationReport& TFormVerification::Report() {
+    while (job_ != nullptr) {
+        if (job_->done)
+            TakeOver();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return report_;
 }
 
 void TFormVerification::DrawTable(ui::Canvas& canvas) const {
-    (void)print::DrawVerificationTable(canvas, Margin, TableTop(), LineHeight, program_.problem, Approach(),
-                                       report_, ScreenStyle());
+    if (!hasReport_) {
+        canvas.font = TableFont;
+        canvas.TextOut(Margin, Margin, status_);
+        return;
+    }
+    (void)print::DrawVerificationTable(canvas, Margin, Margin, LineHeight, *verified_,
+                                       verified_->Design.Approach, report_, ScreenStyle());
 }
 
 void TFormVerification::ButtonPrintClick() {
-    const ProblemData& problem = program_.problem;
+    if (!ui::TakeInPendingEntries()) return;
+    (void)Report();
+    if (!hasReport_) return;  // cancelled: nothing verified to print
+    const ProblemData& problem = *verified_;
     ui::Printer& printer = services_.printer;
     printer.SetJobName(Concat(OutputStem(problem.General.FileName.view()), "-verification"));
     if (!services_.dialogs.PrintSetup(printer)) return;
@@ -349,13 +512,30 @@ void TFormVerification::ButtonPrintClick() {
     const int dpi = printer.Resolution();
     const int h = LineHeight * dpi / 96;
     ui::Canvas& canvas = printer.Canvas();
+    // The frame of every printed page: the program, the page, the user and the problem.
+    // A page of its own: numbered 1 whatever the last printout left.
+    AppState pageState = program_.app;
+    pageState.PageOffset = 0;
+    const auto results = std::make_unique<ResultsStore>();
+    print::PrintContext frame{printer,
+                              problem,
+                              pageState,
+                              *results,
+                              services_.dialogs,
+                              print::PrintedFaces(print::PrintFonts{}),
+                              false,
+                              print::NoticeLine(services_.clock.Seconds()),
+                              nullptr,
+                              nullptr,
+                              {}};
+    const int top = print::PrintPageFrame(frame, 0);
     ui::Font title = TableFont;
     title.bold = true;
     title.height = 13;
     canvas.font = title;
-    canvas.TextOut(printer.PageWidth() / 20, h, print::VerificationTitle);
-    (void)print::DrawVerificationTable(canvas, printer.PageWidth() / 20, 3 * h, h, problem, Approach(),
-                                       report_, ScreenStyle());
+    canvas.TextOut(printer.PageWidth() / 20, top, print::VerificationTitle);
+    (void)print::DrawVerificationTable(canvas, printer.PageWidth() / 20, top + 2 * h, h, problem,
+                                       problem.Design.Approach, report_, ScreenStyle());
     if (!printer.EndDoc())
         (void)services_.dialogs.MessageBox("The printout could not be finished.", ui::MessageKind::Error);
 }

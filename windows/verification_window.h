@@ -8,10 +8,14 @@
 #include "design/verification.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/progress_bar.h"
+#include "platform/scroll_box.h"
 #include "platform/services.h"
 #include "platform/string_grid.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace qvr {
 struct ProgramState;
@@ -23,9 +27,16 @@ class TFormVerification final : public ui::Form {
 public:
     TFormVerification(ui::Form* owner, ui::Services services, ProgramState& program);
 
+    TFormVerification(const TFormVerification&) = delete;
+    TFormVerification& operator=(const TFormVerification&) = delete;
+    ~TFormVerification() override;
+
     // Fills the controls and the grids from the program's problem, verifies
     // it, draws the table and makes the window tall enough for it.
     void Start();
+    // The program's problem has changed (an edit in another window, an undo,
+    // Open, New): the controls, the grids and the verification follow it.
+    void ProblemChanged();
     // Each entry is taken in through the design data's edit rules into the
     // program's problem and the problem is verified again; a refused entry
     // shows the rule's message and leaves the problem as it was.
@@ -35,11 +46,27 @@ public:
     void GammaGridSelectCell(int col, int row, bool& canSelect);
     void AnchorGridSelectCell(int col, int row, bool& canSelect);
     void LayerGridSelectCell(int col, int row, bool& canSelect);
-    // The table on one page of the services' printer.
+    // The table on one page of the services' printer, below the page frame.
     void ButtonPrintClick();
+    // Drops the verification running: the table says it was cancelled.
+    void ButtonCancelClick();
+    // Takes over a finished verification (the ticker's work).
+    void TickerTick();
 
-    [[nodiscard]] const design::VerificationReport& Report() const { return report_; }
+    // The report of the problem as it is now: waits for a verification
+    // running (tests, the print).
+    [[nodiscard]] const design::VerificationReport& Report();
+    // A verification is running (or waits to run on the latest data).
+    [[nodiscard]] bool Verifying() const { return job_ != nullptr; }
+    [[nodiscard]] bool HasReport() const { return hasReport_; }
+    // What the table shows in place of a report ("Verifying ...", "Cancelled ...").
+    [[nodiscard]] const std::string& Status() const { return status_; }
+
+    // The verification the worker runs (tests put in a slow one).
+    std::function<design::VerificationReport(const ProblemData&, DesignApproach)> Verifier =
+        [](const ProblemData& problem, DesignApproach approach) { return design::Verify(problem, approach); };
     [[nodiscard]] DesignApproach Approach() const;
+    // The table at the origin of the canvas (the scroll box's content).
     void DrawTable(ui::Canvas& canvas) const;
 
     ui::Panel* PanelTop = nullptr;
@@ -51,22 +78,35 @@ public:
     ui::StringGrid* GammaGrid = nullptr;  // one cell: gamma_M0
     ui::CheckBox* CheckBoxOverDig = nullptr;
     ui::SpeedButton* ButtonPrint = nullptr;
+    ui::SpeedButton* ButtonCancel = nullptr;
     // Rows: the boundary points 0..NL; columns: depth, s, alpha, Rd.
     ui::StringGrid* AnchorGrid = nullptr;
     // Rows: the layers 1..NL; columns: phi', delta/phi' active and passive.
     ui::StringGrid* LayerGrid = nullptr;
+    // The table of checks below the grids, with scroll bars when the window
+    // is too short for it.
+    ui::ScrollBox* BoxTable = nullptr;
 
 protected:
     void FormCreate() override;
     void FormActivate() override;
     void FormResize() override;
-    void FormDraw(ui::Canvas& canvas) override { DrawTable(canvas); }
 
 private:
+    struct Job;
+
     void Refresh();
     void FillControls();
     void FillGrids();
+    // Starts the verification of the problem as it is now on a worker (one
+    // running meanwhile is dropped once it ends); a short one is taken over
+    // at once.
     void Verify();
+    void StartJob();
+    void TakeOver();
+    // The window as tall as its grids and table need, within the screen;
+    // the table scrolls beyond that.
+    void FitTable();
     // The table's top: below the taller of the two grids.
     [[nodiscard]] int TableTop() const;
     // Shows the refusal and keeps the cursor on the cell; true when stored.
@@ -75,8 +115,14 @@ private:
     ui::Services services_;
     ProgramState& program_;
     design::VerificationReport report_;
+    bool hasReport_ = false;
+    std::string status_;                     // in the table's place while there is no report
     std::unique_ptr<ProblemData> verified_;  // the problem as the report verified it
-    bool filling_ = false;                   // the controls are being filled, not chosen
+    std::unique_ptr<ProblemData> asked_;     // the problem the latest verification was asked for
+    std::unique_ptr<Job> job_;               // the verification running, if any
+    bool again_ = false;                     // verify again once the running one has ended
+    ui::Ticker ticker_{30};
+    bool filling_ = false;  // the controls are being filled, not chosen
 };
 
 }  // namespace qvr::win

@@ -2,7 +2,10 @@
 #include "windows/window_set.h"
 
 #include "model/problem.h"
+#include "platform/screen.h"
+#include "windows/main_window.h"
 
+#include <algorithm>
 #include <span>
 
 namespace qvr::win {
@@ -78,6 +81,19 @@ void RedrawOtherStepWindows(const AppState& state, StepSource source) {
     ChildForm* pressures = TheWindows().Pressures;
     if (source != StepSource::Pressures && results && pressures != nullptr && pressures->Visible())
         pressures->FormPaint();
+}
+
+int TopClearOfToolbar(const ui::Form& window) {
+    constexpr int ToolbarHeight = 25;  // the main window's toolbar
+    constexpr int Gap = 8;
+    if (const ui::Form* main = TheWindows().Main; main != nullptr && main->Visible())
+        return std::max(0, main->ClientScreenTop()) + ToolbarHeight + Gap + window.FrameTop();
+    return 120;
+}
+
+void PlaceClearOfToolbar(ui::Form& window, int rightMargin) {
+    window.SetLeft(std::max(0, ui::Screen::Width() - window.Width() - rightMargin));
+    window.SetTop(TopClearOfToolbar(window));
 }
 
 }  // namespace qvr::win

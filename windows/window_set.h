@@ -36,6 +36,14 @@ struct WindowSet {
     ui::Form* Manual = nullptr;      // no step of its own: a plain form
 };
 
+// A window the main window opens on demand, placed at the right of the
+// screen, `rightMargin` pixels from its edge, and below the main window's
+// toolbar, so the toolbar's Manual and Help buttons stay in view.
+void PlaceClearOfToolbar(ui::Form& window, int rightMargin);
+// The highest top such a window may have: its title bar just below the
+// main window's toolbar (120 without a main window on screen).
+[[nodiscard]] int TopClearOfToolbar(const ui::Form& window);
+
 // The one set of the running program (all null until the windows are created).
 [[nodiscard]] WindowSet& TheWindows();
 

@@ -61,7 +61,7 @@ TEST_F(Controls, ACheckBoxReportsTheUsersClickNotTheProgramsSetting) {
     EXPECT_FALSE(box->Checked());
 }
 
-TEST_F(Controls, ASpeedButtonClicksWithoutTakingTheFocusFromTheGridsEditor) {
+TEST_F(Controls, ASpeedButtonClicksWithoutTakingTheFocusButTakesInTheGridsPendingEntry) {
     auto* grid = new StringGrid(&form);
     grid->SetBounds(0, 30, 300, 100);
     grid->SetEditing(true);
@@ -84,11 +84,14 @@ TEST_F(Controls, ASpeedButtonClicksWithoutTakingTheFocusFromTheGridsEditor) {
     EXPECT_FALSE(button->icon().isNull());
     EXPECT_TRUE(grid->InplaceEditor()->hasFocus());
     EXPECT_EQ(grid->InplaceEditor()->text(), "7");
-    EXPECT_EQ(selects, 0);
+    EXPECT_EQ(selects, 1) << "the command must see what the screen shows";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(selects, 1) << "an entry taken in is no longer pending";
+    EXPECT_EQ(clicks, 2);
 
     button->SetEnabled(false);
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(Controls, MenuItemsActWhenEnabledAndShowTheirState) {

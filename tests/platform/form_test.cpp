@@ -3,6 +3,7 @@
 // the alignment of controls.
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/handler_window.h"
 #include "platform/menu.h"
 #include "platform/recording_canvas.h"
 #include "platform/screen.h"
@@ -95,6 +96,45 @@ TEST(Form, ActivateRunsWhenAnotherFormOfTheProgramBecomesActive) {
     main.activateWindow();
     ASSERT_TRUE(activeIs(&main));
     EXPECT_EQ(log, (std::vector<std::string>{"main activate", "tool activate", "main activate"}));
+}
+
+// A dialog's refusal leaves the user's cell in a tool window; when the
+// dialog closes, openbox may hand the focus to the main window, once or
+// several times, before or after the tool window's own return. The keys
+// typed next must reach the tool window's cell, and no window may count it
+// as a new activation (an input window moves its cursor to its first cell
+// then, and the next keys would rename its first layer).
+TEST(Form, AfterADialogTheHeldWindowGetsTheFocusBackHoweverOftenTheWindowManagerSwingsIt) {
+    std::vector<std::string> log;
+    LoggingForm main(log, nullptr, "main");
+    LoggingForm* tool = new LoggingForm(log, &main, "tool");
+    auto* grid = new StringGrid(tool);
+    grid->SetBounds(0, 20, 300, 100);
+    grid->SetEditing(true);
+    const auto activeIs = [](QWidget* window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+    };
+    main.BringToFront();
+    ASSERT_TRUE(activeIs(&main));
+    tool->BringToFront();
+    ASSERT_TRUE(activeIs(tool));
+    grid->ShowEditor();
+    const std::vector<std::string> before = log;
+
+    for (const int swings : {1, 3}) {
+        SCOPED_TRACE(swings);
+        detail::HoldActivation(tool);  // the dialog opens
+        tool->activateWindow();        // it has closed: the tool window asks for the focus back
+        detail::EndActivationHold();
+        for (int k = 0; k < swings; ++k) {
+            ASSERT_TRUE(activeIs(tool));
+            main.activateWindow();  // the window manager's swing
+            ASSERT_TRUE(activeIs(&main));
+        }
+        EXPECT_TRUE(activeIs(tool));
+        EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
+        EXPECT_EQ(log, before) << "no window counts the dialog's end as an activation";
+    }
 }
 
 TEST(Form, TheClientAreaLiesBelowTheMenuBarAndHoldsTheControls) {

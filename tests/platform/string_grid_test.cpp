@@ -1,12 +1,15 @@
 // The string grid: the cell-selection event before every move, by mouse,
 // keys and program, with the typed text already in the cell being left; the
 // refusal of a move; Tab order; the editor; the layout of rows and columns.
+#include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/string_grid.h"
 #include "tests/platform/gui_test_support.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -382,6 +385,98 @@ TEST(GridScrolling, FixedRowsAndColumnsStayInPlaceWhenTheRestScrolls) {
     EXPECT_EQ(grid->TopRow(), 50);
     EXPECT_EQ(grid->CellRect(1, 0).top(), heading0.top());
     EXPECT_FALSE(grid->CellRect(1, 50).isEmpty());
+}
+
+// An entry typed and not yet left is taken in before the user goes
+// anywhere else: into another grid, onto a check box, or a command that
+// asks for every pending entry. A refused one keeps the user in its cell
+// and the click that would have gone elsewhere is dropped.
+TEST_F(Grid, APendingEntryIsTakenInBeforeAnythingElseAndARefusalKeepsTheUserInItsCell) {
+    auto* other = new StringGrid(&form);
+    other->SetBounds(0, 205, 200, 60);
+    other->SetColCount(2);
+    other->SetRowCount(3);
+    other->SetDefaultRowHeight(18);
+    other->SetEditing(true);
+    int otherMoves = 0;
+    other->OnSelectCell = [&otherMoves](int, int, bool&) { ++otherMoves; };
+    auto* box = new CheckBox(&form);
+    box->SetCaption("Print Colors");
+    box->SetBounds(210, 205, 100, 20);
+    other->show();
+    box->show();
+    form.SetBounds(0, 0, 420, 280);
+    test::ProcessEvents();
+
+    struct LeaveCase {
+        const char* how;
+        std::function<bool()> leave;  // false: the action was stopped
+    };
+    const LeaveCase cases[] = {
+        {"a click into another grid",
+         [&] {
+             const int before = other->Row();
+             ClickCell(*other, 1, 2);
+             return other->Row() != before;
+         }},
+        {"a click on a check box",
+         [&] {
+             const bool before = box->Checked();
+             QTest::mouseClick(box, Qt::LeftButton);
+             return box->Checked() != before;
+         }},
+        {"a command", [] { return TakeInPendingEntries(); }},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(refused ? "refused" : "taken");
+            other->SetCurrentCell(1, 1);
+            otherMoves = 0;
+            grid->SetFocus();
+            StartAt(2, 3);
+            grid->ShowEditor();
+            TypeText(*grid, "7");
+            ASSERT_TRUE(grid->EntryPending());
+            allow = !refused;
+            EXPECT_EQ(c.leave(), !refused);
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].leftText, "7");
+            EXPECT_EQ(calls[0].fromCol, 2);
+            EXPECT_EQ(calls[0].fromRow, 3);
+            EXPECT_EQ(grid->EntryPending(), refused);
+            if (refused) {
+                EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor()) << "back in the refused cell";
+                EXPECT_EQ(otherMoves, 0);
+            }
+            allow = true;
+            EXPECT_TRUE(TakeInPendingEntries());
+            calls.clear();
+            EXPECT_TRUE(TakeInPendingEntries());
+            EXPECT_TRUE(calls.empty()) << "nothing typed, nothing to take in";
+        }
+    }
+}
+
+// Tab on the last cell and Shift+Tab on the first leave the grid for the
+// window's next and previous control, the entry taken in first.
+TEST_F(Grid, TabLeavesTheGridAtItsEndsForTheNextControl) {
+    auto* other = new StringGrid(&form);
+    other->SetBounds(0, 205, 200, 60);
+    other->SetEditing(true);
+    other->show();
+    test::ProcessEvents();
+    StartAt(2, 4);
+    grid->SetFocus();
+    grid->ShowEditor();
+    TypeText(*grid, "9");
+    PressKey(*grid, Qt::Key_Tab);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(grid->EntryPending());
+    EXPECT_TRUE(other->hasFocus() || other->InplaceEditor()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(grid->hasFocus() || grid->InplaceEditor()->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
 }
 
 }  // namespace

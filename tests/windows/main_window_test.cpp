@@ -4,18 +4,24 @@
 #include "windows/anchors_window.h"
 #include "windows/main_window.h"
 #include "windows/profiles_window.h"
+#include "windows/verification_window.h"
 
 #include "engine/compute.h"
 #include "model/datafile.h"
 #include "model/edits.h"
 #include "model/numbers.h"
 #include "model/problem.h"
+#include "platform/menu.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 #include "tests/platform/gui_test_support.h"
 #include "tests/windows/program_windows.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,10 +29,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace qvr::win {
 namespace {
@@ -281,15 +292,14 @@ TEST_F(MainWindow, EnterMovesDownAndWrapsFromTheProfileRowToTheFirst) {
     EXPECT_EQ(TestProgram().problem.General.NT, 3);
 }
 
-TEST_F(MainWindow, AValueTypedButNotLeftIsNotUsedByCompute) {
+TEST_F(MainWindow, AValueTypedButNotLeftIsTakenInByCompute) {
     grid->SetCurrentCell(1, Layers);
     grid->ShowEditor();
     test::TypeText(*grid, "6");
     ClickCompute();
-    EXPECT_EQ(TestProgram().problem.General.NL, 4);
-    EXPECT_DOUBLE_EQ(TestProgram().problem.General.Length, 4.0);
+    EXPECT_EQ(TestProgram().problem.General.NL, 6) << "what the screen shows is what is computed";
+    EXPECT_DOUBLE_EQ(TestProgram().problem.General.Length, 6.0);
     EXPECT_TRUE(TestProgram().app.ResultsValid);
-    EXPECT_EQ(grid->Cell(1, Layers), "6") << "the entry waits in its cell";
 }
 
 TEST_F(MainWindow, TablesAndGraphsAreEnabledByComputeAndDisabledByAnEdit) {
@@ -770,6 +780,204 @@ TEST_F(MainWindow, ARefusedOrCancelledOpenLeavesTheProblemAsItWas) {
     EXPECT_EQ(fake.dialogs.LastMessage(), "Unable to load datafile");
     EXPECT_FALSE(TheWindows().Tables->Visible());
     EXPECT_TRUE(OutputCommandsDisabled());
+}
+
+// Closing the program, New and Open with unsaved edits ask first: Cancel
+// keeps everything, Discard goes on, Save saves and then goes on. Without
+// changes nothing is asked.
+TEST_F(MainWindow, UnsavedChangesAreAskedAboutBeforeNewOpenQuitOrClose) {
+    struct Command {
+        const char* name;
+        std::function<void(ui::ScriptedDialogs&)> queue;  // what the command's own dialogs answer
+        std::function<void()> run;
+        std::function<bool()> wentOn;
+    };
+    const std::string test3 = QVR_SOURCE_DIR "/examples/Test3.qvr";
+    const Command commands[] = {
+        {"New", [](ui::ScriptedDialogs&) {}, [&] { QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier); },
+         [] { return TestProgram().problem.General.ProblemName.view() != "Edited"; }},
+        {"Open", [&](ui::ScriptedDialogs& d) { d.QueueOpenFile(test3); }, [&] { main->Open1->Click(); },
+         [] { return TestProgram().problem.General.FileName.view() == "Test3.qvr"; }},
+        {"Quit", [](ui::ScriptedDialogs&) {}, [&] { main->Quit2->Click(); }, [&] { return quits == 1; }},
+        {"the close box", [](ui::ScriptedDialogs&) {}, [&] { main->close(); },
+         [&] { return !main->isVisible(); }},
+    };
+    for (const Command& c : commands) {
+        for (const ui::MessageAnswer answer :
+             {ui::MessageAnswer::Cancel, ui::MessageAnswer::Discard, ui::MessageAnswer::Save}) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << static_cast<int>(answer));
+            main->show();
+            quits = 0;
+            Enter(ProblemName, "Base");
+            main->ForgetHistory();
+            Enter(ProblemName, "Edited");
+            ASSERT_TRUE(main->Modified());
+            fake.dialogs.ClearRecord();
+            fake.dialogs.QueueMessageAnswer(answer);
+            const std::string saved = Path("Asked.qvr");
+            std::remove(saved.c_str());
+            if (answer == ui::MessageAnswer::Save) fake.dialogs.QueueSaveFile(saved);
+            c.queue(fake.dialogs);
+            c.run();
+            test::ProcessEvents();
+            ASSERT_FALSE(fake.dialogs.Messages().empty());
+            EXPECT_EQ(fake.dialogs.Messages()[0].buttons, ui::MessageButtons::SaveDiscardCancel);
+            EXPECT_NE(fake.dialogs.Messages()[0].text.find("not saved"), std::string::npos);
+            EXPECT_EQ(c.wentOn(), answer != ui::MessageAnswer::Cancel);
+            if (answer == ui::MessageAnswer::Cancel) {
+                EXPECT_EQ(TestProgram().problem.General.ProblemName.view(), "Edited");
+            }
+            const auto read = std::make_unique<ProblemData>();
+            EXPECT_EQ(ReadProblemFile(saved, *read).ok, answer == ui::MessageAnswer::Save);
+            if (answer == ui::MessageAnswer::Save) {
+                EXPECT_EQ(read->General.ProblemName.view(), "Edited");
+            }
+        }
+    }
+    // Nothing changed: nothing to ask.
+    main->show();
+    main->ForgetHistory();
+    fake.dialogs.ClearRecord();
+    main->New1Click();
+    main->Quit2->Click();
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+}
+
+// Every edit of the problem, in any window, is undone and redone with its
+// whole effect by Ctrl+Z and Ctrl+Y, an entry still being typed included;
+// Open and New start a new history.
+TEST_F(MainWindow, UndoAndRedoEveryEditFromAnyWindowUntilOpenOrNew) {
+    const auto start = std::make_unique<ProblemData>(TestProgram().problem);
+    EXPECT_FALSE(main->Undo1->Enabled());
+    Enter(Layers, "6");
+    ASSERT_EQ(TestProgram().problem.General.NL, 6);
+    const auto six = std::make_unique<ProblemData>(TestProgram().problem);
+    EXPECT_TRUE(main->Undo1->Enabled());
+
+    // In the Layers window: Wd of layer 2, then Ctrl+Z and Ctrl+Y there.
+    QTest::mouseClick(main->SpeedButtonSoils, Qt::LeftButton);
+    test::ProcessEvents();
+    auto& soils = *TheWindows().Soils->findChild<ui::StringGrid*>();
+    constexpr int WdCol = 3;
+    test::ClickCell(soils, WdCol, 3);
+    QTest::keyClick(test::KeyTarget(soils), Qt::Key_A, Qt::ControlModifier);
+    test::TypeText(soils, "19.5");
+    test::PressKey(soils, Qt::Key_Return);
+    test::ProcessEvents();
+    ASSERT_EQ(TestProgram().problem.Value(Side::Left, 0, 2, property::Wd), 19.5);
+    const auto wd = std::make_unique<ProblemData>(TestProgram().problem);
+
+    QTest::keyClick(test::KeyTarget(soils), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(TestProgram().problem == *six);
+    EXPECT_EQ(soils.Cell(WdCol, 3), Fixed(six->Value(Side::Left, 0, 2, property::Wd), 10, 3))
+        << "the window shows the problem as it now is";
+    QTest::keyClick(test::KeyTarget(soils), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(TestProgram().problem == *wd);
+
+    // An entry typed and not left is taken in, and is the edit undone.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    grid->SetFocus();
+    grid->SetCurrentCell(1, ProblemName);
+    grid->ShowEditor();
+    test::TypeText(*grid, "Typed");
+    QTest::keyClick(test::KeyTarget(*grid), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(TestProgram().problem == *wd) << TestProgram().problem.General.ProblemName.view();
+    QTest::keyClick(test::KeyTarget(*grid), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(TestProgram().problem.General.ProblemName.view(), "Typed");
+
+    for (int k = 0; k < 3; ++k) QTest::keyClick(test::KeyTarget(*grid), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(TestProgram().problem == *start);
+    EXPECT_EQ(grid->Cell(1, Layers), Int(start->General.NL, 8));
+    EXPECT_EQ(soils.RowCount(), 2 + start->General.NL) << "the Layers window follows";
+    EXPECT_FALSE(TestProgram().app.ResultsValid);
+    EXPECT_FALSE(main->Undo1->Enabled());
+
+    // Open starts afresh: nothing to undo.
+    fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/Test3.qvr"));
+    main->Open1->Click();
+    EXPECT_FALSE(main->Undo1->Enabled());
+    EXPECT_FALSE(main->Redo1->Enabled());
+    const auto opened = std::make_unique<ProblemData>(TestProgram().problem);
+    main->Undo1Click();
+    EXPECT_TRUE(TestProgram().problem == *opened);
+    EXPECT_FALSE(main->Modified());
+}
+
+// The keys every desktop program has, and an Alt accelerator on every item
+// of the menu bar, no letter used twice.
+TEST_F(MainWindow, EveryCommandHasItsKeyAndEveryMenuItemAnAccelerator) {
+    const std::pair<ui::MenuItem*, const char*> keys[] = {
+        {main->New1, "Ctrl+N"},  {main->Open1, "Ctrl+O"}, {main->Save1, "Ctrl+S"}, {main->Print1, "Ctrl+P"},
+        {main->Quit2, "Ctrl+Q"}, {main->Undo1, "Ctrl+Z"}, {main->Redo1, "Ctrl+Y"}, {main->Manual1, "F1"},
+    };
+    for (const auto& [item, key] : keys) EXPECT_EQ(item->Shortcut(), key) << item->Caption();
+    std::set<QChar> letters;
+    for (const QAction* action : main->Menu().Bar()->actions()) {
+        const QString text = action->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        ASSERT_GE(amp, 0) << text.toStdString() << " has no accelerator";
+        EXPECT_TRUE(letters.insert(text.at(amp + 1).toLower()).second) << text.toStdString();
+        if (action->menu() == nullptr) continue;
+        for (const QAction* inner : action->menu()->actions())
+            if (!inner->isSeparator()) {
+                EXPECT_GE(inner->text().indexOf(QLatin1Char('&')), 0) << inner->text().toStdString();
+            }
+    }
+
+    // F1 from the main window shows the manual; the keys work from a tool window too.
+    QTest::keyClick(main, Qt::Key_F1);
+    EXPECT_TRUE(TheWindows().Manual->Visible());
+    QTest::mouseClick(main->SpeedButtonSoils, Qt::LeftButton);
+    test::ProcessEvents();
+    auto& soils = *TheWindows().Soils->findChild<ui::StringGrid*>();
+    fake.dialogs.QueueSaveFile(Path("Keys.qvr"));
+    QTest::keyClick(test::KeyTarget(soils), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("Keys.qvr"))));
+    QTest::keyClick(test::KeyTarget(soils), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+}
+
+// The folder last used is kept in the settings file and taken up at the
+// next start (New repeats the start-up); the tests keep no settings otherwise.
+TEST_F(MainWindow, TheFolderLastUsedIsRememberedForTheNextStart) {
+    ui::UseSettingsFile(Path("settings.ini"));
+    fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/Test3.qvr"));
+    main->Open1->Click();
+    const std::string examples = QVR_SOURCE_DIR "/examples";
+    EXPECT_EQ(ui::Remembered("files/folder"), examples);
+    main->New1Click();
+    EXPECT_EQ(main->OpenDialog1.initialFolder, examples);
+    EXPECT_EQ(main->SaveDialog1.initialFolder, examples);
+    ui::UseSettingsFile("");
+}
+
+// Looking is no edit: a file opened and every window shown, activated and
+// closed again leaves nothing to save and nothing to undo.
+TEST_F(MainWindow, OpeningAFileAndLookingAtEveryWindowIsNoChange) {
+    for (const char* name : {"Ex1", "Ex2", "Ex3", "Ex4", "Test1", "Test2", "Test3", "Test4"}) {
+        SCOPED_TRACE(name);
+        fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/") + name + ".qvr");
+        main->Open1->Click();
+        ASSERT_FALSE(main->Modified());
+        for (ui::SpeedButton* TFormQVR::*button :
+             {&TFormQVR::SpeedButtonSoils, &TFormQVR::SpeedButtonAnchors, &TFormQVR::SpeedButtonAxial,
+              &TFormQVR::SpeedButtonProfile, &TFormQVR::SpeedButtonSections}) {
+            QTest::mouseClick(main->*button, Qt::LeftButton);
+            test::ProcessEvents();
+            EXPECT_FALSE(main->Modified()) << "shown";
+            main->activateWindow();
+            test::ProcessEvents();
+            EXPECT_FALSE(main->Modified()) << "main activated";
+            QTest::mouseClick(main->*button, Qt::LeftButton);
+            EXPECT_FALSE(main->Modified()) << "hidden";
+        }
+        main->Verification1->Click();
+        test::ProcessEvents();
+        main->VerificationWindow()->Hide();
+        EXPECT_FALSE(main->Modified());
+        EXPECT_FALSE(main->Undo1->Enabled());
+    }
 }
 
 }  // namespace

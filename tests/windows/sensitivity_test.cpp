@@ -3,6 +3,7 @@
 #include "windows/sensitivity_window.h"
 
 #include "manual/manual_window.h"
+#include "model/edits.h"
 
 #include "platform/recording_canvas.h"
 #include "platform/screen.h"
@@ -251,6 +252,71 @@ TEST_F(SensitivityWindow, AStudyWhoseThreadFailsIsReportedInTheMainWindowAndTheP
     test::ProcessEvents();
     EXPECT_TRUE(window->HasResult());
     EXPECT_EQ(window->LabelStatus->Caption(), "21 parameters at -10 % and +10 %");
+}
+
+// The window studies the program's problem as it is now: Run reads it
+// afresh after an edit in another window, Open studies the new file, and the
+// print proposes the name the problem has now. Nothing of an old study
+// stays beside an empty chart.
+TEST_F(SensitivityWindow, FollowsTheProblemAndLeavesNoOldTableBesideAnEmptyChart) {
+    main->Sensitivity1->Click();
+    TFormSensitivity* window = main->SensitivityWindow();
+    ASSERT_TRUE(WaitForTheStudy(*window));
+    test::ProcessEvents();
+    const auto baseOf = [&](const char* name) {
+        for (const study::SensitivityRow& row : window->Result().rows)
+            if (study::ParameterName(row.parameter) == name) return row.baseValue;
+        return -1.0;
+    };
+    const double wd = baseOf("Wd:3");
+    ASSERT_GT(wd, 0);
+
+    // Wd of layer 3 edited through the layers' rules, as the Layers window does.
+    ASSERT_TRUE(EditLayerProperty(TestProgram().problem, Side::Left, 0, 3, property::Wd, wd + 1).stored);
+    main->ProblemMayHaveChanged();
+    ASSERT_TRUE(WaitForTheStudy(*window));
+    test::ProcessEvents();
+    EXPECT_EQ(baseOf("Wd:3"), wd + 1) << "a shown window studies the edited problem";
+    window->ButtonRunClick();
+    ASSERT_TRUE(WaitForTheStudy(*window));
+    test::ProcessEvents();
+    EXPECT_EQ(baseOf("Wd:3"), wd + 1) << "Run reads the problem afresh";
+
+    // Saved under another name: the print proposes it.
+    fake.dialogs.QueueSaveFile(folder.filePath("Renamed.qvr").toStdString());
+    main->SpeedButtonSaveClick();
+    fake.dialogs.QueuePrintSetup(false);
+    window->ButtonPrintClick();
+    EXPECT_EQ(fake.dialogs.PrintJobs().back(), "Renamed-sensitivity");
+
+    // A refused range and a cancelled study leave no table of the old one.
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "refused range");
+        ASSERT_GT(window->GridTable->RowCount(), 1);
+        window->ComboBoxRange->SetText(cancel ? "0.1" : "1.5");
+        window->ButtonRunClick();
+        if (cancel) window->ButtonCancelClick();
+        ASSERT_TRUE(WaitForTheStudy(*window));
+        test::ProcessEvents();
+        if (window->HasResult()) continue;  // it ended before the cancel came
+        EXPECT_EQ(window->GridTable->RowCount(), 1);
+        EXPECT_EQ(window->GridTable->Cell(0, 0), "");
+        window->ComboBoxRange->SetText("0.1");
+        window->ButtonRunClick();
+        ASSERT_TRUE(WaitForTheStudy(*window));
+        test::ProcessEvents();
+    }
+
+    // Another file opened: studied at once.
+    fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/examples/Test1.qvr"));
+    main->Open1->Click();
+    ASSERT_TRUE(WaitForTheStudy(*window));
+    test::ProcessEvents();
+    ui::RecordingCanvas canvas;
+    window->DrawOn(canvas);
+    EXPECT_NE(canvas.FindText(std::string("Sensitivity of ") +
+                              TestProgram().problem.General.ProblemName.str() + ": |M| at -10 % and +10 %"),
+              nullptr);
 }
 
 TEST_F(SensitivityWindow, PicturedForTheDocumentation) {

@@ -396,11 +396,14 @@ TEST_F(Soils, PicturedForTheManual) {
 TEST_F(Soils, TheCoefficientsOfALayersPhiAreOfferedAndTakenInAsEntries) {
     Open(1);
     ASSERT_TRUE(EditLayerStrength(TestProgram().problem.Design, 3, 30.0, 2.0 / 3.0, 0.0).stored);
+    // The offer follows the cursor as it moves, to the row it goes to.
     soils->SoilGrid->SetCurrentCell(KaCol, RowOf(2));
-    soils->FillSoilGrid();
     EXPECT_FALSE(soils->SpeedButtonFromPhi->isEnabled());
     soils->SoilGrid->SetCurrentCell(KaCol, RowOf(3));
-    soils->FillSoilGrid();
+    ASSERT_TRUE(soils->SpeedButtonFromPhi->isEnabled());
+    soils->SoilGrid->SetCurrentCell(KaCol, RowOf(4));
+    EXPECT_FALSE(soils->SpeedButtonFromPhi->isEnabled());
+    soils->SoilGrid->SetCurrentCell(KaCol, RowOf(3));
     ASSERT_TRUE(soils->SpeedButtonFromPhi->isEnabled());
     EXPECT_EQ(soils->SpeedButtonFromPhi->toolTip().toStdString(), "Ka 0.279, Kp 3.000, Kn 0.500 from phi'");
     TestProgram().app.ResultsValid = true;

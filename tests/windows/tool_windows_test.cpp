@@ -62,19 +62,30 @@ TEST_F(ToolWindows, AClickOnTheLastRowOfAnInputGridScrollsNothingAway) {
     }
 }
 
-// Openbox offers to minimise a tool window and then minimises its owner too
-// (first), leaving nothing on screen; another window manager may minimise
-// the tool window alone.
-TEST_F(ToolWindows, AMinimisedToolWindowNeverTakesTheMainWindowAndItsButtonBringsItBack) {
-    for (const bool ownerToo : {true, false}) {
+// A window manager that minimises a tool window alone: the tool window is
+// closed instead and the main window stays. Openbox minimises the owner
+// first and its tool windows with it, as a taskbar's minimise of the main
+// window does while a tool window is active: then the program is minimised.
+TEST_F(ToolWindows, AToolWindowMinimisedAloneClosesAndTheProgramMinimisedStaysSo) {
+    for (const bool ownerFirst : {false, true}) {
         for (const Case& c : InputWindows()) {
+            SCOPED_TRACE(ownerFirst ? "owner first" : "tool window alone");
             Click(c.button);
             ui::Form& tool = *Window(c);
             tool.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&tool)) << c.name;
-            if (ownerToo) main->showMinimized();
+            if (ownerFirst) main->showMinimized();
             tool.showMinimized();
             test::ProcessEvents();
+            if (ownerFirst) {
+                EXPECT_TRUE(main->isMinimized()) << c.name << ": the program is minimised";
+                main->showNormal();
+                tool.showNormal();
+                test::ProcessEvents();
+                EXPECT_TRUE(tool.isVisible()) << c.name;
+                Click(c.button);
+                continue;
+            }
             EXPECT_FALSE(main->isMinimized()) << c.name;
             EXPECT_TRUE(main->isVisible()) << c.name;
             EXPECT_FALSE(tool.isVisible()) << c.name;

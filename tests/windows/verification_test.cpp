@@ -6,6 +6,7 @@
 #include "design/verification.h"
 #include "model/datafile.h"
 #include "platform/recording_canvas.h"
+#include "platform/screen.h"
 #include "print/verification_table.h"
 #include "tests/platform/gui_test_support.h"
 #include "tests/windows/program_windows.h"
@@ -14,13 +15,20 @@
 #include "windows/window_set.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace qvr::win {
 namespace {
@@ -50,6 +58,11 @@ protected:
         test::ProcessEvents();
         return main->VerificationWindow();
     }
+    // The table as the window shows it once its verification has ended.
+    static void Draw(TFormVerification& window, ui::RecordingCanvas& canvas) {
+        (void)window.Report();
+        window.DrawTable(canvas);
+    }
     // Replaces the text of the current cell by typing.
     // Picks an item of a list as the user does.
     static void Pick(ui::ComboBox& box, int index) {
@@ -71,14 +84,14 @@ protected:
 };
 
 TEST_F(VerificationWindow, OpensFromTheMenuAndDrawsTheChecksWithTheFailingOneMarked) {
-    EXPECT_EQ(main->Verification1->Caption(), "Verification");
+    EXPECT_EQ(main->Verification1->Caption(), "Ve&rification");
     TFormVerification* window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->ComboBoxApproach->Text(), "DA2");
     EXPECT_EQ(window->ComboBoxSteel->Text(), "S355GP");
     ui::RecordingCanvas canvas;
-    window->DrawOn(canvas);
+    Draw(*window, canvas);
     const ui::CanvasCall* verdict = canvas.FindText("verdict: DA2 not satisfied (embedment)");
     ASSERT_NE(verdict, nullptr);
     EXPECT_EQ(verdict->font.color, ui::clRed);
@@ -116,7 +129,7 @@ TEST_F(VerificationWindow, AnEditIsWrittenIntoTheProblemAndTheTableIsVerifiedAga
     const design::AnchorCheck& anchor = window->Report().approaches[0].combinations[0].anchors[0];
     EXPECT_NEAR(anchor.utilisation, at100 * 2.0 * 2.0, 1e-9);
     ui::RecordingCanvas canvas;
-    window->DrawOn(canvas);
+    Draw(*window, canvas);
     EXPECT_NE(canvas.FindText("verdict: DA2 not satisfied (embedment, anchor 1)"), nullptr);
 
     // A point without design data is taken in with its Rd; a blank Rd drops it again.
@@ -263,6 +276,201 @@ TEST_F(VerificationWindow, PrintsTheTableOnOnePage) {
     }
     EXPECT_TRUE(title);
     EXPECT_TRUE(verdict);
+}
+
+// What is on the screen is what is verified and saved: an entry typed and
+// not left is taken in by a click into another grid or onto a control, and
+// by a save, as if it had been left with Enter.
+TEST_F(VerificationWindow, AnEntryNotYetLeftIsTakenInBeforeAClickElsewhereOrASave) {
+    TFormVerification* window = Open();
+    ASSERT_NE(window, nullptr);
+    const DesignData& d = TestProgram().problem.Design;
+    struct Case {
+        const char* how;
+        ui::StringGrid* grid;
+        int col, row;
+        const char* entry;
+        std::function<void()> leave;
+        std::function<bool()> taken;
+    };
+    const Case cases[] = {
+        {"gamma_M0, then a click into an anchor cell", window->GammaGrid, 0, 0, "1.25",
+         [&] { test::ClickCell(*window->AnchorGrid, InclinationCol, AnchorRow(1)); },
+         [&] { return d.GammaM0 == 1.25; }},
+        {"an anchor's s, then a click into the phi' grid", window->AnchorGrid, SpacingCol, AnchorRow(1),
+         "2.5", [&] { test::ClickCell(*window->LayerGrid, PhiCol, LayerRow(2)); },
+         [&] { return d.Anchors[1].Spacing == 2.5; }},
+        {"phi', then a click on the over-dig box", window->LayerGrid, PhiCol, LayerRow(2), "32",
+         [&] { QTest::mouseClick(window->CheckBoxOverDig, Qt::LeftButton, {}, QPoint(8, 9)); },
+         [&] { return d.Layers[2].Given && d.Layers[2].Phi == 32; }},
+        {"gamma_M0, then Ctrl+S from the window", window->GammaGrid, 0, 0, "1.15",
+         [&] {
+             fake.dialogs.QueueSaveFile(folder.filePath("Typed.qvr").toStdString());
+             QTest::keyClick(test::KeyTarget(*window->GammaGrid), Qt::Key_S, Qt::ControlModifier);
+         },
+         [&] {
+             const auto read = std::make_unique<ProblemData>();
+             return ReadProblemFile(folder.filePath("Typed.qvr").toStdString(), *read).ok &&
+                    read->Design.GammaM0 == 1.15 && d.GammaM0 == 1.15;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        test::ClickCell(*c.grid, c.col, c.row);
+        Type(*c.grid, c.entry);
+        ASSERT_TRUE(c.grid->EntryPending());
+        c.leave();
+        test::ProcessEvents();
+        EXPECT_TRUE(c.taken());
+        EXPECT_FALSE(c.grid->EntryPending());
+    }
+    EXPECT_EQ(window->Report().approaches[0].combinations.size(), 1u);
+    // The table verified the last of them.
+    EXPECT_EQ(window->GammaGrid->Cell(0, 0), "1.150");
+    EXPECT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+
+    // A refused entry stops the save, with its message, in its cell.
+    test::ClickCell(*window->GammaGrid, 0, 0);
+    Type(*window->GammaGrid, "2.5");
+    fake.dialogs.ClearRecord();
+    main->SpeedButtonSaveClick();
+    EXPECT_EQ(fake.dialogs.LastMessage(), "gamma_M0 = 2.5 must lie between 1 and 2.");
+    EXPECT_TRUE(fake.dialogs.FileRequests().empty()) << "no save dialog after a refusal";
+    EXPECT_EQ(d.GammaM0, 1.15);
+    Type(*window->GammaGrid, "1.15");
+}
+
+// The window follows the program's problem whoever changes it: another
+// file opened, the layers changed in the main window, an undo.
+TEST_F(VerificationWindow, FollowsTheProblemAfterOpenAnEditElsewhereAndUndo) {
+    TFormVerification* window = Open();
+    ASSERT_NE(window, nullptr);
+    fake.dialogs.QueueOpenFile(std::string(QVR_SOURCE_DIR "/docs/design/Ex2-design.qvr"));
+    main->Open1->Click();
+    test::ProcessEvents();
+    EXPECT_EQ(window->AnchorGrid->Cell(RdCol, AnchorRow(1)), "     600.000") << "no activation needed";
+    EXPECT_EQ(window->ComboBoxApproach->Text(), "all");
+    EXPECT_EQ(window->Report().approaches.size(), 3u);
+
+    const int rows = window->LayerGrid->RowCount();
+    ui::StringGrid& general = *main->MainGrid;
+    test::ClickCell(general, 1, 5);  // Number of Layers
+    QTest::keyClick(test::KeyTarget(general), Qt::Key_A, Qt::ControlModifier);
+    test::TypeText(general, "6");
+    test::PressKey(general, Qt::Key_Return);
+    test::ProcessEvents();
+    ASSERT_EQ(TestProgram().problem.General.NL, 6);
+    EXPECT_EQ(window->LayerGrid->RowCount(), 2 + 6);
+    main->Undo1->Click();
+    EXPECT_EQ(window->LayerGrid->RowCount(), rows);
+}
+
+// The verification runs on a worker: the window answers meanwhile, Cancel
+// drops it (the table says so rather than showing a verdict of other data),
+// and an entry made while one runs gets a verification of its own.
+TEST_F(VerificationWindow, VerifiesOnAWorkerThatCanBeCancelledAndOvertaken) {
+    TFormVerification* window = Open();
+    ASSERT_NE(window, nullptr);
+    std::atomic<bool> release{false};
+    std::atomic<int> runs{0};
+    window->Verifier = [&](const ProblemData& problem, DesignApproach approach) {
+        ++runs;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return design::Verify(problem, approach);
+    };
+    const DesignData& d = TestProgram().problem.Design;
+    Pick(*window->ComboBoxSteel, 0);
+    EXPECT_TRUE(window->Verifying()) << "the entry returns while the worker verifies";
+    EXPECT_FALSE(window->HasReport());
+    EXPECT_EQ(window->Status(), "Verifying ...");
+    EXPECT_TRUE(window->ButtonCancel->isEnabled());
+    QTest::mouseClick(window->ButtonCancel, Qt::LeftButton);
+    EXPECT_FALSE(window->HasReport());
+    EXPECT_NE(window->Status().find("Cancelled"), std::string::npos);
+    release = true;
+    QTRY_VERIFY(!window->Verifying());
+    EXPECT_FALSE(window->HasReport()) << "a cancelled verification is dropped";
+
+    release = false;
+    runs = 0;
+    Pick(*window->ComboBoxSteel, 1);
+    Pick(*window->ComboBoxSteel, 2);  // while the first still runs
+    release = true;
+    const design::VerificationReport& report = window->Report();
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(window->HasReport());
+    EXPECT_EQ(d.Steel, 2);
+    const auto expected = design::Verify(TestProgram().problem, d.Approach);
+    EXPECT_EQ(report.approaches[0].combinations[0].section.utilisation,
+              expected.approaches[0].combinations[0].section.utilisation);
+}
+
+// The page printed from the window starts with the frame of every printed
+// page: the program, the page number, the date, the user and the problem.
+TEST_F(VerificationWindow, ItsPrintCarriesThePageFrame) {
+    TFormVerification* window = Open();
+    ASSERT_NE(window, nullptr);
+    fake.dialogs.QueuePrintSetup(true);
+    window->ButtonPrintClick();
+    ASSERT_EQ(fake.printer.Pages().size(), 1u);
+    const ProblemData& p = TestProgram().problem;
+    std::vector<std::string> texts;
+    for (const ui::CanvasCall& call : fake.printer.Pages()[0].calls) texts.push_back(call.text);
+    const auto has = [&](std::string_view part) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("QVR2000 - Sheet Pile Wall"));
+    EXPECT_TRUE(has("Page 1"));
+    EXPECT_TRUE(has("Printed by QVR2000"));
+    EXPECT_TRUE(has(p.General.LicensedUser.view()));
+    EXPECT_TRUE(has(p.General.ProblemName.view()));
+}
+
+// A table taller than the screen allows scrolls in its box; one that fits
+// makes the window tall enough to show all of it. The window grows
+// downwards and shrinks to the screen, never over the main window's toolbar.
+TEST_F(VerificationWindow, ATallTableScrollsWithinTheScreenAndAShortOneIsShownWhole) {
+    for (const int screenHeight : {1400, 600, 480}) {
+        SCOPED_TRACE(screenHeight);
+        const ui::ScopedFakeScreen screen(1280, screenHeight);
+        TFormVerification* window = Open();
+        ASSERT_NE(window, nullptr);
+        Pick(*window->ComboBoxApproach, static_cast<int>(DesignApproach::All));
+        (void)window->Report();
+        test::ProcessEvents();
+        const int content = window->BoxTable->ContentHeight();
+        EXPECT_LE(window->frameGeometry().bottom(), screenHeight);
+        if (window->BoxTable->Height() < content) {
+            EXPECT_GT(window->BoxTable->verticalScrollBar()->maximum(), 0) << "no row out of reach";
+        }
+        if (screenHeight == 1400) {
+            EXPECT_GE(window->BoxTable->Height(), content) << "every row visible";
+        }
+        if (screenHeight == 480) {
+            EXPECT_LT(window->BoxTable->Height(), content);
+        } else {
+            EXPECT_GE(window->Top(), TopClearOfToolbar(*window)) << "the toolbar stays in view";
+        }
+    }
+}
+
+// A window of its own, not kept on top of the main window, placed below its
+// toolbar; minimised with the program and back with it.
+TEST_F(VerificationWindow, IsAWindowOfItsOwnThatGoesAndComesBackWithTheProgram) {
+    TFormVerification* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(window->parentWidget(), nullptr) << "no owner to stay on top of";
+    EXPECT_GE(window->Top(), main->ClientScreenTop() + main->PanelQVR->Height())
+        << "the toolbar's Manual and Help buttons stay in view";
+    main->showMinimized();
+    test::ProcessEvents();
+    EXPECT_TRUE(window->isMinimized());
+    main->showNormal();
+    test::ProcessEvents();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(VerificationWindow, PicturedForTheDocumentation) {
