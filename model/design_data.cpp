@@ -289,7 +289,7 @@ public:
     }
     std::string_view Text(const char* name) {
         const std::string_view f = fields_[field_++];
-        if (f.empty()) Fail(Concat(name, " (field ", Int(field_), ") is empty."));
+        if (f.empty()) Fail(Concat(name, " (field ", Int(FieldNumber()), ") is empty."));
         return f;
     }
     long long Whole(const char* name, long long low, long long high) {
@@ -298,10 +298,11 @@ public:
         const auto [end, ec] = std::from_chars(f.data() + (f.front() == '+' ? 1 : 0), f.data() + f.size(), v);
         if (ec == std::errc::result_out_of_range ||
             (ec == std::errc() && end == f.data() + f.size() && (v < low || v > high)))
-            Fail(Concat(name, " (field ", Int(field_), ") = ", QuotedField(f), " lies outside ", Int(low),
-                        "..", Int(high), "."));
+            Fail(Concat(name, " (field ", Int(FieldNumber()), ") = ", QuotedField(f), " lies outside ",
+                        Int(low), "..", Int(high), "."));
         if (ec != std::errc() || end != f.data() + f.size())
-            Fail(Concat(name, " (field ", Int(field_), ") '", QuotedField(f), "' is not a whole number."));
+            Fail(Concat(name, " (field ", Int(FieldNumber()), ") '", QuotedField(f),
+                        "' is not a whole number."));
         return v;
     }
     double Real(const DesignRange& range) {
@@ -323,8 +324,9 @@ public:
         double v = 0;
         if (!digit || k != f.size() ||
             std::from_chars(f.data() + (f.front() == '+' ? 1 : 0), f.data() + f.size(), v).ec != std::errc())
-            Fail(Concat(range.name, " (field ", Int(field_), ") '", QuotedField(f), "' is not a number."));
-        if (auto why = CheckDesignValue(range, v)) Fail(Concat(*why, " (field ", Int(field_), ")"));
+            Fail(Concat(range.name, " (field ", Int(FieldNumber()), ") '", QuotedField(f),
+                        "' is not a number."));
+        if (auto why = CheckDesignValue(range, v)) Fail(Concat(*why, " (field ", Int(FieldNumber()), ")"));
         return v;
     }
 
@@ -334,6 +336,8 @@ private:
     int number_ = 0;
     std::vector<std::string_view> fields_;
     std::size_t field_ = 0;
+    // The number of the field read last, counted from 1, for the messages.
+    [[nodiscard]] long long FieldNumber() const { return static_cast<long long>(field_); }
 };
 
 // Only comment lines and blank ones from `from` on; otherwise the first

@@ -54,7 +54,7 @@ constexpr auto DigitPairs = [] {
 // odd.
 inline int DigitCount(unsigned long long value) {
     value |= 1;
-    const int bits = std::bit_width(value);
+    const int bits = static_cast<int>(std::bit_width(value));
     const int guess = (bits * 1233) >> 12;  // 1233 / 4096 just above log10(2)
     return guess + (value >= IntegerPowersOfTen[guess] ? 1 : 0);
 }

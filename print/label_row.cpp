@@ -16,7 +16,9 @@ std::vector<std::string> WrapWords(ui::Canvas& canvas, const std::string& text, 
     while (at < text.size()) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
         const std::string word = text.substr(at, end - at);
-        const std::string longer = line.empty() ? word : line + " " + word;
+        std::string longer = line;
+        if (!longer.empty()) longer += ' ';
+        longer += word;
         if (!line.empty() && canvas.TextWidth(longer) > width) {
             lines.push_back(line);
             line = word;

@@ -307,6 +307,63 @@ std::string TickLabel(double value, double step) {
     return Fixed(value, 0, step < 0.1 ? 2 : step < 1 ? 1 : 0);
 }
 
+// A point of the beta chart: the estimate of beta at a length and its 95 %
+// lower bound.
+struct BetaPoint {
+    double length, estimate, lower;
+};
+
+// The curve of beta over the lengths x0..x1: for subset simulation every
+// millimetre-grid step of 1/400 of the axis, for crude sampling at the ends and
+// at every shortest wall a sample gave.
+std::vector<BetaPoint> BetaCurve(const study::ReliabilityCounts& counts, const study::SubsetResult* subset,
+                                 double x0, double x1) {
+    std::vector<BetaPoint> curve;
+    if (subset) {
+        constexpr int Steps = 400;
+        for (int k = 0; k <= Steps; ++k) {
+            const double length = std::round((x0 + (x1 - x0) * k / Steps) * 1000.0) / 1000.0;
+            const study::SubsetEstimate e = study::EstimateSubset(*subset, length);
+            curve.push_back({length, e.beta, study::ReliabilityIndex(e.interval.high)});
+        }
+        return curve;
+    }
+    auto at = [&](double length) {
+        const study::LengthEstimate e = study::EstimateAtLength(counts, length);
+        curve.push_back({length, e.failure.beta, study::ReliabilityIndex(e.failure.interval.high)});
+    };
+    at(x0);
+    for (const study::FigureCounts& f : counts.figures)
+        if (f.name == study::ShortestWallFigure)
+            for (const auto& entry : f.counts)
+                if (entry.first > x0 && entry.first < x1) at(entry.first);
+    at(x1);
+    return curve;
+}
+
+// The legend above the plot, from its right edge leftwards.
+template <typename Px> void DrawBetaLegend(ui::Canvas& canvas, const Px& px, int right, int y, int line) {
+    canvas.pen = {};
+    canvas.font.color = ui::clBlack;
+    int x = right;
+    const struct {
+        const char* text;
+        ui::Color color;
+        ui::PenStyle style;
+    } legend[] = {{"length for the target", LengthColor, ui::PenStyle::Solid},
+                  {"target", TargetColor, ui::PenStyle::Dash},
+                  {"95 % lower bound", EstimateColor, ui::PenStyle::Dash},
+                  {"beta(L)", EstimateColor, ui::PenStyle::Solid}};
+    for (const auto& entry : legend) {
+        x -= canvas.TextWidth(entry.text);
+        canvas.TextOut(x, y, entry.text);
+        x -= px(24);
+        canvas.pen = {.color = entry.color, .width = px(2), .style = entry.style};
+        canvas.Line(x, y + line / 2, x + px(20), y + line / 2);
+        x -= px(12);
+    }
+}
+
 }  // namespace
 
 void DrawBetaChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData& problem,
@@ -346,32 +403,9 @@ void DrawBetaChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData&
     const double x0 = *std::min_element(lengths.begin(), lengths.end());
     double x1 = *std::max_element(lengths.begin(), lengths.end());
     if (x1 <= x0) x1 = x0 + 1.0;
-    struct Point {
-        double length, estimate, lower;
-    };
-    std::vector<Point> curve;
-    if (subset) {
-        // Subset simulation: the estimate and its bound every millimetre-grid step of 1/400 of the axis.
-        constexpr int Steps = 400;
-        for (int k = 0; k <= Steps; ++k) {
-            const double length = std::round((x0 + (x1 - x0) * k / Steps) * 1000.0) / 1000.0;
-            const study::SubsetEstimate e = study::EstimateSubset(*subset, length);
-            curve.push_back({length, e.beta, study::ReliabilityIndex(e.interval.high)});
-        }
-    } else {
-        auto at = [&](double length) {
-            const study::LengthEstimate e = study::EstimateAtLength(counts, length);
-            curve.push_back({length, e.failure.beta, study::ReliabilityIndex(e.failure.interval.high)});
-        };
-        at(x0);
-        for (const study::FigureCounts& f : counts.figures)
-            if (f.name == study::ShortestWallFigure)
-                for (const auto& entry : f.counts)
-                    if (entry.first > x0 && entry.first < x1) at(entry.first);
-        at(x1);
-    }
+    const std::vector<BetaPoint> curve = BetaCurve(counts, subset, x0, x1);
     double low = 0, high = beta + 0.5;
-    for (const Point& p : curve)
+    for (const BetaPoint& p : curve)
         for (const double b : {p.estimate, p.lower})
             if (std::isfinite(b)) {
                 low = std::min(low, b);
@@ -444,26 +478,7 @@ void DrawBetaChart(ui::Canvas& canvas, const ChartArea& area, const ProblemData&
         canvas.Polyline(points);
     }
 
-    // The legend above the plot, on the right.
-    canvas.pen = {};
-    canvas.font.color = ui::clBlack;
-    int x = plotRight;
-    const struct {
-        const char* text;
-        ui::Color color;
-        ui::PenStyle style;
-    } legend[] = {{"length for the target", LengthColor, ui::PenStyle::Solid},
-                  {"target", TargetColor, ui::PenStyle::Dash},
-                  {"95 % lower bound", EstimateColor, ui::PenStyle::Dash},
-                  {"beta(L)", EstimateColor, ui::PenStyle::Solid}};
-    for (const auto& entry : legend) {
-        x -= canvas.TextWidth(entry.text);
-        canvas.TextOut(x, legendY, entry.text);
-        x -= px(24);
-        canvas.pen = {.color = entry.color, .width = px(2), .style = entry.style};
-        canvas.Line(x, legendY + l.line / 2, x + px(20), legendY + l.line / 2);
-        x -= px(12);
-    }
+    DrawBetaLegend(canvas, px, plotRight, legendY, l.line);
 }
 
 std::string WriteBetaPdf(const std::string& path, const ProblemData& problem,

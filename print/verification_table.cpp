@@ -78,7 +78,7 @@ std::vector<std::string> DesignDataLines(const ProblemData& problem, DesignAppro
                            profile.ProfileName.view(), ": W_el ", F(wel * 1.0e6, 0), " cm3/m, A ",
                            F(profile.Area * 1.0e4, 1), " cm2/m;  steel ", SteelGrades[d.Steel].name, " (fy ",
                            F(SteelGrades[d.Steel].fy, 0), " MPa), gamma_M0 ", F(d.GammaM0, 2)));
-    for (const char* line : FactorHeading) lines.push_back(line);
+    for (const char* line : FactorHeading) lines.emplace_back(line);
     std::vector<design::Combination> shown;
     for (const design::ApproachResult& a : report.approaches)
         for (const design::CombinationResult& c : a.combinations) shown.push_back(c.combination);
@@ -110,7 +110,7 @@ std::vector<std::string> DesignDataLines(const ProblemData& problem, DesignAppro
         lines.push_back(line);
     }
     if (strengths)
-        lines.push_back(
+        lines.emplace_back(
             "  (Ka and Kp by EN 1997-1 Annex C; delta_d = delta_k, at most phi'd; the problem's own "
             "coefficients are scaled by Ka,d / Ka and Kp,d / Kp)");
     double dredge = -1.0;

@@ -645,7 +645,7 @@ study::SubsetSample SampleOf(const py::handle& item) {
 }
 
 study::ReliabilityOptions SubsetOptions(const ProblemData& problem, const py::dict& settings) {
-    auto get = [&](const char* key, py::object fallback) {
+    auto get = [&](const char* key, const py::object& fallback) {
         return settings.contains(key) ? py::reinterpret_borrow<py::object>(settings[key]) : fallback;
     };
     study::ReliabilityOptions options = SamplingOptions(

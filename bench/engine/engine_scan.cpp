@@ -27,7 +27,7 @@ void ScaleKp(ProblemData& problem, double factor) {
 }
 
 const char* OutcomeName(const ComputationSummary& s) {
-    if (s.Completed()) return s.AllConverged(MaxStep) ? "stands" : "stands";
+    if (s.Completed()) return "stands";
     return s.Outcome() == ComputationOutcome::DoesNotStand ? "does-not-stand" : "fault";
 }
 

@@ -196,7 +196,7 @@ std::optional<std::string> RefusedVariation(const ReliabilityOptions& options) {
     for (const Variation& v : options.variations) {
         if (IsShift(v.parameter)) continue;
         if (DistributionOf(options, v) == Distribution::Lognormal) {
-            if (const auto refused = RefusedLognormal(v)) return refused;
+            if (auto refused = RefusedLognormal(v)) return refused;
             continue;
         }
         const double share = NormalTruncatedShare(v.cov);

@@ -114,7 +114,7 @@ double LevelCov(const SubsetLevel& level, bool chained, const std::function<bool
             longest = std::max(longest, end - level.chainStarts[j]);
         }
         const double r0 = p * (1.0 - p);
-        for (std::int64_t lag = 1; lag < longest && lag < Ns; ++lag) {
+        for (std::int64_t lag = 1; lag < longest && static_cast<double>(lag) < Ns; ++lag) {
             double sum = 0;
             std::int64_t pairs = 0;
             for (std::size_t j = 0; j < chains; ++j) {

@@ -354,9 +354,9 @@ TEST_F(SummaryTest, NoTextOnTheResultsPagesOverlapsAnother) {
                 if (call.op != ui::CanvasOp::TextOut) continue;
                 measure.font = call.font;
                 const ui::Point at = call.points[0];
-                boxes.push_back({LabelBox{at.x, at.y, at.x + measure.TextWidth(call.text),
-                                          at.y + measure.TextHeight(call.text)},
-                                 call.text});
+                boxes.emplace_back(LabelBox{at.x, at.y, at.x + measure.TextWidth(call.text),
+                                            at.y + measure.TextHeight(call.text)},
+                                   call.text);
             }
             texts += static_cast<int>(boxes.size());
             for (std::size_t i = 0; i < boxes.size(); ++i)
