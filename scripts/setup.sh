@@ -9,7 +9,7 @@ set -euo pipefail
 run_packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libqpdf-dev liblapack-dev libblas-dev
   libtbb-dev libboost-dev fonts-liberation2 fonts-dejavu-core fonts-wine python3-dev pybind11-dev python3-numpy)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils xvfb xauth clang libclang-rt-14-dev
-  locales clang-format python3-pytest python3-pandas python3-distributed python3-matplotlib python3-nbconvert
+  locales clang-format clang-tidy python3-pytest python3-pandas python3-distributed python3-matplotlib python3-nbconvert
   python3-ipykernel hyperfine strace  # strace: the save's fsync test
   desktop-file-utils shared-mime-info)  # the installed files' checks
 case "${1:-test}" in

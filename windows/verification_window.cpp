@@ -478,8 +478,10 @@ void TFormVerification::ButtonCancelClick() {
 }
 
 const design::VerificationReport& TFormVerification::Report() {
-    while (job_ != nullptr) {
-        if (job_->done)
+    // Until no verification runs: taking one over may start the next, for an
+    // entry made while it ran.
+    for (const Job* job = job_.get(); job != nullptr; job = job_.get()) {
+        if (job->done)
             TakeOver();
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
