@@ -49,10 +49,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Clicks go to widgets; the calls other threads post go to the
+        // application object, so their events are not even looked at.
+        if (!watched->isWidgetType()) return false;
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
             return false;
-        if (takingIn || QApplication::activeModalWidget() != nullptr || !watched->isWidgetType())
-            return false;
+        if (takingIn || QApplication::activeModalWidget() != nullptr) return false;
         auto* target = static_cast<QWidget*>(watched);
         const std::set<StringGrid*> grids = Grids();
         for (StringGrid* grid : grids) {
