@@ -592,6 +592,7 @@ TEST_F(VerificationWindow, PicturedForTheDocumentation) {
     main->Open1->Click();
     TFormVerification* window = Open();
     ASSERT_NE(window, nullptr);
+    (void)window->Report();  // the table in, the window grown to it
     test::ProcessEvents();
     ASSERT_TRUE(window->grab().save(QDir(dir).filePath("verification-window.png")));
 }
