@@ -1,9 +1,11 @@
-// The verification window: a panel with the approach, the steel, gamma_M0, the over-dig and Print, the
-// grids of the anchors' and the layers' design data, and the table of checks drawn below them.
+// The verification window: a panel with the approach, the steel, gamma_M0, the over-dig and Print, and
+// below them the minimum fluid pressure and the kinds of MA and N; the grids of the points' and the
+// layers' design data, and the table of checks drawn below them.
 #include "windows/verification_window.h"
 
 #include "engine/step_results.h"
 #include "model/design_data.h"
+#include "model/factored_copy.h"
 #include "model/numbers.h"
 #include "platform/recording_canvas.h"
 #include "platform/screen.h"
@@ -21,7 +23,9 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -32,29 +36,93 @@ namespace qvr::win {
 
 namespace {
 
-constexpr int PanelHeight = 33;
+constexpr int PanelRow = 29;  // px between the panel's two rows
+constexpr int PanelHeight = 33 + PanelRow;
 constexpr int ButtonWidth = 60;
 constexpr int LineHeight = 16;  // px of the table's 8-pt text
 constexpr int Margin = 8;
 const ui::Font TableFont{"MS Sans Serif", 11, false, false, ui::clBlack};
 
 constexpr int FirstRow = 2;  // the first data row of both grids
-constexpr int DepthCol = 1, SpacingCol = 2, InclinationCol = 3, RdCol = 4;
-constexpr int PhiCol = 1, ActiveCol = 2, PassiveCol = 3;
+constexpr int DepthCol = 1, SpacingCol = 2, InclinationCol = 3, RdCol = 4, KindCol = 5;
+constexpr int PhiCol = 1, ActiveCol = 2, PassiveCol = 3, UndrainedCol = 4;
 
-constexpr GridColumn AnchorColumns[5] = {
+constexpr GridColumn AnchorColumns[6] = {
     {20, "No.", ""},
     {60, "    Depth", "         m"},
     {60, "        s", "         m"},
     {60, "    alpha", "       deg"},
     {70, "         Rd", "           kN"},
+    {76, " Fx kind", ""},
 };
-constexpr GridColumn LayerColumns[4] = {
+constexpr GridColumn LayerColumns[5] = {
     {20, "No.", ""},
     {60, "     phi'", "       deg"},
     {60, "  d/phi'", "    active"},
     {60, "  d/phi'", "   passive"},
+    {64, "Undrained", "  (c_u)"},
 };
+
+// The kinds in the order of the MA and N lists, the default first.
+constexpr ActionKind Kinds[4] = {{true, false}, {true, true}, {false, false}, {false, true}};
+
+int KindIndex(const ActionKind& kind) {
+    return static_cast<int>(std::find(std::begin(Kinds), std::end(Kinds), kind) - std::begin(Kinds));
+}
+
+// A kind as its cell shows it: "var unfav", "perm fav".
+std::string KindCell(const ActionKind& kind) {
+    return Concat(kind.Variable ? "var " : "perm ", kind.Favourable ? "fav" : "unfav");
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// A kind as typed into its cell: two words, each any beginning of its full
+// form ("perm fav", "variable unfavourable", "p u"), or the two initials
+// ("pf", "VU"); blank is the default, variable unfavourable.
+std::optional<ActionKind> ParseKindCell(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : Lower(text)) {
+        if (c == ' ' || c == ',' || c == '\t') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    if (words.empty()) return ActionKind{};
+    if (words.size() == 1 && words[0].size() == 2) words = {words[0].substr(0, 1), words[0].substr(1)};
+    if (words.size() != 2) return std::nullopt;
+    const auto begins = [](std::string_view full, std::string_view part) { return full.starts_with(part); };
+    ActionKind kind;
+    if (begins("permanent", words[0]))
+        kind.Variable = false;
+    else if (!begins("variable", words[0]))
+        return std::nullopt;
+    if (begins("favourable", words[1]) || begins("favorable", words[1]))
+        kind.Favourable = true;
+    else if (!begins("unfavourable", words[1]) && !begins("unfavorable", words[1]))
+        return std::nullopt;
+    return kind;
+}
+
+// The undrained switch as typed: yes or no (blank is no).
+std::optional<bool> ParseYesNo(std::string_view text) {
+    const std::string t = Lower(text);
+    if (t.find_first_not_of(" \t") == std::string::npos) return false;
+    const std::string word =
+        t.substr(t.find_first_not_of(" \t"), t.find_last_not_of(" \t") - t.find_first_not_of(" \t") + 1);
+    if (word == "yes" || word == "y" || word == "1" || word == "x") return true;
+    if (word == "no" || word == "n" || word == "0" || word == "(yes)") return false;
+    return std::nullopt;
+}
 
 print::VerificationStyle ScreenStyle() {
     ui::Font bold = TableFont;
@@ -151,6 +219,43 @@ TFormVerification::TFormVerification(ui::Form* owner, ui::Services services, Pro
     CheckBoxOverDig->SetCaption("Over-dig");
     CheckBoxOverDig->SetBounds(436, 8, 80, 18);
     CheckBoxOverDig->OnClick = [this] { CheckBoxOverDigClick(); };
+    LabelFluid = new ui::Label(PanelTop);
+    LabelFluid->SetCaption("Min. fluid kPa/m");
+    LabelFluid->SetBounds(8, 9 + PanelRow, 100, 16);
+    LabelFluid->SetHint("The least pressure on the retained side in the design analyses, as an equivalent "
+                        "fluid of this unit weight; 0: none.");
+    FluidGrid = new ui::StringGrid(PanelTop);
+    FluidGrid->SetColCount(1);
+    FluidGrid->SetRowCount(1);
+    FluidGrid->SetFixedCols(0);
+    FluidGrid->SetFixedRows(0);
+    FluidGrid->SetDefaultRowHeight(18);
+    FluidGrid->SetColWidth(0, 50);
+    FluidGrid->SetScrollBars(ui::ScrollBars::None);
+    FluidGrid->SetEditing(true);
+    FluidGrid->SetBounds(110, 6 + PanelRow, 54, 22);
+    FluidGrid->OnSelectCell = [this](int col, int row, bool& canSelect) {
+        FluidGridSelectCell(col, row, canSelect);
+    };
+    FluidGrid->OnKeyPress = [this](char32_t& key) { EnterMovesDown(*FluidGrid, key); };
+    std::vector<std::string> kinds;
+    for (const ActionKind& k : Kinds) kinds.emplace_back(ActionKindName(k));
+    const auto kindBox = [&](ui::Label*& label, ui::ComboBox*& box, const char* caption, const char* hint,
+                             int left, void (TFormVerification::*change)()) {
+        label = new ui::Label(PanelTop);
+        label->SetCaption(caption);
+        label->SetBounds(left, 9 + PanelRow, 24, 16);
+        box = new ui::ComboBox(PanelTop);
+        box->SetEditable(false);
+        box->SetBounds(left + 26, 5 + PanelRow, 160, 22);
+        box->SetItems(kinds);
+        box->SetHint(hint);
+        box->OnChange = [this, change] { (this->*change)(); };
+    };
+    kindBox(LabelMomentKind, ComboBoxMomentKind, "MA", "The kind of the moment MA at the top, in every step.",
+            180, &TFormVerification::ComboBoxMomentKindChange);
+    kindBox(LabelAxialKind, ComboBoxAxialKind, "N", "The kind of the axial forces NA and NB, in every step.",
+            380, &TFormVerification::ComboBoxAxialKindChange);
     ButtonPrint = new ui::SpeedButton(PanelTop);
     ButtonPrint->SetCaption("Print");
     ButtonPrint->OnClick = [this] { ButtonPrintClick(); };
@@ -253,6 +358,9 @@ void TFormVerification::FillControls() {
     const DesignData& d = program_.problem.Design;
     filling_ = true;
     ComboBoxApproach->SetItemIndex(static_cast<int>(d.Approach));
+    FluidGrid->SetCell(0, 0, Fixed(d.MinimumFluidPressure, 0, 3));
+    ComboBoxMomentKind->SetItemIndex(KindIndex(d.TopMoment));
+    ComboBoxAxialKind->SetItemIndex(KindIndex(d.AxialForces));
     ComboBoxSteel->SetItemIndex(d.Steel);
     GammaGrid->SetCell(0, 0, Fixed(d.GammaM0, 0, 3));
     CheckBoxOverDig->SetChecked(d.OverDig);
@@ -261,27 +369,19 @@ void TFormVerification::FillControls() {
 
 void TFormVerification::FillGrids() {
     const ProblemData& problem = program_.problem;
-    const DesignData& d = problem.Design;
     const int nl = std::clamp(problem.General.NL, 1, MaxLayers);
     AnchorGrid->SetRowCount(FirstRow + nl + 1);
     for (int point = 0; point <= nl; ++point) {
         const int row = FirstRow + point;
-        const AnchorDesign& a = d.Anchors[point];
         AnchorGrid->SetCell(0, row, Int(point, 2));
         AnchorGrid->SetCell(DepthCol, row, Cell(problem.Geometry.Z[point]));
         AnchorGrid->SetCellReadOnly(DepthCol, row, true);
-        AnchorGrid->SetCell(SpacingCol, row, a.Given ? Cell(a.Spacing) : "");
-        AnchorGrid->SetCell(InclinationCol, row, a.Given ? Cell(a.Inclination) : "");
-        AnchorGrid->SetCell(RdCol, row, a.Given ? Cell(a.Rd) : "");
+        FillAnchorRow(point);
     }
     LayerGrid->SetRowCount(FirstRow + nl);
     for (int layer = 1; layer <= nl; ++layer) {
-        const int row = FirstRow + layer - 1;
-        const LayerStrength& s = d.Layers[layer];
-        LayerGrid->SetCell(0, row, Int(layer, 2));
-        LayerGrid->SetCell(PhiCol, row, s.Given ? Cell(s.Phi) : "");
-        LayerGrid->SetCell(ActiveCol, row, s.Given ? Cell(s.ActiveRatio) : "");
-        LayerGrid->SetCell(PassiveCol, row, s.Given ? Cell(s.PassiveRatio) : "");
+        LayerGrid->SetCell(0, FirstRow + layer - 1, Int(layer, 2));
+        FillLayerRow(layer);
     }
     AnchorGrid->SetBounds(Margin, PanelHeight + Margin, GridWidth(AnchorColumns), GridHeight(nl + 3));
     LayerGrid->SetBounds(2 * Margin + GridWidth(AnchorColumns), PanelHeight + Margin, GridWidth(LayerColumns),
@@ -293,6 +393,28 @@ void TFormVerification::FillGrids() {
 
 int TFormVerification::TableTop() const {
     return PanelHeight + 2 * Margin + std::max(AnchorGrid->Height(), LayerGrid->Height());
+}
+
+void TFormVerification::FillAnchorRow(int point) {
+    const int row = FirstRow + point;
+    const DesignData& d = program_.problem.Design;
+    const AnchorDesign& a = d.Anchors[point];
+    AnchorGrid->SetCell(SpacingCol, row, a.Given ? Cell(a.Spacing) : "");
+    AnchorGrid->SetCell(InclinationCol, row, a.Given ? Cell(a.Inclination) : "");
+    AnchorGrid->SetCell(RdCol, row, a.Given ? Cell(a.Rd) : "");
+    AnchorGrid->SetCell(KindCol, row, KindCell(d.LateralForces[point]));
+}
+
+// A layer the design data mark undrained shows "yes"; one that is analysed
+// undrained because its phi' is 0 and its c positive shows "(yes)".
+void TFormVerification::FillLayerRow(int layer) {
+    const int row = FirstRow + layer - 1;
+    const LayerStrength& s = program_.problem.Design.Layers[layer];
+    LayerGrid->SetCell(PhiCol, row, s.Given ? Cell(s.Phi) : "");
+    LayerGrid->SetCell(ActiveCol, row, s.Given ? Cell(s.ActiveRatio) : "");
+    LayerGrid->SetCell(PassiveCol, row, s.Given ? Cell(s.PassiveRatio) : "");
+    const char* undrained = s.Undrained ? "yes" : IsUndrainedLayer(program_.problem, layer) ? "(yes)" : "";
+    LayerGrid->SetCell(UndrainedCol, row, undrained);
 }
 
 bool TFormVerification::Taken(const DesignEdit& edit, bool& canSelect) {
@@ -321,6 +443,28 @@ void TFormVerification::CheckBoxOverDigClick() {
     Verify();
 }
 
+void TFormVerification::PickKind(const ui::ComboBox& box, GivenAction action) {
+    const int index = box.ItemIndex();
+    if (filling_ || index < 0) return;
+    bool ignored = true;
+    if (Taken(EditActionKind(program_.problem.Design, action, 0, Kinds[index]), ignored)) Verify();
+}
+
+void TFormVerification::ComboBoxMomentKindChange() {
+    PickKind(*ComboBoxMomentKind, GivenAction::TopMoment);
+}
+
+void TFormVerification::ComboBoxAxialKindChange() {
+    PickKind(*ComboBoxAxialKind, GivenAction::AxialForce);
+}
+
+void TFormVerification::FluidGridSelectCell(int, int, bool& canSelect) {
+    DesignData& d = program_.problem.Design;
+    if (!Taken(EditMinimumFluidPressure(d, CellNumber(FluidGrid->Cell(0, 0))), canSelect)) return;
+    FluidGrid->SetCell(0, 0, Fixed(d.MinimumFluidPressure, 0, 3));
+    Verify();
+}
+
 void TFormVerification::GammaGridSelectCell(int, int, bool& canSelect) {
     DesignData& d = program_.problem.Design;
     const std::string text = GammaGrid->Cell(0, 0);
@@ -340,6 +484,19 @@ void TFormVerification::AnchorGridSelectCell(int, int, bool& canSelect) {
         return;
     DesignData& d = program_.problem.Design;
     const int row = FirstRow + point;
+    if (col == KindCol) {
+        const std::string text = AnchorGrid->Cell(KindCol, row);
+        const std::optional<ActionKind> kind = ParseKindCell(text);
+        const DesignEdit edit =
+            kind ? EditActionKind(d, GivenAction::LateralForce, point, *kind)
+                 : DesignEdit{false, Concat("the kind must be permanent or variable, favourable or "
+                                            "unfavourable, not ",
+                                            text)};
+        if (!Taken(edit, canSelect)) return;
+        FillAnchorRow(point);
+        Verify();
+        return;
+    }
     const std::string rd = AnchorGrid->Cell(RdCol, row);
     if (Blank(rd)) {
         // An unfinished row of a point without design data stays as typed.
@@ -353,15 +510,14 @@ void TFormVerification::AnchorGridSelectCell(int, int, bool& canSelect) {
         const double inclination = Blank(alpha) ? unset.Inclination : CellNumber(alpha);
         if (!Taken(EditAnchorDesign(d, point, spacing, inclination, CellNumber(rd)), canSelect)) return;
     }
-    const AnchorDesign& a = d.Anchors[point];
-    AnchorGrid->SetCell(SpacingCol, row, a.Given ? Cell(a.Spacing) : "");
-    AnchorGrid->SetCell(InclinationCol, row, a.Given ? Cell(a.Inclination) : "");
-    AnchorGrid->SetCell(RdCol, row, a.Given ? Cell(a.Rd) : "");
+    FillAnchorRow(point);
     Verify();
 }
 
 // A layer without phi' has no design strength: a blank phi' drops it; a
-// wall friction left blank is none.
+// wall friction left blank is none. "yes" under Undrained makes the layer
+// undrained (phi' 0, its c taken as c_u); a phi' entered above 0 makes it
+// drained again, as does a blank or "no".
 void TFormVerification::LayerGridSelectCell(int, int, bool& canSelect) {
     canSelect = true;
     const int layer = LayerGrid->Row() - FirstRow + 1;
@@ -371,18 +527,38 @@ void TFormVerification::LayerGridSelectCell(int, int, bool& canSelect) {
     DesignData& d = program_.problem.Design;
     const int row = LayerGrid->Row();
     const std::string phi = LayerGrid->Cell(PhiCol, row);
-    if (Blank(phi)) {
-        if (!d.Layers[layer].Given) return;
+    const std::string typed = LayerGrid->Cell(UndrainedCol, row);
+    const std::optional<bool> undrained = ParseYesNo(typed);
+    const LayerStrength s = d.Layers[layer];
+    if (LayerGrid->Col() == UndrainedCol) {
+        if (!undrained) {
+            canSelect = TakenIn(services_.dialogs,
+                                EditResult{false, Concat("Undrained takes yes or no, not ", typed, ".")});
+            return;
+        }
+        if (*undrained == s.Undrained) {
+            FillLayerRow(layer);  // "(yes)" or "no" left as it was
+            return;
+        }
+        // Drained again: phi' 0 with the wall friction it had.
+        if (!Taken(*undrained ? EditUndrainedLayer(d, layer)
+                              : EditLayerStrength(d, layer, s.Phi, s.ActiveRatio, s.PassiveRatio),
+                   canSelect))
+            return;
+    } else if (Blank(phi)) {
+        if (!s.Given) return;
         if (!Taken(ClearLayerStrength(d, layer), canSelect)) return;
     } else {
+        const double value = CellNumber(phi);
         const double active = CellNumber(LayerGrid->Cell(ActiveCol, row));
         const double passive = CellNumber(LayerGrid->Cell(PassiveCol, row));
-        if (!Taken(EditLayerStrength(d, layer, CellNumber(phi), active, passive), canSelect)) return;
+        // An undrained layer keeps its mark while its phi' stays 0.
+        const bool stays = s.Undrained && undrained.value_or(false) && value == 0.0;
+        if (!Taken(stays ? EditUndrainedLayer(d, layer) : EditLayerStrength(d, layer, value, active, passive),
+                   canSelect))
+            return;
     }
-    const LayerStrength& s = d.Layers[layer];
-    LayerGrid->SetCell(PhiCol, row, s.Given ? Cell(s.Phi) : "");
-    LayerGrid->SetCell(ActiveCol, row, s.Given ? Cell(s.ActiveRatio) : "");
-    LayerGrid->SetCell(PassiveCol, row, s.Given ? Cell(s.PassiveRatio) : "");
+    FillLayerRow(layer);
     Verify();
 }
 

@@ -1,6 +1,8 @@
 // TFormVerification: the design data of the problem, shown and edited (the
-// approach, the steel and gamma_M0, the over-dig, per anchor point s, alpha
-// and Rd, per layer phi' and the wall friction), and the verification to
+// approach, the steel and gamma_M0, the over-dig, the minimum equivalent
+// fluid pressure, the kinds of the top moment and the axial forces, per
+// point s, alpha, Rd and the kind of its lateral force, per layer phi', the
+// wall friction and whether it is undrained), and the verification to
 // EN 1997-1 that rests on them, as a table of checks with their
 // utilisations, a failing check marked.
 #pragma once
@@ -43,6 +45,9 @@ public:
     void ComboBoxApproachChange();
     void ComboBoxSteelChange();
     void CheckBoxOverDigClick();
+    void ComboBoxMomentKindChange();
+    void ComboBoxAxialKindChange();
+    void FluidGridSelectCell(int col, int row, bool& canSelect);
     void GammaGridSelectCell(int col, int row, bool& canSelect);
     void AnchorGridSelectCell(int col, int row, bool& canSelect);
     void LayerGridSelectCell(int col, int row, bool& canSelect);
@@ -77,11 +82,20 @@ public:
     ui::Label* LabelGamma = nullptr;
     ui::StringGrid* GammaGrid = nullptr;  // one cell: gamma_M0
     ui::CheckBox* CheckBoxOverDig = nullptr;
+    // The second row of the panel: the minimum fluid pressure (kPa/m, 0
+    // none) and the kinds of MA and of the axial forces.
+    ui::Label* LabelFluid = nullptr;
+    ui::StringGrid* FluidGrid = nullptr;  // one cell
+    ui::Label* LabelMomentKind = nullptr;
+    ui::ComboBox* ComboBoxMomentKind = nullptr;
+    ui::Label* LabelAxialKind = nullptr;
+    ui::ComboBox* ComboBoxAxialKind = nullptr;
     ui::SpeedButton* ButtonPrint = nullptr;
     ui::SpeedButton* ButtonCancel = nullptr;
-    // Rows: the boundary points 0..NL; columns: depth, s, alpha, Rd.
+    // Rows: the boundary points 0..NL; columns: depth, s, alpha, Rd, the kind of Fx.
     ui::StringGrid* AnchorGrid = nullptr;
-    // Rows: the layers 1..NL; columns: phi', delta/phi' active and passive.
+    // Rows: the layers 1..NL; columns: phi', delta/phi' active and passive,
+    // undrained ("yes"; "(yes)" where c > 0 and phi' 0 make it so anyway).
     ui::StringGrid* LayerGrid = nullptr;
     // The table of checks below the grids, with scroll bars when the window
     // is too short for it.
@@ -111,6 +125,9 @@ private:
     [[nodiscard]] int TableTop() const;
     // Shows the refusal and keeps the cursor on the cell; true when stored.
     [[nodiscard]] bool Taken(const DesignEdit& edit, bool& canSelect);
+    void FillAnchorRow(int point);
+    void FillLayerRow(int layer);
+    void PickKind(const ui::ComboBox& box, GivenAction action);
 
     ui::Services services_;
     ProgramState& program_;

@@ -33,8 +33,8 @@
 namespace qvr::win {
 namespace {
 
-constexpr int SpacingCol = 2, InclinationCol = 3, RdCol = 4;
-constexpr int PhiCol = 1, ActiveCol = 2, PassiveCol = 3;
+constexpr int SpacingCol = 2, InclinationCol = 3, RdCol = 4, KindCol = 5;
+constexpr int PhiCol = 1, ActiveCol = 2, PassiveCol = 3, UndrainedCol = 4;
 int AnchorRow(int point) {
     return point + 2;
 }
@@ -62,6 +62,24 @@ protected:
     static void Draw(TFormVerification& window, ui::RecordingCanvas& canvas) {
         (void)window.Report();
         window.DrawTable(canvas);
+    }
+    // Saves the problem from the main window under name in the scratch
+    // folder and reads the file back; null (with the failure) when either fails.
+    std::unique_ptr<ProblemData> SavedAndReadBack(const char* name) {
+        const std::string path = folder.filePath(name).toStdString();
+        fake.dialogs.QueueSaveFile(path);
+        main->SpeedButtonSaveClick();
+        if (!fake.dialogs.Messages().empty()) {
+            ADD_FAILURE() << fake.dialogs.LastMessage();
+            return nullptr;
+        }
+        auto read = std::make_unique<ProblemData>();
+        const ReadResult result = ReadProblemFile(path, *read);
+        if (!result.ok) {
+            ADD_FAILURE() << result.message;
+            return nullptr;
+        }
+        return read;
     }
     // Replaces the text of the current cell by typing.
     // Picks an item of a list as the user does.
@@ -177,6 +195,11 @@ TEST_F(VerificationWindow, ARefusedEntryShowsTheRulesMessageAndLeavesTheProblemA
         {window->AnchorGrid, SpacingCol, AnchorRow(1), "-1", "spacing s = -1 must lie between 0.001 and 100.",
          "1"},
         {window->LayerGrid, PhiCol, LayerRow(1), "60", "phi' = 60 must lie between 0 and 50.", ""},
+        {window->FluidGrid, 0, 0, "25", "minimum fluid pressure = 25 must lie between 0 and 20.", "5"},
+        {window->FluidGrid, 0, 0, "-1", "minimum fluid pressure = -1 must lie between 0 and 20.", "5"},
+        {window->AnchorGrid, KindCol, AnchorRow(1), "often",
+         "the kind must be permanent or variable, favourable or unfavourable, not often", "var unfav"},
+        {window->LayerGrid, UndrainedCol, LayerRow(2), "maybe", "Undrained takes yes or no, not maybe.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -199,6 +222,100 @@ TEST_F(VerificationWindow, ARefusedEntryShowsTheRulesMessageAndLeavesTheProblemA
     }
 }
 
+// The minimum fluid pressure, the kinds of the given actions and the
+// undrained switch: each entry reaches the verdict, the saved file and the
+// history. Test3 with a variable force of 10 kN/m at the top toward the pit,
+// a moment and axial forces, and a cohesion of 10 kPa in layer 3.
+TEST_F(VerificationWindow, TheFluidPressureTheActionKindsAndUndrainedReachTheVerdictTheFileAndUndo) {
+    ProblemData& p = TestProgram().problem;
+    for (AnchorEntry& a : p.Anchors[1]) a.Fx = 0.0;
+    p.Anchors[1][0].Fx = -10.0;
+    p.Axial[1] = AxialEntry{-20.0, -20.0, 15.0};
+    for (auto& side : p.Layers)
+        for (auto& step : side) step[3][property::c] = 10.0;
+    TFormVerification* window = Open();
+    ASSERT_NE(window, nullptr);
+    const DesignData& d = p.Design;
+    const auto embedment = [&] { return window->Report().approaches[0].combinations[0].embedment.shortest; };
+    const auto moment = [&] { return window->Report().approaches[0].combinations[0].section.MEd; };
+    EXPECT_EQ(window->FluidGrid->Cell(0, 0), "5.000");
+    EXPECT_EQ(window->ComboBoxMomentKind->Text(), "variable unfavourable");
+    EXPECT_EQ(window->AnchorGrid->Cell(KindCol, AnchorRow(0)), "var unfav");
+
+    // 15 kPa/m binds on the sand: the design shortest wall of `qvrtool verify --min-fluid 15`.
+    const double at5 = embedment();
+    Enter(*window->FluidGrid, 0, 0, "15");
+    EXPECT_EQ(d.MinimumFluidPressure, 15.0);
+    EXPECT_EQ(window->Report().minimumFluidPressure, 15.0);
+    EXPECT_GT(embedment(), at5 + 1.0);
+    Enter(*window->FluidGrid, 0, 0, "0");
+    EXPECT_EQ(d.MinimumFluidPressure, 0.0) << "0 switches it off";
+    EXPECT_EQ(window->FluidGrid->Cell(0, 0), "0.000");
+
+    // The force at the top typed as a kind in its point's row, as the user may write it.
+    struct Typed {
+        const char* entry;
+        ActionKind kind;
+        const char* shown;
+    };
+    const Typed typed[] = {
+        {"pf", {false, true}, "perm fav"},
+        {"Variable Favourable", {true, true}, "var fav"},
+        {"perm unf", {false, false}, "perm unfav"},
+        {"", {true, false}, "var unfav"},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.entry);
+        Enter(*window->AnchorGrid, KindCol, AnchorRow(0), t.entry);
+        EXPECT_EQ(d.LateralForces[0], t.kind);
+        EXPECT_EQ(window->AnchorGrid->Cell(KindCol, AnchorRow(0)), t.shown);
+    }
+    // A variable force that holds nothing back in DA2 is left out when favourable.
+    const double unfavourable = moment();
+    Enter(*window->AnchorGrid, KindCol, AnchorRow(0), "vf");
+    EXPECT_NE(moment(), unfavourable);
+    Pick(*window->ComboBoxMomentKind, 3);
+    EXPECT_EQ(d.TopMoment, (ActionKind{false, true}));
+    Pick(*window->ComboBoxAxialKind, 2);
+    EXPECT_EQ(d.AxialForces, (ActionKind{false, false}));
+
+    // Layer 3: phi' 0 with c 10 kPa is undrained anyway; "yes" marks it; a phi' above 0 drains it.
+    Enter(*window->LayerGrid, PhiCol, LayerRow(3), "0");
+    EXPECT_FALSE(d.Layers[3].Undrained);
+    EXPECT_EQ(window->LayerGrid->Cell(UndrainedCol, LayerRow(3)), "(yes)");
+    Enter(*window->LayerGrid, UndrainedCol, LayerRow(3), "(yes)");
+    EXPECT_FALSE(d.Layers[3].Undrained) << "left as shown: no change";
+    Enter(*window->LayerGrid, UndrainedCol, LayerRow(3), "yes");
+    EXPECT_TRUE(d.Layers[3].Undrained);
+    Enter(*window->LayerGrid, PassiveCol, LayerRow(3), "0");
+    EXPECT_TRUE(d.Layers[3].Undrained) << "an entry beside it with phi' 0 keeps the mark";
+    Enter(*window->LayerGrid, PhiCol, LayerRow(3), "30");
+    EXPECT_FALSE(d.Layers[3].Undrained);
+    EXPECT_EQ(window->LayerGrid->Cell(UndrainedCol, LayerRow(3)), "");
+    Enter(*window->LayerGrid, UndrainedCol, LayerRow(2), "y");
+    EXPECT_EQ(d.Layers[2], (LayerStrength{true, 0.0, 0.0, 0.0, true}));
+    EXPECT_EQ(window->LayerGrid->Cell(PhiCol, LayerRow(2)), "       0.000");
+    ASSERT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
+
+    // Undone and redone from the main window, the window follows.
+    main->Undo1->Click();
+    EXPECT_FALSE(d.Layers[2].Given);
+    EXPECT_EQ(window->LayerGrid->Cell(UndrainedCol, LayerRow(2)), "");
+    main->Redo1->Click();
+    EXPECT_TRUE(d.Layers[2].Undrained);
+    EXPECT_EQ(window->LayerGrid->Cell(UndrainedCol, LayerRow(2)), "yes");
+
+    // Saved, read back and verified as `qvrtool verify` verifies the file: the window's verdict.
+    const auto read = SavedAndReadBack("Kinds.qvr");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Design, d);
+    EXPECT_EQ(read->Design.LateralForces[0], (ActionKind{true, true}));
+    EXPECT_EQ(read->Design.MinimumFluidPressure, 0.0);
+    EXPECT_TRUE(read->Design.Layers[2].Undrained);
+    EXPECT_EQ(design::VerificationText(design::Verify(*read, read->Design.Approach)),
+              design::VerificationText(window->Report()));
+}
+
 TEST_F(VerificationWindow, AProblemSavedAfterTheEditsReadsBackWithThemAndVerifiesAlike) {
     TFormVerification* window = Open();
     ASSERT_NE(window, nullptr);
@@ -213,13 +330,8 @@ TEST_F(VerificationWindow, AProblemSavedAfterTheEditsReadsBackWithThemAndVerifie
     Pick(*window->ComboBoxApproach, static_cast<int>(DesignApproach::DA3));
     ASSERT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
 
-    const std::string path = folder.filePath("Designed.qvr").toStdString();
-    fake.dialogs.QueueSaveFile(path);
-    main->SpeedButtonSaveClick();
-    ASSERT_TRUE(fake.dialogs.Messages().empty()) << fake.dialogs.LastMessage();
-    const auto read = std::make_unique<ProblemData>();
-    const ReadResult result = ReadProblemFile(path, *read);
-    ASSERT_TRUE(result.ok) << result.message;
+    const auto read = SavedAndReadBack("Designed.qvr");
+    ASSERT_NE(read, nullptr);
     const DesignData& d = read->Design;
     EXPECT_EQ(d, TestProgram().problem.Design);
     EXPECT_EQ(d.Approach, DesignApproach::DA3);
@@ -300,6 +412,12 @@ TEST_F(VerificationWindow, AnEntryNotYetLeftIsTakenInBeforeAClickElsewhereOrASav
         {"an anchor's s, then a click into the phi' grid", window->AnchorGrid, SpacingCol, AnchorRow(1),
          "2.5", [&] { test::ClickCell(*window->LayerGrid, PhiCol, LayerRow(2)); },
          [&] { return d.Anchors[1].Spacing == 2.5; }},
+        {"the minimum fluid pressure, then a click into an anchor's kind", window->FluidGrid, 0, 0, "7.5",
+         [&] { test::ClickCell(*window->AnchorGrid, KindCol, AnchorRow(1)); },
+         [&] { return d.MinimumFluidPressure == 7.5; }},
+        {"an undrained switch, then a click into the fluid pressure", window->LayerGrid, UndrainedCol,
+         LayerRow(1), "yes", [&] { test::ClickCell(*window->FluidGrid, 0, 0); },
+         [&] { return d.Layers[1].Undrained; }},
         {"phi', then a click on the over-dig box", window->LayerGrid, PhiCol, LayerRow(2), "32",
          [&] { QTest::mouseClick(window->CheckBoxOverDig, Qt::LeftButton, {}, QPoint(8, 9)); },
          [&] { return d.Layers[2].Given && d.Layers[2].Phi == 32; }},
@@ -480,6 +598,7 @@ TEST_F(VerificationWindow, PicturedForTheDocumentation) {
     main->Open1->Click();
     TFormVerification* window = Open();
     ASSERT_NE(window, nullptr);
+    (void)window->Report();  // the table in, the window grown to it
     test::ProcessEvents();
     ASSERT_TRUE(window->grab().save(QDir(dir).filePath("verification-window.png")));
 }
