@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <thread>
@@ -173,10 +174,9 @@ public:
         for (const auto& s : searches_)
             if (!s->done) searches.push_back(s.get());
         const int share = searches.empty() ? 1 : std::max(1, threads_ / static_cast<int>(searches.size()));
-        std::vector<std::thread> threads;
-        threads.reserve(analyses.size() + searches.size());
+        std::vector<std::function<void()>> jobs;
         for (Search* s : searches) {
-            threads.emplace_back([this, s, share] {
+            jobs.emplace_back([this, s, share] {
                 Entry& design = *entries_[static_cast<std::size_t>(s->design)];
                 if (!design.done) Analyse(*design.problem, design.analysis);
                 const double present = design.problem->Geometry.Z[design.problem->General.NL];
@@ -184,8 +184,16 @@ public:
                                               KnownLength{present, &design.analysis.summary});
             });
         }
-        for (Entry* e : analyses) threads.emplace_back([e] { Analyse(*e->problem, e->analysis); });
-        for (std::thread& t : threads) t.join();
+        for (Entry* e : analyses) jobs.emplace_back([e] { Analyse(*e->problem, e->analysis); });
+        if (threads_ == 1) {
+            // On one core the jobs run one after the other.
+            for (const auto& job : jobs) job();
+        } else {
+            std::vector<std::thread> threads;
+            threads.reserve(jobs.size());
+            for (const auto& job : jobs) threads.emplace_back(job);
+            for (std::thread& t : threads) t.join();
+        }
         for (Entry* e : analyses) e->done = true;
         for (Search* s : searches) {
             Entry& design = *entries_[static_cast<std::size_t>(s->design)];
