@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -189,10 +191,29 @@ public:
             // On one core the jobs run one after the other.
             for (const auto& job : jobs) job();
         } else {
+            // A job that fails (out of memory) hands its exception to the
+            // caller once every thread has ended.
+            std::vector<std::exception_ptr> failures(jobs.size());
             std::vector<std::thread> threads;
             threads.reserve(jobs.size());
-            for (const auto& job : jobs) threads.emplace_back(job);
+            for (std::size_t k = 0; k < jobs.size(); ++k) {
+                const auto run = [&jobs, &failures, k] {
+                    try {
+                        jobs[k]();
+                    } catch (...) {
+                        failures[k] = std::current_exception();
+                    }
+                };
+                // Where no thread can be started the job runs on this one.
+                try {
+                    threads.emplace_back(run);
+                } catch (const std::system_error&) {
+                    run();
+                }
+            }
             for (std::thread& t : threads) t.join();
+            for (const std::exception_ptr& failure : failures)
+                if (failure) std::rethrow_exception(failure);
         }
         for (Entry* e : analyses) e->done = true;
         for (Search* s : searches) {
