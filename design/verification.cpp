@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace qvr::design {
 
@@ -118,17 +123,135 @@ struct Analysis {
     int nodes = 0;  // NN of its problem
 };
 
-std::unique_ptr<Analysis> Analyse(const ProblemData& problem, const int (&pointMap)[MaxPoint + 1]) {
+void Analyse(const ProblemData& problem, Analysis& analysis) {
     auto copy = std::make_unique<ProblemData>(problem);
     auto engine = std::make_unique<EngineState>();
-    auto analysis = std::make_unique<Analysis>();
-    std::copy(std::begin(pointMap), std::end(pointMap), std::begin(analysis->pointMap));
-    analysis->nodes = problem.General.NN;
-    MomentKeeper keeper(analysis->steps);
-    analysis->summary = RunComputation(*copy, *engine, keeper);
-    analysis->stands = analysis->summary.Completed() && analysis->summary.AllConverged(problem.General.NT);
-    return analysis;
+    analysis.nodes = problem.General.NN;
+    MomentKeeper keeper(analysis.steps);
+    analysis.summary = RunComputation(*copy, *engine, keeper);
+    analysis.stands = analysis.summary.Completed() && analysis.summary.AllConverged(problem.General.NT);
 }
+
+// The distinct analyses and shortest-wall searches of a verification, each
+// computed once. An analysis is known by the problem the engine computes,
+// bit for bit, and its point map: combinations whose factored problems are
+// equal (DA3 and DA1-2 for a wall without given forces, the characteristic
+// analyses of DA1-1 and DA2*) share theirs, and so do the searches from
+// equal design problems. Run computes what was asked since the last run,
+// the searches side by side on a share of the cores each.
+class Plan {
+public:
+    explicit Plan(int threads) : threads_(threads > 0 ? threads : AvailableThreads()) {}
+    // The analysis of the problem with its point map: the index of an equal
+    // one asked for before, or a new one.
+    int Add(std::unique_ptr<ProblemData> problem, const int (&pointMap)[MaxPoint + 1]) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = *entries_[i];
+            if (std::equal(std::begin(pointMap), std::end(pointMap), std::begin(e.analysis.pointMap)) &&
+                *e.problem == *problem)
+                return static_cast<int>(i);
+        }
+        auto entry = std::make_unique<Entry>();
+        entry->problem = std::move(problem);
+        std::copy(std::begin(pointMap), std::end(pointMap), std::begin(entry->analysis.pointMap));
+        entries_.push_back(std::move(entry));
+        return static_cast<int>(entries_.size()) - 1;
+    }
+    // The shortest-wall search from the problem of analysis design, which it
+    // takes as its computation at the present length.
+    int AddSearch(int design) {
+        for (std::size_t i = 0; i < searches_.size(); ++i)
+            if (searches_[i]->design == design) return static_cast<int>(i);
+        auto search = std::make_unique<Search>();
+        search->design = design;
+        entries_[static_cast<std::size_t>(design)]->bySearch = true;
+        searches_.push_back(std::move(search));
+        return static_cast<int>(searches_.size()) - 1;
+    }
+    void Run() {
+        std::vector<Entry*> analyses;
+        std::vector<Search*> searches;
+        for (const auto& e : entries_)
+            if (!e->done && !e->bySearch) analyses.push_back(e.get());
+        for (const auto& s : searches_)
+            if (!s->done) searches.push_back(s.get());
+        const int share = searches.empty() ? 1 : std::max(1, threads_ / static_cast<int>(searches.size()));
+        std::vector<std::function<void()>> jobs;
+        for (Search* s : searches) {
+            jobs.emplace_back([this, s, share] {
+                Entry& design = *entries_[static_cast<std::size_t>(s->design)];
+                if (!design.done) Analyse(*design.problem, design.analysis);
+                const double present = design.problem->Geometry.Z[design.problem->General.NL];
+                s->result = FindMinimumLength(*design.problem, DefaultEmbedmentFactor, share,
+                                              KnownLength{present, &design.analysis.summary});
+            });
+        }
+        for (Entry* e : analyses) jobs.emplace_back([e] { Analyse(*e->problem, e->analysis); });
+        if (threads_ == 1) {
+            // On one core the jobs run one after the other.
+            for (const auto& job : jobs) job();
+        } else {
+            // A job that fails (out of memory) hands its exception to the
+            // caller once every thread has ended.
+            std::vector<std::exception_ptr> failures(jobs.size());
+            std::vector<std::thread> threads;
+            threads.reserve(jobs.size());
+            for (std::size_t k = 0; k < jobs.size(); ++k) {
+                const auto run = [&jobs, &failures, k] {
+                    try {
+                        jobs[k]();
+                    } catch (...) {
+                        failures[k] = std::current_exception();
+                    }
+                };
+                // Where no thread can be started the job runs on this one.
+                try {
+                    threads.emplace_back(run);
+                } catch (const std::system_error&) {
+                    run();
+                }
+            }
+            for (std::thread& t : threads) t.join();
+            for (const std::exception_ptr& failure : failures)
+                if (failure) std::rethrow_exception(failure);
+        }
+        for (Entry* e : analyses) e->done = true;
+        for (Search* s : searches) {
+            Entry& design = *entries_[static_cast<std::size_t>(s->design)];
+            if (!design.done) ++computed_;
+            design.done = true;
+            s->done = true;
+            computed_ += s->result.computations;
+        }
+        computed_ += static_cast<int>(analyses.size());
+    }
+    [[nodiscard]] const Analysis& analysis(int i) const {
+        return entries_[static_cast<std::size_t>(i)]->analysis;
+    }
+    [[nodiscard]] const MinimumLengthResult& search(int i) const {
+        return searches_[static_cast<std::size_t>(i)]->result;
+    }
+    // The computations of the engine so far, the searches' lengths included.
+    [[nodiscard]] int computed() const { return computed_; }
+    [[nodiscard]] int searches() const { return static_cast<int>(searches_.size()); }
+
+private:
+    struct Entry {
+        std::unique_ptr<ProblemData> problem;
+        Analysis analysis;
+        bool bySearch = false;  // computed by its search's thread, before the search
+        bool done = false;
+    };
+    struct Search {
+        int design = -1;
+        MinimumLengthResult result;
+        bool done = false;
+    };
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Search>> searches_;
+    int threads_;
+    int computed_ = 0;
+};
 
 // Axial force at a node: linear from NA at the top to NB at the foot.
 double AxialForce(const AxialEntry& a, double z, double length) {
@@ -288,18 +411,19 @@ double DredgeLevel(const ProblemData& p) {
     return deepest;
 }
 
-struct EffectAnalyses {
-    std::unique_ptr<Analysis> all;
-    std::unique_ptr<Analysis> permanent;
-    std::unique_ptr<ProblemData> problem;  // the one whose effects they are
-    Effects effects;
+// The analyses the effects of a combination come from, as the plan holds
+// them, for the base at a length; or why they cannot be had.
+struct EffectsPlan {
+    int all = -1;        // G + Q; -1: none (why)
+    int permanent = -1;  // G alone; -1: the same problem, or none
+    double gammaG = 1;
+    double gammaQ = 1;
     std::string why;
 };
 
-// The analyses the effects come from, for the base at a length.
-EffectAnalyses AnalyseEffects(const ProblemData& base, const int (&overDigMap)[MaxPoint + 1],
-                              const PartialFactors& f, double length) {
-    EffectAnalyses out;
+EffectsPlan PlanEffects(Plan& plan, const ProblemData& base, const int (&overDigMap)[MaxPoint + 1],
+                        const PartialFactors& f, double length) {
+    EffectsPlan out;
     int map[MaxPoint + 1];
     if (f.rule == FactorRule::StrengthsFactored) {
         // The design analysis itself, as the embedment's.
@@ -311,11 +435,11 @@ EffectAnalyses AnalyseEffects(const ProblemData& base, const int (&overDigMap)[M
             return out;
         }
         for (int k = 0; k <= MaxPoint; ++k) map[k] = d.pointMap[overDigMap[k]];
-        out.all = Analyse(*design, map);
-        out.problem = std::move(design);
-        out.effects = {out.all.get(), nullptr, 1.0, 1.0};
+        out.all = plan.Add(std::move(design), map);
         return out;
     }
+    out.gammaG = f.gammaG;
+    out.gammaQ = f.gammaQ;
     const auto prepare = [&](Share share) {
         auto p = std::make_unique<ProblemData>(base);
         std::copy(std::begin(overDigMap), std::end(overDigMap), std::begin(map));
@@ -325,26 +449,54 @@ EffectAnalyses AnalyseEffects(const ProblemData& base, const int (&overDigMap)[M
     };
     auto all = prepare(Share::All);
     if (!ApplyFluid(*all, map, out.why)) return out;
-    out.all = Analyse(*all, map);
-    out.effects = {out.all.get(), nullptr, f.gammaG, f.gammaQ};
+    int allMap[MaxPoint + 1];
+    std::copy(std::begin(map), std::end(map), std::begin(allMap));
     // The variable actions' share, where the problem has any.
     auto permanent = prepare(Share::Permanent);
-    if (!ApplyFluid(*permanent, map, out.why)) return out;
-    if (!(*permanent == *all)) {
-        out.permanent = Analyse(*permanent, map);
-        // Without a permanent analysis every effect takes gamma_Q.
-        if (out.permanent->stands)
-            out.effects.permanent = out.permanent.get();
-        else
-            out.effects.gammaG = f.gammaQ;
-    }
-    out.problem = std::move(all);
+    const bool permanentMade = ApplyFluid(*permanent, map, out.why);
+    const bool same = permanentMade && *permanent == *all;
+    out.all = plan.Add(std::move(all), allMap);
+    if (permanentMade && !same) out.permanent = plan.Add(std::move(permanent), map);
     return out;
 }
 
-CombinationResult VerifyCombination(const ProblemData& problem, const Base& base, Combination combination) {
-    const PartialFactors& f = FactorsOf(combination);
+// The effects from the analyses once computed: without a permanent analysis
+// that stands every effect takes gamma_Q.
+Effects EffectsOf(const Plan& plan, const EffectsPlan& e) {
+    Effects effects{&plan.analysis(e.all), nullptr, e.gammaG, e.gammaQ};
+    if (e.permanent >= 0) {
+        const Analysis& permanent = plan.analysis(e.permanent);
+        if (permanent.stands)
+            effects.permanent = &permanent;
+        else
+            effects.gammaG = e.gammaQ;
+    }
+    return effects;
+}
+
+bool EffectsStand(const Plan& plan, const EffectsPlan& e) {
+    return e.all >= 0 && plan.analysis(e.all).stands;
+}
+
+// A combination through the stages of the plan: what it asks for, then its
+// embedment once the searches are done, then its checks.
+struct CombinationPlan {
     CombinationResult result;
+    const PartialFactors* f = nullptr;
+    bool finished = false;  // not verifiable: nothing to compute
+    int design = -1;        // its design analysis at the present length
+    int search = -1;
+    EffectsPlan present;
+    EffectsPlan shortest;
+    bool atShortest = false;
+};
+
+CombinationPlan PlanCombination(Plan& plan, const ProblemData& problem, const Base& base,
+                                Combination combination) {
+    CombinationPlan c;
+    c.f = &FactorsOf(combination);
+    const PartialFactors& f = *c.f;
+    CombinationResult& result = c.result;
     result.combination = combination;
     EmbedmentCheck& embedment = result.embedment;
     embedment.present = problem.Geometry.Z[problem.General.NL];
@@ -352,7 +504,8 @@ CombinationResult VerifyCombination(const ProblemData& problem, const Base& base
         result.verified = false;
         result.why = std::move(why);
         embedment.why = result.why;
-        return result;
+        c.finished = true;
+        return c;
     };
     if (f.rule == FactorRule::StrengthsFactored) {
         if (const int j = LayerWithoutStrength(problem); j != 0)
@@ -364,34 +517,45 @@ CombinationResult VerifyCombination(const ProblemData& problem, const Base& base
     auto design = std::make_unique<ProblemData>(*base.problem);
     const DesignProblem made = MakeEmbedmentProblem(*design, f);
     if (!made.ok) return notVerifiable(made.why);
-    {
-        int map[MaxPoint + 1];
-        for (int k = 0; k <= MaxPoint; ++k) map[k] = made.pointMap[base.overDig.pointMap[k]];
-        const std::unique_ptr<Analysis> at = Analyse(*design, map);
-        embedment.stands = at->stands;
-        const auto search = std::make_unique<MinimumLengthResult>(FindMinimumLength(*design));
-        embedment.outcome = search->outcome;
-        embedment.shortest = search->length;
-    }
+    int map[MaxPoint + 1];
+    for (int k = 0; k <= MaxPoint; ++k) map[k] = made.pointMap[base.overDig.pointMap[k]];
+    c.design = plan.Add(std::move(design), map);
+    c.search = plan.AddSearch(c.design);
+    // The effects of the present wall.
+    c.present = PlanEffects(plan, *base.problem, base.overDig.pointMap, f, embedment.present);
+    return c;
+}
+
+// The embedment from the search; where the present wall does not stand,
+// the effects of the design shortest wall asked for.
+void PlanShortest(Plan& plan, const Base& base, CombinationPlan& c) {
+    if (c.finished) return;
+    EmbedmentCheck& embedment = c.result.embedment;
+    embedment.stands = plan.analysis(c.design).stands;
+    const MinimumLengthResult& search = plan.search(c.search);
+    embedment.outcome = search.outcome;
+    embedment.shortest = search.length;
     if (embedment.outcome == MinimumLengthOutcome::NeverStands) {
         embedment.status = CheckStatus::NotSatisfied;
         embedment.why = "no length of the wall stands";
     } else {
         embedment.status = embedment.stands ? CheckStatus::Satisfied : CheckStatus::NotSatisfied;
     }
-
-    // The effects of the present wall; where it does not stand, those of the
-    // design shortest wall.
-    EffectAnalyses effects = AnalyseEffects(*base.problem, base.overDig.pointMap, f, embedment.present);
-    bool atShortest = false;
-    if ((effects.all == nullptr || !effects.all->stands) &&
-        embedment.outcome != MinimumLengthOutcome::NeverStands) {
-        effects = AnalyseEffects(*base.problem, base.overDig.pointMap, f, embedment.shortest);
-        atShortest = true;
+    if (!EffectsStand(plan, c.present) && embedment.outcome != MinimumLengthOutcome::NeverStands) {
+        c.shortest = PlanEffects(plan, *base.problem, base.overDig.pointMap, *c.f, embedment.shortest);
+        c.atShortest = true;
     }
-    if (effects.all == nullptr || !effects.all->stands) {
+}
+
+CombinationResult FinishCombination(const Plan& plan, const ProblemData& problem, CombinationPlan& c) {
+    CombinationResult& result = c.result;
+    if (c.finished) return std::move(result);
+    const EmbedmentCheck& embedment = result.embedment;
+    const EffectsPlan& effects = c.atShortest ? c.shortest : c.present;
+    const bool atShortest = c.atShortest;
+    if (!EffectsStand(plan, effects)) {
         result.section.why =
-            effects.all == nullptr ? effects.why : "the analysis of the design geometry does not stand";
+            effects.all < 0 ? effects.why : "the analysis of the design geometry does not stand";
         for (int k = 0; k <= problem.General.NL; ++k) {
             if (!HasAnchorAt(problem, k)) continue;
             AnchorCheck a;
@@ -399,7 +563,7 @@ CombinationResult VerifyCombination(const ProblemData& problem, const Base& base
             a.why = result.section.why;
             result.anchors.push_back(a);
         }
-        return result;
+        return std::move(result);
     }
     // The checks read the design data and anchors of the problem as given;
     // the effects those of the analyses.
@@ -411,11 +575,12 @@ CombinationResult VerifyCombination(const ProblemData& problem, const Base& base
         UpdateThickness(*checked);
         UpdateLength(*checked);
     }
-    result.section = CheckSection(*checked, f, effects.effects);
+    const Effects e = EffectsOf(plan, effects);
+    result.section = CheckSection(*checked, *c.f, e);
     result.section.atShortest = atShortest;
-    result.anchors = CheckAnchors(*checked, effects.effects);
+    result.anchors = CheckAnchors(*checked, e);
     for (AnchorCheck& a : result.anchors) a.atShortest = atShortest;
-    return result;
+    return std::move(result);
 }
 
 std::string Figure(double v, int decimals) {
@@ -567,22 +732,38 @@ std::string VerificationReport::Governing() const {
     return GoverningOf(all);
 }
 
-VerificationReport Verify(const ProblemData& problem, DesignApproach approach) {
+VerificationReport Verify(const ProblemData& problem, DesignApproach approach, int threads) {
     VerificationReport report;
     report.overDig = problem.Design.OverDig;
     report.minimumFluidPressure = problem.Design.MinimumFluidPressure;
     const Base base = DesignBase(problem);
     report.cuts = base.overDig;
     report.surcharge = HasSurcharge(*base.problem);
+    // Every combination asks for its analyses first; the distinct ones are
+    // computed at once, then the effects of the shortest walls the searches
+    // found, then the checks.
+    Plan plan(threads);
+    std::vector<CombinationPlan> combinations;
     const DesignApproach each[] = {DesignApproach::DA1, DesignApproach::DA2, DesignApproach::DA3};
+    for (DesignApproach a : each) {
+        if (approach != DesignApproach::All && approach != a) continue;
+        for (Combination c : CombinationsOf(a))
+            combinations.push_back(PlanCombination(plan, problem, base, c));
+    }
+    plan.Run();
+    for (CombinationPlan& c : combinations) PlanShortest(plan, base, c);
+    plan.Run();
+    std::size_t next = 0;
     for (DesignApproach a : each) {
         if (approach != DesignApproach::All && approach != a) continue;
         ApproachResult result;
         result.approach = a;
-        for (Combination c : CombinationsOf(a))
-            result.combinations.push_back(VerifyCombination(problem, base, c));
+        for (std::size_t n = CombinationsOf(a).size(); n > 0; --n)
+            result.combinations.push_back(FinishCombination(plan, problem, combinations[next++]));
         report.approaches.push_back(std::move(result));
     }
+    report.analyses = plan.computed();
+    report.searches = plan.searches();
     return report;
 }
 

@@ -152,6 +152,11 @@ struct VerificationReport {
     double minimumFluidPressure = 0;  // kPa/m
     OverDigResult cuts;               // the over-dig as modelled (its cuts), on the problem as given
     std::vector<ApproachResult> approaches;
+    // The computations of the engine the verification made, every length of
+    // its shortest-wall searches included, and the searches: each distinct
+    // factored problem computed once, whichever combinations share it.
+    int analyses = 0;
+    int searches = 0;
     [[nodiscard]] bool Satisfied() const;
     // The combination and check of the largest utilisation over all approaches.
     [[nodiscard]] std::string Governing() const;
@@ -161,7 +166,9 @@ struct VerificationReport {
 // DA2 and DA3 in turn). A surcharge on the floor of the pit is favourable and
 // left out. The problem is not changed; every analysis runs in memory on a
 // copy.
-[[nodiscard]] VerificationReport Verify(const ProblemData& problem, DesignApproach approach);
+// The searches run side by side on threads threads shared out among them
+// (0: every core); the results are the same on any number.
+[[nodiscard]] VerificationReport Verify(const ProblemData& problem, DesignApproach approach, int threads = 0);
 
 // The design geometry and actions of one combination as its embedment
 // analysis takes them: for the page and for tests.

@@ -87,7 +87,13 @@ public:
         summary = c.summary;
         return c.stands;
     }
-    [[nodiscard]] int count() const { return static_cast<int>(computed_.size()); }
+    // A computation made elsewhere of the problem at this length.
+    void Seed(double length, const ComputationSummary& summary) {
+        computed_.push_back({length, summary.AllConverged(problem_.General.NT), summary});
+        ++seeded_;
+    }
+    // The lengths this search computed itself.
+    [[nodiscard]] int count() const { return static_cast<int>(computed_.size()) - seeded_; }
 
 private:
     struct Computed {
@@ -104,6 +110,7 @@ private:
     study::TaskArena arena_;
     std::deque<Computed> computed_;
     std::vector<double> missing_;
+    int seeded_ = 0;
 };
 
 // The shortest length known to stand and the longest known to fail below it.
@@ -417,7 +424,16 @@ LengthSearch SearchShortestLength(LengthTest& test, const LengthRange& range) {
     return result;
 }
 
+int AvailableThreads() {
+    return ArenaThreads(0);
+}
+
 MinimumLengthResult FindMinimumLength(const ProblemData& problem, double factor, int threads) {
+    return FindMinimumLength(problem, factor, threads, KnownLength{});
+}
+
+MinimumLengthResult FindMinimumLength(const ProblemData& problem, double factor, int threads,
+                                      const KnownLength& known) {
     MinimumLengthResult result;
     const GeneralData& g = problem.General;
     const int NL = std::clamp(g.NL, 1, MaxLayers);
@@ -426,6 +442,13 @@ MinimumLengthResult FindMinimumLength(const ProblemData& problem, double factor,
     result.factor = factor;
 
     Trial trial(problem, threads);
+    if (known.summary != nullptr) {
+        // Only where the length's edit leaves the problem bit for bit as
+        // computed is the computation the one the search would make.
+        const auto edited = std::make_unique<ProblemData>(problem);
+        if (EditWallLength(*edited, known.length).stored && *edited == problem)
+            trial.Seed(known.length, *known.summary);
+    }
     LengthRange range;
     range.present = result.presentLength;
     range.floor = UpOnGrid(problem.Geometry.Z[NL - 1] + LengthTolerance);

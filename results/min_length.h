@@ -149,6 +149,22 @@ struct MinimumLengthResult {
 [[nodiscard]] MinimumLengthResult FindMinimumLength(const ProblemData& problem,
                                                     double factor = DefaultEmbedmentFactor, int threads = 0);
 
+// A computation of the problem at its present length made already (a
+// verification's design analysis): the search takes it as the length's
+// computation instead of computing it again, where the problem at that
+// length is bit for bit the problem computed. computations then does not
+// count it.
+struct KnownLength {
+    double length = 0;
+    const ComputationSummary* summary = nullptr;  // null: none known
+};
+[[nodiscard]] MinimumLengthResult FindMinimumLength(const ProblemData& problem, double factor, int threads,
+                                                    const KnownLength& known);
+
+// How many threads the process may use (its cores): what a search on
+// threads 0 shares out.
+[[nodiscard]] int AvailableThreads();
+
 // The answer as the user reads it, in lines ended by "\n": the length, the
 // largest moment and the anchor forces there, the deepest excavation and the
 // factored length. qvrtool prints it; the main window shows it in a message
