@@ -1,6 +1,6 @@
 // The parameters of the studies: their names, and factors on a copy of the problem with the reader's clamps.
-#include "results/studies/study_analysis.h"
-#include "results/studies/study_parameters.h"
+#include "studies/study_analysis.h"
+#include "studies/study_parameters.h"
 
 #include "tests/support/engine_test_support.h"
 
@@ -192,8 +192,8 @@ TEST(StudyParameters, AnAnalysisLeavesTheProblemAsItWas) {
     const auto before = std::make_unique<ProblemData>(*problem);
     Workspace workspace;
     const Factor factors[] = {{{.property = property::Kp, .layer = 0}, 0.8}, {{.wallStiffness = true}, 2.0}};
-    const Outcome changed = workspace.Analyse(*problem, factors);
-    const Outcome base = workspace.Analyse(*problem, {});
+    const Outcome changed = Analyse(workspace, *problem, factors);
+    const Outcome base = Analyse(workspace, *problem, {});
     EXPECT_TRUE(*problem == *before);
     EXPECT_FALSE(changed.stands);  // Test 3 is at its limit length: less passive resistance fails
     ASSERT_TRUE(base.stands);

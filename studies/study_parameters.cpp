@@ -1,5 +1,5 @@
 // Parameters of the studies and the factors on them.
-#include "results/studies/study_parameters.h"
+#include "studies/study_parameters.h"
 
 #include "engine/anchors.h"
 #include "model/earth_pressure.h"
