@@ -1,4 +1,4 @@
-// Coulomb's Ka, the curved-surface Kp of a vertical wall on level ground and Jaky's Kn.
+// Coulomb's Ka, the curved-surface Kp of a vertical wall on level ground, Jaky's Kn and the Annex C Ka.
 #include "model/earth_pressure.h"
 
 #include <algorithm>
@@ -58,6 +58,23 @@ Coefficients StoredCoefficients(double phiDegrees, double activeRatio, double pa
     out.Kp = std::max(out.Kp, out.Ka);
     out.Kn = std::clamp(out.Kn, out.Ka, out.Kp);
     return out;
+}
+
+double AnnexCKa(double phiDegrees, double deltaDegrees) {
+    const double phi = Radians(phiDegrees);
+    const double delta = Radians(std::min(deltaDegrees, phiDegrees));
+    const double sinPhi = std::sin(phi);
+    if (sinPhi <= 0.0) return 1.0;
+    const double mt = std::numbers::pi / 4.0 + phi / 2.0;
+    const double mw = 0.5 * (phi + delta + std::acos(std::min(1.0, std::sin(delta) / sinPhi)));
+    const double nu = mt - mw;
+    return (1.0 - sinPhi * std::sin(2.0 * mw - phi)) / (1.0 + sinPhi * std::sin(2.0 * mt - phi)) *
+           std::exp(-2.0 * nu * std::tan(phi));
+}
+
+Coefficients AnnexCCoefficients(double phiDegrees, double activeRatio, double passiveRatio) {
+    return {AnnexCKa(phiDegrees, activeRatio * phiDegrees), AnnexCKp(phiDegrees, passiveRatio * phiDegrees),
+            JakyKn(phiDegrees)};
 }
 
 }  // namespace qvr

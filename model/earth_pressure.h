@@ -42,4 +42,15 @@ struct Coefficients {
 // the order Ka <= Kn <= Kp the reader keeps.
 [[nodiscard]] Coefficients StoredCoefficients(double phiDegrees, double activeRatio, double passiveRatio);
 
+// The active coefficient of the numerical procedure of EN 1997-1 Annex C.2
+// for a vertical wall and level ground (theta = beta = 0):
+//   m_t = 45 deg + phi/2,  cos(2 m_w - phi - delta) = sin delta / sin phi,
+//   nu = m_t - m_w,
+//   K_n = (1 - sin phi sin(2 m_w - phi)) / (1 + sin phi sin(2 m_t - phi)) exp(-2 nu tan phi),
+// the coefficient of the pressure normal to the wall: its horizontal
+// component. delta at most phi.
+[[nodiscard]] double AnnexCKa(double phiDegrees, double deltaDegrees);
+// Ka and Kp both by the Annex's procedure, Kn = 1 - sin phi'.
+[[nodiscard]] Coefficients AnnexCCoefficients(double phiDegrees, double activeRatio, double passiveRatio);
+
 }  // namespace qvr

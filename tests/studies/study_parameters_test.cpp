@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace qvr::study {
 namespace {
@@ -108,6 +109,23 @@ TEST(StudyParameters, TheReadersClampsFollowTheFactor) {
         }
         // The excavated layers keep their 1.0.
         EXPECT_EQ(problem->Value(Side::Left, 1, 2, property::Kp), 1.0) << c.what;
+    }
+}
+
+// A factor on Ka and one on Kp each act on the value given, in either order:
+// the reader's clamps come once both are applied, so Kp is 2 x 3.0, not
+// 2 x the Kp that Ka x 12 raised.
+TEST(StudyParameters, FactorsOnKaAndKpActOnTheGivenValuesNotOnOneAnothersClamp) {
+    const Factor onKa{{.property = property::Ka, .layer = 3}, 12.0};
+    const Factor onKp{{.property = property::Kp, .layer = 3}, 2.0};
+    const std::vector<Factor> orders[] = {{onKa, onKp}, {onKp, onKa}};
+    const auto original = Test3();
+    for (const std::vector<Factor>& factors : orders) {
+        auto problem = std::make_unique<ProblemData>(*original);
+        ApplyFactors(*problem, factors);
+        EXPECT_NEAR(problem->Value(Side::Right, 1, 3, property::Ka), 3.996, ProductTolerance);
+        EXPECT_NEAR(problem->Value(Side::Right, 1, 3, property::Kp), 6.0, ProductTolerance);
+        EXPECT_NEAR(problem->Value(Side::Right, 1, 3, property::Kn), 3.996, ProductTolerance);
     }
 }
 
