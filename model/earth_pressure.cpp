@@ -13,6 +13,18 @@ double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
+// Coulomb's Ka of a surface rising at beta; for beta = 0, sin(phi - beta) and
+// cos delta cos beta are sin phi and cos delta to the bit.
+double CoulombActive(double phiDegrees, double deltaDegrees, double betaDegrees) {
+    const double phi = Radians(phiDegrees);
+    const double delta = Radians(deltaDegrees);
+    const double beta = Radians(betaDegrees);
+    const double root =
+        std::sqrt(std::sin(phi + delta) * std::sin(phi - beta) / (std::cos(delta) * std::cos(beta)));
+    const double c = std::cos(phi);
+    return c * c / (std::cos(delta) * (1.0 + root) * (1.0 + root));
+}
+
 double Rounded3(double v) {
     return std::round(v * 1000.0) / 1000.0;
 }
@@ -20,11 +32,12 @@ double Rounded3(double v) {
 }  // namespace
 
 double CoulombKa(double phiDegrees, double deltaDegrees) {
-    const double phi = Radians(phiDegrees);
-    const double delta = Radians(deltaDegrees);
-    const double root = std::sqrt(std::sin(phi + delta) * std::sin(phi) / std::cos(delta));
-    const double c = std::cos(phi);
-    return c * c / (std::cos(delta) * (1.0 + root) * (1.0 + root));
+    return CoulombActive(phiDegrees, deltaDegrees, 0.0);
+}
+
+std::optional<double> CoulombKaSloping(double phiDegrees, double deltaDegrees, double betaDegrees) {
+    if (betaDegrees > phiDegrees) return std::nullopt;
+    return CoulombActive(phiDegrees, deltaDegrees, betaDegrees);
 }
 
 double AnnexCKp(double phiDegrees, double deltaDegrees) {

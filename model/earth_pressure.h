@@ -1,6 +1,9 @@
-// Earth-pressure coefficients of a vertical wall and level ground from the
-// effective friction angle phi' and the wall friction delta.
+// Earth-pressure coefficients of a vertical wall from the effective friction
+// angle phi' and the wall friction delta: every coefficient of phi' the
+// program uses, on level ground (and Coulomb's Ka also on a slope).
 #pragma once
+
+#include <optional>
 
 namespace qvr {
 
@@ -9,6 +12,15 @@ namespace qvr {
 // active side):
 //   Ka = cos^2 phi / (cos delta (1 + sqrt(sin(phi + delta) sin phi / cos delta))^2).
 [[nodiscard]] double CoulombKa(double phiDegrees, double deltaDegrees);
+
+// Coulomb's active coefficient of a vertical wall whose retained surface
+// rises away from it at beta (negative where it falls),
+//   Ka = cos^2 phi / (cos delta (1 + sqrt(sin(phi + delta) sin(phi - beta) / (cos delta cos beta)))^2),
+// the coefficient of the thrust inclined at delta, on the vertical stress
+// gamma z below the top of the wall. beta at most phi; nothing otherwise
+// (a slope steeper than phi does not stand).
+[[nodiscard]] std::optional<double> CoulombKaSloping(double phiDegrees, double deltaDegrees,
+                                                     double betaDegrees);
 
 // The passive coefficient of a curved slip surface (a Rankine zone at the
 // ground, a logarithmic-spiral fan and a zone at the wall that carries the
