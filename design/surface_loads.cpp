@@ -1,4 +1,4 @@
-// Boussinesq's lateral stress of strip and line loads on an unyielding wall, and Ka of a sloping surface.
+// Boussinesq's lateral stress of strip and line loads on an unyielding wall.
 #include "design/surface_loads.h"
 
 #include "design/angles.h"
@@ -34,17 +34,6 @@ double LineLoadLateralStress(const LineLoad& load, double z) {
     const double a2 = load.distance * load.distance;
     const double r2 = a2 + z * z;
     return 4.0 * load.Q / std::numbers::pi * a2 * z / (r2 * r2);
-}
-
-std::optional<double> CoulombKaSloping(double phiDegrees, double deltaDegrees, double betaDegrees) {
-    if (betaDegrees > phiDegrees) return std::nullopt;
-    const double phi = Radians(phiDegrees);
-    const double delta = Radians(deltaDegrees);
-    const double beta = Radians(betaDegrees);
-    const double root =
-        std::sqrt(std::sin(phi + delta) * std::sin(phi - beta) / (std::cos(delta) * std::cos(beta)));
-    const double c = std::cos(phi);
-    return c * c / (std::cos(delta) * (1.0 + root) * (1.0 + root));
 }
 
 }  // namespace qvr::design

@@ -3,6 +3,8 @@
 // a sloping ground surface.
 #pragma once
 
+#include "model/earth_pressure.h"
+
 #include <optional>
 #include <string>
 
@@ -40,13 +42,7 @@ struct LineLoad {
 [[nodiscard]] double StripLoadLateralStress(const StripLoad& load, double z);  // kPa
 [[nodiscard]] double LineLoadLateralStress(const LineLoad& load, double z);    // kPa
 
-// Coulomb's active coefficient of a vertical wall whose retained surface
-// rises away from it at beta (negative where it falls),
-//   Ka = cos^2 phi / (cos delta (1 + sqrt(sin(phi + delta) sin(phi - beta) / (cos delta cos beta)))^2),
-// the coefficient of the thrust inclined at delta, on the vertical stress
-// gamma z below the top of the wall. beta at most phi; nothing otherwise
-// (a slope steeper than phi does not stand).
-[[nodiscard]] std::optional<double> CoulombKaSloping(double phiDegrees, double deltaDegrees,
-                                                     double betaDegrees);
+// Ka of a sloping surface: CoulombKaSloping, beside the other coefficients
+// of phi' (model/earth_pressure.h).
 
 }  // namespace qvr::design

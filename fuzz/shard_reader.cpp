@@ -4,7 +4,7 @@
 // back to the same shard, and every prefix of it (a file cut short) is refused.
 #include "fuzz/check_attribute.h"
 #include "model/numbers.h"
-#include "results/studies/study_reliability.h"
+#include "studies/study_reliability.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Coulomb's Ka, the curved-surface Kp of a vertical wall on level ground and Jaky's Kn.
+// Coulomb's Ka, the curved-surface Kp of a vertical wall on level ground, Jaky's Kn and the Annex C Ka.
 #include "model/earth_pressure.h"
 
 #include <algorithm>
@@ -13,6 +13,18 @@ double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
+// Coulomb's Ka of a surface rising at beta; for beta = 0, sin(phi - beta) and
+// cos delta cos beta are sin phi and cos delta to the bit.
+double CoulombActive(double phiDegrees, double deltaDegrees, double betaDegrees) {
+    const double phi = Radians(phiDegrees);
+    const double delta = Radians(deltaDegrees);
+    const double beta = Radians(betaDegrees);
+    const double root =
+        std::sqrt(std::sin(phi + delta) * std::sin(phi - beta) / (std::cos(delta) * std::cos(beta)));
+    const double c = std::cos(phi);
+    return c * c / (std::cos(delta) * (1.0 + root) * (1.0 + root));
+}
+
 double Rounded3(double v) {
     return std::round(v * 1000.0) / 1000.0;
 }
@@ -20,11 +32,12 @@ double Rounded3(double v) {
 }  // namespace
 
 double CoulombKa(double phiDegrees, double deltaDegrees) {
-    const double phi = Radians(phiDegrees);
-    const double delta = Radians(deltaDegrees);
-    const double root = std::sqrt(std::sin(phi + delta) * std::sin(phi) / std::cos(delta));
-    const double c = std::cos(phi);
-    return c * c / (std::cos(delta) * (1.0 + root) * (1.0 + root));
+    return CoulombActive(phiDegrees, deltaDegrees, 0.0);
+}
+
+std::optional<double> CoulombKaSloping(double phiDegrees, double deltaDegrees, double betaDegrees) {
+    if (betaDegrees > phiDegrees) return std::nullopt;
+    return CoulombActive(phiDegrees, deltaDegrees, betaDegrees);
 }
 
 double AnnexCKp(double phiDegrees, double deltaDegrees) {
@@ -58,6 +71,23 @@ Coefficients StoredCoefficients(double phiDegrees, double activeRatio, double pa
     out.Kp = std::max(out.Kp, out.Ka);
     out.Kn = std::clamp(out.Kn, out.Ka, out.Kp);
     return out;
+}
+
+double AnnexCKa(double phiDegrees, double deltaDegrees) {
+    const double phi = Radians(phiDegrees);
+    const double delta = Radians(std::min(deltaDegrees, phiDegrees));
+    const double sinPhi = std::sin(phi);
+    if (sinPhi <= 0.0) return 1.0;
+    const double mt = std::numbers::pi / 4.0 + phi / 2.0;
+    const double mw = 0.5 * (phi + delta + std::acos(std::min(1.0, std::sin(delta) / sinPhi)));
+    const double nu = mt - mw;
+    return (1.0 - sinPhi * std::sin(2.0 * mw - phi)) / (1.0 + sinPhi * std::sin(2.0 * mt - phi)) *
+           std::exp(-2.0 * nu * std::tan(phi));
+}
+
+Coefficients AnnexCCoefficients(double phiDegrees, double activeRatio, double passiveRatio) {
+    return {AnnexCKa(phiDegrees, activeRatio * phiDegrees), AnnexCKp(phiDegrees, passiveRatio * phiDegrees),
+            JakyKn(phiDegrees)};
 }
 
 }  // namespace qvr

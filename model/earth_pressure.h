@@ -1,6 +1,9 @@
-// Earth-pressure coefficients of a vertical wall and level ground from the
-// effective friction angle phi' and the wall friction delta.
+// Earth-pressure coefficients of a vertical wall from the effective friction
+// angle phi' and the wall friction delta: every coefficient of phi' the
+// program uses, on level ground (and Coulomb's Ka also on a slope).
 #pragma once
+
+#include <optional>
 
 namespace qvr {
 
@@ -9,6 +12,15 @@ namespace qvr {
 // active side):
 //   Ka = cos^2 phi / (cos delta (1 + sqrt(sin(phi + delta) sin phi / cos delta))^2).
 [[nodiscard]] double CoulombKa(double phiDegrees, double deltaDegrees);
+
+// Coulomb's active coefficient of a vertical wall whose retained surface
+// rises away from it at beta (negative where it falls),
+//   Ka = cos^2 phi / (cos delta (1 + sqrt(sin(phi + delta) sin(phi - beta) / (cos delta cos beta)))^2),
+// the coefficient of the thrust inclined at delta, on the vertical stress
+// gamma z below the top of the wall. beta at most phi; nothing otherwise
+// (a slope steeper than phi does not stand).
+[[nodiscard]] std::optional<double> CoulombKaSloping(double phiDegrees, double deltaDegrees,
+                                                     double betaDegrees);
 
 // The passive coefficient of a curved slip surface (a Rankine zone at the
 // ground, a logarithmic-spiral fan and a zone at the wall that carries the
@@ -41,5 +53,16 @@ struct Coefficients {
 // The same rounded to the three decimals of the problem datafile, and kept in
 // the order Ka <= Kn <= Kp the reader keeps.
 [[nodiscard]] Coefficients StoredCoefficients(double phiDegrees, double activeRatio, double passiveRatio);
+
+// The active coefficient of the numerical procedure of EN 1997-1 Annex C.2
+// for a vertical wall and level ground (theta = beta = 0):
+//   m_t = 45 deg + phi/2,  cos(2 m_w - phi - delta) = sin delta / sin phi,
+//   nu = m_t - m_w,
+//   K_n = (1 - sin phi sin(2 m_w - phi)) / (1 + sin phi sin(2 m_t - phi)) exp(-2 nu tan phi),
+// the coefficient of the pressure normal to the wall: its horizontal
+// component. delta at most phi.
+[[nodiscard]] double AnnexCKa(double phiDegrees, double deltaDegrees);
+// Ka and Kp both by the Annex's procedure, Kn = 1 - sin phi'.
+[[nodiscard]] Coefficients AnnexCCoefficients(double phiDegrees, double activeRatio, double passiveRatio);
 
 }  // namespace qvr

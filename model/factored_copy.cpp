@@ -86,23 +86,6 @@ void Renumber(int (&map)[MaxPoint + 1], const PointInsertion& at) {
 
 }  // namespace
 
-double AnnexCKa(double phiDegrees, double deltaDegrees) {
-    const double phi = Radians(phiDegrees);
-    const double delta = Radians(std::min(deltaDegrees, phiDegrees));
-    const double sinPhi = std::sin(phi);
-    if (sinPhi <= 0.0) return 1.0;
-    const double mt = std::numbers::pi / 4.0 + phi / 2.0;
-    const double mw = 0.5 * (phi + delta + std::acos(std::min(1.0, std::sin(delta) / sinPhi)));
-    const double nu = mt - mw;
-    return (1.0 - sinPhi * std::sin(2.0 * mw - phi)) / (1.0 + sinPhi * std::sin(2.0 * mt - phi)) *
-           std::exp(-2.0 * nu * std::tan(phi));
-}
-
-Coefficients AnnexCCoefficients(double phiDegrees, double activeRatio, double passiveRatio) {
-    return {AnnexCKa(phiDegrees, activeRatio * phiDegrees), AnnexCKp(phiDegrees, passiveRatio * phiDegrees),
-            JakyKn(phiDegrees)};
-}
-
 bool IsUndrainedLayer(const ProblemData& p, int layer) {
     const LayerStrength& s = p.Design.Layers[layer];
     if (!s.Given) return false;
@@ -173,11 +156,21 @@ void DividePassiveLimit(ProblemData& p, double divisor) {
     }
 }
 
-void ScaleSoilProperty(ProblemData& p, Property property, int layer, double factor) {
+void MultiplySoilProperty(ProblemData& p, Property property, int layer, double factor) {
     ForEachSoilRow(p, layer, [&](double(&v)[PropertyCount]) {
         v[property] *= factor;
-        if (property == property::Ka || property == property::Kp || property == property::Kn) KeepOrder(v);
+        if (property == property::Wd) v[property::Wd] = std::max(v[property::Wd], ExcavationThreshold);
     });
+}
+
+void KeepCoefficientOrder(ProblemData& p, int layer) {
+    ForEachSoilRow(p, layer, KeepOrder);
+}
+
+void ScaleSoilProperty(ProblemData& p, Property property, int layer, double factor) {
+    MultiplySoilProperty(p, property, layer, factor);
+    if (property == property::Ka || property == property::Kp || property == property::Kn)
+        KeepCoefficientOrder(p, layer);
 }
 
 void ScaleSurcharge(ProblemData& p, int side, double factor) {

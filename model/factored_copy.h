@@ -12,17 +12,6 @@
 
 namespace qvr {
 
-// The active coefficient of the numerical procedure of EN 1997-1 Annex C.2
-// for a vertical wall and level ground (theta = beta = 0):
-//   m_t = 45 deg + phi/2,  cos(2 m_w - phi - delta) = sin delta / sin phi,
-//   nu = m_t - m_w,
-//   K_n = (1 - sin phi sin(2 m_w - phi)) / (1 + sin phi sin(2 m_t - phi)) exp(-2 nu tan phi),
-// the coefficient of the pressure normal to the wall: its horizontal
-// component. delta at most phi.
-[[nodiscard]] double AnnexCKa(double phiDegrees, double deltaDegrees);
-// Ka and Kp both by the Annex's procedure, Kn = 1 - sin phi'.
-[[nodiscard]] Coefficients AnnexCCoefficients(double phiDegrees, double activeRatio, double passiveRatio);
-
 // A layer analysed undrained: so marked in the design data, or with phi' 0
 // in them and a cohesion c > 0 in some soil row.
 [[nodiscard]] bool IsUndrainedLayer(const ProblemData& problem, int layer);
@@ -69,8 +58,17 @@ void FactorStrengths(ProblemData& problem, const StrengthFactors& factors);
 void DividePassiveLimit(ProblemData& problem, double divisor);
 
 // One soil property multiplied in every soil row of a layer (0: of every
-// layer), the coefficients then kept in their order Ka <= Kn <= Kp.
+// layer), the coefficients then kept in their order Ka <= Kn <= Kp. A factor
+// on the dry weight keeps it at ExcavationThreshold at least, so a soil row
+// stays soil.
 void ScaleSoilProperty(ProblemData& problem, Property property, int layer, double factor);
+// The same without the order kept, for several factors that each act on the
+// value given, not on another's clamp: KeepCoefficientOrder once they are all
+// applied.
+void MultiplySoilProperty(ProblemData& problem, Property property, int layer, double factor);
+// The coefficients of every soil row of a layer (0: of every layer) in the
+// order the datafile reader keeps: Kp raised to Ka, Kn within Ka..Kp.
+void KeepCoefficientOrder(ProblemData& problem, int layer);
 
 // The surcharge q of the soil rows of one side (-1: both) multiplied.
 void ScaleSurcharge(ProblemData& problem, int side, double factor);

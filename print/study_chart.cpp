@@ -6,8 +6,8 @@
 #include "platform/recording_canvas.h"
 #include "platform/svg_picture.h"
 #include "print/pdf_file.h"
-#include "results/studies/study_design_length.h"
-#include "results/studies/study_subset.h"
+#include "studies/study_design_length.h"
+#include "studies/study_subset.h"
 
 #include <algorithm>
 #include <cmath>

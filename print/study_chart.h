@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/canvas.h"
-#include "results/studies/study_reliability.h"
-#include "results/studies/study_sensitivity.h"
+#include "studies/study_reliability.h"
+#include "studies/study_sensitivity.h"
 
 #include <cstddef>
 #include <optional>

@@ -14,7 +14,7 @@
 #include "results/graph_scales.h"
 #include "results/min_length.h"
 #include "results/step_overview.h"
-#include "results/studies/study_parameters.h"
+#include "studies/study_parameters.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/state.h"
 #include "model/edits.h"
 #include "model/numbers.h"
-#include "results/studies/study_parallel.h"
+#include "results/parallel_analysis.h"
 
 #include <algorithm>
 #include <cassert>

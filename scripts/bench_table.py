@@ -41,7 +41,7 @@ ROWS = [
      "BM_VerifyEx2/(1|15)/", {"/1/": "1 thread", "/15/": "15 threads"}, ("analyses", "analyses")),
     ("the verification of the largest problem with design data, 1 / 15 threads", "design/bench_design",
      "BM_VerifyLargest", {"/1/": "1 thread", "/15/": "15 threads"}, ("analyses", "analyses")),
-    ("sensitivity of Ex4, every parameter, 1 / 4 / 8 threads / every core", "results/bench_studies",
+    ("sensitivity of Ex4, every parameter, 1 / 4 / 8 threads / every core", "studies/bench_studies",
      "BM_SensitivityEveryParameter", {"/1/": "1", "/4/": "4", "/8/": "8", "/0/": "all"}, ("analyses", "analyses")),
     ("the whole printout of Ex4 into a PDF", "print/bench_print", "LargestExample/1", None, ("pages", "pages")),
     ("the whole printout of the largest problem into a PDF", "print/bench_print", "EveryLimit/1", None,

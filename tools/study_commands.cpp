@@ -2,10 +2,10 @@
 #include "model/datafile.h"
 #include "model/file_io.h"
 #include "model/numbers.h"
-#include "results/studies/study_design_length.h"
-#include "results/studies/study_reliability.h"
-#include "results/studies/study_sensitivity.h"
-#include "results/studies/study_subset.h"
+#include "studies/study_design_length.h"
+#include "studies/study_reliability.h"
+#include "studies/study_sensitivity.h"
+#include "studies/study_subset.h"
 #include "tools/command.h"
 
 #include <charconv>

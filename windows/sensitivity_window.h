@@ -9,7 +9,7 @@
 #include "platform/progress_bar.h"
 #include "platform/services.h"
 #include "platform/string_grid.h"
-#include "results/studies/study_sensitivity.h"
+#include "studies/study_sensitivity.h"
 
 #include <atomic>
 #include <exception>

@@ -3,7 +3,7 @@
 
 #include "model/numbers.h"
 #include "platform/recording_canvas.h"
-#include "results/studies/study_design_length.h"
+#include "studies/study_design_length.h"
 #include "tests/support/engine_test_support.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "model/datafile.h"
 #include "model/design_data.h"
 #include "model/numbers.h"
-#include "results/studies/study_sensitivity.h"
+#include "studies/study_sensitivity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // qvrtool sensitivity, reliability and reliability-merge, run as a user runs them.
 #include "model/datafile.h"
 #include "model/numbers.h"
-#include "results/studies/study_parameters.h"
-#include "results/studies/study_reliability.h"
+#include "studies/study_parameters.h"
+#include "studies/study_reliability.h"
 #include "tests/support/engine_test_support.h"
 #include "tests/support/shell_run.h"
 

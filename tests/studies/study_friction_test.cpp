@@ -1,8 +1,8 @@
 // phi' as a study parameter: where it exists, the coefficients of the varied angle in every row of its layer,
 // and the same figures on any threads.
 #include "model/earth_pressure.h"
-#include "results/studies/study_reliability.h"
-#include "results/studies/study_sensitivity.h"
+#include "studies/study_reliability.h"
+#include "studies/study_sensitivity.h"
 
 #include "tests/support/engine_test_support.h"
 

@@ -1,5 +1,6 @@
-// The analyses of a study on a oneTBB arena of the chosen size (or, for ThreadSanitizer, on plain threads).
-#include "results/studies/study_parallel.h"
+// Analyses of copies of a problem on a oneTBB arena of the chosen size (or, for ThreadSanitizer, on
+// plain threads).
+#include "results/parallel_analysis.h"
 
 #ifdef QVR_STUDIES_ON_STD_THREADS
 #include <algorithm>
@@ -16,6 +17,10 @@
 #endif
 
 namespace qvr::study {
+
+Workspace::Workspace() : copy_(std::make_unique<ProblemData>()), engine_(std::make_unique<EngineState>()) {}
+
+Workspace::~Workspace() = default;
 
 #ifdef QVR_STUDIES_ON_STD_THREADS
 // Debian's oneTBB is not built with ThreadSanitizer, which then cannot see

@@ -1,6 +1,6 @@
 // The parameters of the studies: their names, and factors on a copy of the problem with the reader's clamps.
-#include "results/studies/study_analysis.h"
-#include "results/studies/study_parameters.h"
+#include "studies/study_analysis.h"
+#include "studies/study_parameters.h"
 
 #include "tests/support/engine_test_support.h"
 
@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace qvr::study {
 namespace {
@@ -111,6 +112,23 @@ TEST(StudyParameters, TheReadersClampsFollowTheFactor) {
     }
 }
 
+// A factor on Ka and one on Kp each act on the value given, in either order:
+// the reader's clamps come once both are applied, so Kp is 2 x 3.0, not
+// 2 x the Kp that Ka x 12 raised.
+TEST(StudyParameters, FactorsOnKaAndKpActOnTheGivenValuesNotOnOneAnothersClamp) {
+    const Factor onKa{{.property = property::Ka, .layer = 3}, 12.0};
+    const Factor onKp{{.property = property::Kp, .layer = 3}, 2.0};
+    const std::vector<Factor> orders[] = {{onKa, onKp}, {onKp, onKa}};
+    const auto original = Test3();
+    for (const std::vector<Factor>& factors : orders) {
+        auto problem = std::make_unique<ProblemData>(*original);
+        ApplyFactors(*problem, factors);
+        EXPECT_NEAR(problem->Value(Side::Right, 1, 3, property::Ka), 3.996, ProductTolerance);
+        EXPECT_NEAR(problem->Value(Side::Right, 1, 3, property::Kp), 6.0, ProductTolerance);
+        EXPECT_NEAR(problem->Value(Side::Right, 1, 3, property::Kn), 3.996, ProductTolerance);
+    }
+}
+
 TEST(StudyParameters, AFactorOnWdNeverTurnsSoilIntoAnExcavation) {
     const auto original = Test3();
     auto problem = std::make_unique<ProblemData>(*original);
@@ -192,8 +210,8 @@ TEST(StudyParameters, AnAnalysisLeavesTheProblemAsItWas) {
     const auto before = std::make_unique<ProblemData>(*problem);
     Workspace workspace;
     const Factor factors[] = {{{.property = property::Kp, .layer = 0}, 0.8}, {{.wallStiffness = true}, 2.0}};
-    const Outcome changed = workspace.Analyse(*problem, factors);
-    const Outcome base = workspace.Analyse(*problem, {});
+    const Outcome changed = Analyse(workspace, *problem, factors);
+    const Outcome base = Analyse(workspace, *problem, {});
     EXPECT_TRUE(*problem == *before);
     EXPECT_FALSE(changed.stands);  // Test 3 is at its limit length: less passive resistance fails
     ASSERT_TRUE(base.stands);

@@ -5,7 +5,7 @@
 // conditional on Lmin at or above the level's threshold.
 #pragma once
 
-#include "results/studies/study_design_length.h"
+#include "studies/study_design_length.h"
 
 #include <cstdint>
 #include <limits>

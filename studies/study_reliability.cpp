@@ -1,9 +1,9 @@
 // The reliability study, its report and its shard files.
-#include "results/studies/study_reliability.h"
+#include "studies/study_reliability.h"
 
 #include "model/datafile.h"
 #include "model/numbers.h"
-#include "results/studies/study_design_length.h"
+#include "studies/study_design_length.h"
 
 #include <algorithm>
 #include <charconv>
@@ -291,7 +291,7 @@ ReliabilityCounts RunReliability(const ProblemData& problem, const ReliabilityOp
             ReliabilityCounts& counts = slots[static_cast<std::size_t>(slot)];
             Factor room[MaxVariations];
             const auto factors = DrawShardSample(options, n, room, counts.truncated);
-            const Outcome outcome = workspace.Analyse(problem, factors);
+            const Outcome outcome = Analyse(workspace, problem, factors);
             const unsigned bits = FailedLimitStates(options, outcome);
             for (int s = 0; s < LimitStateCount; ++s)
                 if ((bits >> s) & 1u) ++counts.failures[s];

@@ -1,19 +1,15 @@
 // One analysis of a study on a copy of the problem.
-#include "results/studies/study_analysis.h"
+#include "studies/study_analysis.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace qvr::study {
 
-Workspace::Workspace() : copy_(std::make_unique<ProblemData>()), engine_(std::make_unique<EngineState>()) {}
-
-Workspace::~Workspace() = default;
-
-Outcome Workspace::Analyse(const ProblemData& problem, std::span<const Factor> factors) {
+Outcome Analyse(Workspace& workspace, const ProblemData& problem, std::span<const Factor> factors) {
     const ComputationSummary summary =
-        Compute(problem, [&](ProblemData& copy) { ApplyFactors(copy, factors); });
-    return OutcomeOf(*copy_, summary);
+        workspace.Compute(problem, [&](ProblemData& copy) { ApplyFactors(copy, factors); });
+    return OutcomeOf(workspace.Copy(), summary);
 }
 
 Outcome OutcomeOf(const ProblemData& problem, const ComputationSummary& summary) {

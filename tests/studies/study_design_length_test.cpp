@@ -1,5 +1,5 @@
 // The shortest wall of each sample, Pf against the wall's length, and the length for a target beta.
-#include "results/studies/study_design_length.h"
+#include "studies/study_design_length.h"
 
 #include "tests/support/engine_test_support.h"
 

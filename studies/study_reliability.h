@@ -4,8 +4,8 @@
 // into exactly the figures of one run.
 #pragma once
 
-#include "results/studies/study_parallel.h"
-#include "results/studies/study_statistics.h"
+#include "studies/study_analysis.h"
+#include "studies/study_statistics.h"
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
 // The sensitivity study of Test 3: what leads, what does not stand, the same on any threads, and cancel.
-#include "results/studies/study_sensitivity.h"
+#include "studies/study_sensitivity.h"
 
 #include "tests/support/engine_test_support.h"
 

@@ -1,7 +1,9 @@
-// The analyses of a study on all cores (oneTBB), with progress and cancel.
+// Many analyses of copies of one problem on all cores (oneTBB), with
+// progress and cancel: the shortest-wall search and the studies share them.
 #pragma once
 
-#include "results/studies/study_analysis.h"
+#include "engine/compute.h"
+#include "model/problem.h"
 
 #include <atomic>
 #include <functional>
@@ -15,6 +17,31 @@ namespace qvr::study {
 struct Progress {
     std::atomic<int> done{0};
     std::atomic<bool> cancel{false};
+};
+
+// The copy of the problem and the engine state of one thread: made once, so
+// the analyses of a thread allocate nothing.
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // The problem as change(copy) leaves the copy, computed; problem is not changed.
+    template <class Change>
+    [[nodiscard]] ComputationSummary Compute(const ProblemData& problem, const Change& change) {
+        *copy_ = problem;
+        change(*copy_);
+        ComputationObserver quiet;
+        return RunComputation(*copy_, *engine_, quiet);
+    }
+    // The copy as the last Compute left it.
+    [[nodiscard]] const ProblemData& Copy() const { return *copy_; }
+
+private:
+    std::unique_ptr<ProblemData> copy_;
+    std::unique_ptr<EngineState> engine_;
 };
 
 // A oneTBB arena of at most threads threads (0: every core), each thread

@@ -1,8 +1,9 @@
 // Parameters of the studies and the factors on them.
-#include "results/studies/study_parameters.h"
+#include "studies/study_parameters.h"
 
 #include "engine/anchors.h"
 #include "model/earth_pressure.h"
+#include "model/factored_copy.h"
 #include "model/numbers.h"
 
 #include <algorithm>
@@ -83,13 +84,6 @@ bool HasFriction(const ProblemData& problem, int layer) {
     for (int j = 1; j <= problem.General.NL; ++j)
         if (problem.Design.Layers[j].Given) return true;
     return false;
-}
-
-// The clamps of the datafile reader: Kp not below Ka, Kn within Ka..Kp.
-void Clamp(double (&v)[PropertyCount]) {
-    if (v[property::Kp] < v[property::Ka]) v[property::Kp] = v[property::Ka];
-    if (v[property::Kn] < v[property::Ka]) v[property::Kn] = v[property::Ka];
-    if (v[property::Kn] > v[property::Kp]) v[property::Kn] = v[property::Kp];
 }
 
 }  // namespace
@@ -320,17 +314,13 @@ void ApplyFactors(ProblemData& problem, std::span<const Factor> factors) {
             ApplyOther(problem, f);
             continue;
         }
-        const Property p = f.parameter.property;
-        ForEachSoilRow(problem, f.parameter.layer, [&](double(&values)[PropertyCount]) {
-            values[p] *= f.value;
-            if (p == property::Wd) values[property::Wd] = std::max(values[property::Wd], ExcavationThreshold);
-        });
+        MultiplySoilProperty(problem, f.parameter.property, f.parameter.layer, f.value);
     }
     // After every factor, so a factor on Ka and one on Kp act on the values
     // they were given, not on one another's clamp.
     for (const Factor& f : factors)
         if (!f.parameter.wallStiffness && f.parameter.kind == ParameterKind::Property)
-            ForEachSoilRow(problem, f.parameter.layer, Clamp);
+            KeepCoefficientOrder(problem, f.parameter.layer);
 }
 
 namespace {

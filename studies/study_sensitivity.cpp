@@ -1,5 +1,5 @@
 // The sensitivity study, its table and its CSV.
-#include "results/studies/study_sensitivity.h"
+#include "studies/study_sensitivity.h"
 
 #include "model/numbers.h"
 #include "results/min_length.h"
@@ -179,7 +179,7 @@ SensitivityResult RunSensitivity(const ProblemData& problem, const SensitivityOp
         const auto [c, factor] = caseOf(n);
         // The base case runs with no factor at all, so it is the problem itself.
         const std::span<const Factor> factors = n == 0 ? std::span<const Factor>() : std::span(&factor, 1);
-        c->outcome = workspace.Analyse(problem, factors);
+        c->outcome = Analyse(workspace, problem, factors);
         if (options.minimumLength) SearchLength(problem, factors, *c);
     });
     if (!finished) {

@@ -1,5 +1,5 @@
 // The reliability study: its figures whatever the threads and shards, the shard files, the limit states.
-#include "results/studies/study_reliability.h"
+#include "studies/study_reliability.h"
 
 #include "model/numbers.h"
 #include "tests/support/engine_test_support.h"

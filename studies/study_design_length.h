@@ -6,7 +6,7 @@
 #pragma once
 
 #include "results/min_length.h"
-#include "results/studies/study_reliability.h"
+#include "studies/study_reliability.h"
 
 #include <cstdint>
 #include <optional>

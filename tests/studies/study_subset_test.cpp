@@ -1,5 +1,5 @@
 // Subset simulation of the shortest wall: bit for bit on any threads, its levels, and Au and Beck's estimate.
-#include "results/studies/study_subset.h"
+#include "studies/study_subset.h"
 
 #include "tests/support/engine_test_support.h"
 

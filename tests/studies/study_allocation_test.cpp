@@ -1,7 +1,7 @@
 // An analysis of a study on a workspace that exists allocates nothing: every allocation of the process is
 // counted around thousands of them.
-#include "results/studies/study_analysis.h"
-#include "results/studies/study_reliability.h"
+#include "studies/study_analysis.h"
+#include "studies/study_reliability.h"
 
 #include "tests/support/allocation_counter.h"
 #include "tests/support/engine_test_support.h"
@@ -23,7 +23,7 @@ TEST(StudyAllocations, NoneInTheAnalysesOfAWorkspaceWithTheirSampledFactors) {
     const long before = test::Allocations.load();
     for (std::int64_t i = 0; i < options.samples; ++i) {
         SampleFactors(options, i, factors);
-        standing += workspace.Analyse(*problem, factors).stands ? 1 : 0;
+        standing += Analyse(workspace, *problem, factors).stands ? 1 : 0;
     }
     EXPECT_EQ(test::Allocations.load() - before, 0);
     EXPECT_GT(standing, 0);

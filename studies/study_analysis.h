@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/compute.h"
-#include "results/studies/study_parameters.h"
+#include "results/parallel_analysis.h"
+#include "studies/study_parameters.h"
 
-#include <memory>
 #include <span>
 
 namespace qvr::study {
@@ -29,30 +29,10 @@ struct Outcome {
     double maxAnchorForce = 0;  // kN/m, the largest of them
 };
 
-// The copy of the problem and the engine state of one thread: made once, so
-// the analyses of a thread allocate nothing.
-class Workspace {
-public:
-    Workspace();
-    ~Workspace();
-    Workspace(const Workspace&) = delete;
-    Workspace& operator=(const Workspace&) = delete;
-
-    // The problem with the factors applied, computed; problem is not changed.
-    [[nodiscard]] Outcome Analyse(const ProblemData& problem, std::span<const Factor> factors);
-    // The problem as change(copy) leaves the copy, computed; problem is not changed.
-    template <class Change>
-    [[nodiscard]] ComputationSummary Compute(const ProblemData& problem, const Change& change) {
-        *copy_ = problem;
-        change(*copy_);
-        ComputationObserver quiet;
-        return RunComputation(*copy_, *engine_, quiet);
-    }
-
-private:
-    std::unique_ptr<ProblemData> copy_;
-    std::unique_ptr<EngineState> engine_;
-};
+// The problem with the factors applied, computed on the workspace's copy;
+// problem is not changed.
+[[nodiscard]] Outcome Analyse(Workspace& workspace, const ProblemData& problem,
+                              std::span<const Factor> factors);
 
 // Reduces the summary of a computation of problem to an Outcome.
 [[nodiscard]] Outcome OutcomeOf(const ProblemData& problem, const ComputationSummary& summary);

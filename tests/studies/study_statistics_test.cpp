@@ -1,6 +1,6 @@
 // The statistics of the reliability study against values computed to 40 digits, and the counter-based
 // samples.
-#include "results/studies/study_statistics.h"
+#include "studies/study_statistics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Subset simulation of the shortest wall: the levels, their chains, and the estimate with its coefficient of
 // variation.
-#include "results/studies/study_subset.h"
+#include "studies/study_subset.h"
 
 #include "model/numbers.h"
 

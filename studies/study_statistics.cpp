@@ -1,5 +1,5 @@
 // The normal distribution, Wilson's and the exact binomial interval and the random numbers of the samples.
-#include "results/studies/study_statistics.h"
+#include "studies/study_statistics.h"
 
 #include <boost/math/special_functions/beta.hpp>
 

@@ -1,8 +1,8 @@
 // The studies on one thread and on every core, side by side: the sensitivity study of the
 // largest problem with every parameter of its 20 layers, and 10,000 reliability samples of Ex4.
 #include "model/datafile.h"
-#include "results/studies/study_reliability.h"
-#include "results/studies/study_sensitivity.h"
+#include "studies/study_reliability.h"
+#include "studies/study_sensitivity.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // anchor force and (optionally) the shortest wall move.
 #pragma once
 
-#include "results/studies/study_parallel.h"
+#include "studies/study_analysis.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 // The shortest wall of Ex2-design for beta 3.8 (Pf 7.2e-5) with Kp and phi' varied (CoV 0.1 and 0.05),
 // by subset simulation: the analyses, the levels, the estimate's coefficient of variation and the
 // time, for a number of samples a level and of threads. Run as
-//   build/bench/results/bench_subset --benchmark_filter='BM_SubsetDesignLength/9000/15'
+//   build/bench/studies/bench_subset --benchmark_filter='BM_SubsetDesignLength/9000/15'
 // to see whether a CoV of 0.1 is reached within 30 s on 15 threads.
 #include "model/datafile.h"
-#include "results/studies/study_subset.h"
+#include "studies/study_subset.h"
 
 #include <benchmark/benchmark.h>
 
