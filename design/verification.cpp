@@ -177,6 +177,7 @@ public:
             if (!s->done) searches.push_back(s.get());
         const int share = searches.empty() ? 1 : std::max(1, threads_ / static_cast<int>(searches.size()));
         std::vector<std::function<void()>> jobs;
+        jobs.reserve(searches.size() + analyses.size());
         for (Search* s : searches) {
             jobs.emplace_back([this, s, share] {
                 Entry& design = *entries_[static_cast<std::size_t>(s->design)];
