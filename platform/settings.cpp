@@ -19,7 +19,7 @@ std::unique_ptr<QSettings>& File() {
 }  // namespace
 
 std::string UserSettingsPath(const char* xdgConfigHome, const char* home) {
-    // The base directory specification: a relative path is invalid and ignored.
+    // By the XDG base directory rules a relative path is invalid and ignored.
     std::string base;
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/')
         base = xdgConfigHome;
