@@ -11,6 +11,7 @@
 #include "engine/compute.h"
 #include "engine/state.h"
 #include "model/datafile.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,20 @@
 namespace qvr::design {
 namespace {
 
+namespace tolerance = test::tolerance;
+
 constexpr double MethodDifference = 0.01;  // m
+// Relative: the published embedments of JRC A.7, within 3 %.
+constexpr double PublishedEmbedment = 0.03;
+// Relative: the spring model's F_Ed and M_Ed lie 5 % and 7 % below the
+// published figures of limit equilibrium.
+constexpr double PublishedAnchorForce = 0.06;
+constexpr double PublishedMoment = 0.08;
+// kN/m: N_Ed of a given axial force and the anchor's vertical component, each
+// factored, against their sum by hand.
+constexpr double AxialSum = 1e-6;
+// m: the layer held by the larger pressure throughout against the split one.
+constexpr double HeldInsteadOfSplit = 0.3;
 
 struct Soil {
     double gamma;
@@ -204,9 +218,9 @@ TEST(CombinationCases, JrcA7EmbedmentsAreThePublishedOnes) {
     const VerificationReport r = Verify(*p, DesignApproach::All);
     const CombinationResult& da2 = Of(r, Combination::DA2);
     const CombinationResult& da12 = Of(r, Combination::DA1_2);
-    EXPECT_NEAR(da2.embedment.dredge, 8.5, 1e-9);
-    EXPECT_NEAR(da2.embedment.Required() / 2.05, 1.0, 0.03);
-    EXPECT_NEAR(da12.embedment.Required() / 2.01, 1.0, 0.03);
+    EXPECT_NEAR(da2.embedment.dredge, 8.5, tolerance::TwoRoutes);
+    EXPECT_NEAR(da2.embedment.Required() / 2.05, 1.0, PublishedEmbedment);
+    EXPECT_NEAR(da12.embedment.Required() / 2.01, 1.0, PublishedEmbedment);
     // The wall of the published length 10.55 m stands under DA2*, just.
     EXPECT_EQ(da2.embedment.status, CheckStatus::Satisfied);
     EXPECT_GT(da2.embedment.Utilisation(), 0.99);
@@ -232,15 +246,15 @@ TEST(CombinationCases, JrcA7EffectsAreTheCharacteristicOnesTimesGammaG) {
     const CombinationResult c = Verify(*p, DesignApproach::DA2).approaches.at(0).combinations.at(0);
     ASSERT_EQ(c.anchors.size(), 1u);
     const double F = 1.35 * std::fabs(k.steps[1].anchorForce[0]);
-    EXPECT_NEAR(c.anchors[0].FEd, F, 1e-9);
-    EXPECT_NEAR(std::fabs(c.section.MEd), 1.35 * k.steps[1].maxM, 1e-9);
-    EXPECT_NEAR(c.section.NEd, -F * std::tan(std::numbers::pi / 6), 1e-9);
-    EXPECT_NEAR(c.anchors[0].PEd, F * 2.5 / std::cos(std::numbers::pi / 6), 1e-9);
-    EXPECT_NEAR(c.anchors[0].vertical, c.anchors[0].PEd / 2.0, 1e-9);
+    EXPECT_NEAR(c.anchors[0].FEd, F, tolerance::TwoRoutes);
+    EXPECT_NEAR(std::fabs(c.section.MEd), 1.35 * k.steps[1].maxM, tolerance::TwoRoutes);
+    EXPECT_NEAR(c.section.NEd, -F * std::tan(std::numbers::pi / 6), tolerance::TwoRoutes);
+    EXPECT_NEAR(c.anchors[0].PEd, F * 2.5 / std::cos(std::numbers::pi / 6), tolerance::TwoRoutes);
+    EXPECT_NEAR(c.anchors[0].vertical, c.anchors[0].PEd / 2.0, tolerance::TwoRoutes);
 
     const CombinationResult d = Verify(*JrcA7(), DesignApproach::DA2).approaches.at(0).combinations.at(0);
-    EXPECT_NEAR(d.anchors.at(0).FEd / 88.2, 1.0, 0.06);
-    EXPECT_NEAR(std::fabs(d.section.MEd) / 331.0, 1.0, 0.08);
+    EXPECT_NEAR(d.anchors.at(0).FEd / 88.2, 1.0, PublishedAnchorForce);
+    EXPECT_NEAR(std::fabs(d.section.MEd) / 331.0, 1.0, PublishedMoment);
 }
 
 // DA1-2's analysis is that of a copy whose coefficients are those of
@@ -291,7 +305,8 @@ TEST(CombinationCases, AxialForcesTakeTheFactorOfTheirKind) {
         ASSERT_TRUE(EditActionKind(p->Design, GivenAction::AxialForce, 0, k.kind).stored);
         const CombinationResult c = Verify(*p, DesignApproach::DA2).approaches.at(0).combinations.at(0);
         ASSERT_EQ(c.anchors.size(), 1u);
-        EXPECT_NEAR(c.section.NEd, -40.0 * k.factor - c.anchors[0].FEd * std::tan(std::numbers::pi / 6), 1e-6)
+        EXPECT_NEAR(c.section.NEd, -40.0 * k.factor - c.anchors[0].FEd * std::tan(std::numbers::pi / 6),
+                    AxialSum)
             << ActionKindName(k.kind);
     }
 }
@@ -333,11 +348,11 @@ TEST(CombinationCases, AFullTableOfPointsHoldsTheFluidPressureWithoutASplit) {
     ASSERT_TRUE(MakeEmbedmentProblem(*design, FactorsOf(Combination::DA2)).ok);
     EXPECT_EQ(design->General.NL, MaxLayers);
     const double sv = 10.0 * 1.5 / 1.35 + 20.0 * 8.0;
-    EXPECT_NEAR(design->Layers[1][1][1][property::Ka], 5.0 * 8.0 / sv, 1e-9);
+    EXPECT_NEAR(design->Layers[1][1][1][property::Ka], 5.0 * 8.0 / sv, tolerance::TwoRoutes);
     EXPECT_EQ(design->Layers[1][1][1][property::c], 0.0);
     const CombinationResult full = Verify(*p, DesignApproach::DA2).approaches.at(0).combinations.at(0);
     ASSERT_TRUE(full.verified) << full.why;
-    EXPECT_NEAR(full.embedment.shortest, free.embedment.shortest, 0.3);
+    EXPECT_NEAR(full.embedment.shortest, free.embedment.shortest, HeldInsteadOfSplit);
 }
 
 }  // namespace

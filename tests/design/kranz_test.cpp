@@ -1,13 +1,18 @@
 // The deep slip surface of an anchored wall against hand calculations.
 #include "design/kranz.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
 namespace qvr::design {
 namespace {
 
+namespace tolerance = test::tolerance;
+
 // The hand calculations are carried to five or six figures.
 constexpr double Hand = 1e-2;
+// The utilisation and the factor by hand to four decimals.
+constexpr double FourDecimals = 1e-4;
 
 // Ex2-like: dry sand (18 kN/m3, phi' 30, Ka 1/3, no wall friction), the anchor
 // at 1 m, 30 deg, free length 8 m and fixed length 6 m, the foot F at 10 m.
@@ -45,8 +50,8 @@ TEST(Kranz, Ex2LikeAnchorByHand) {
     EXPECT_NEAR(k.Aposs, 439.07, Hand);
     EXPECT_NEAR(k.Q, 1212.91, Hand);
     EXPECT_NEAR(k.AdesignResistance, 313.62, Hand);
-    EXPECT_NEAR(k.utilisation, 0.9941, 1e-4);
-    EXPECT_NEAR(k.factor, 1.4083, 1e-4);
+    EXPECT_NEAR(k.utilisation, 0.9941, FourDecimals);
+    EXPECT_NEAR(k.factor, 1.4083, FourDecimals);
 }
 
 // A horizontal anchor with the same M gives the classic
@@ -93,10 +98,10 @@ TEST(Kranz, WithoutAFixedLengthItCannotBeVerified) {
 TEST(Kranz, FootAtThePointOfZeroShearBelowTheExcavation) {
     const double z[] = {0, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     const double Q[] = {0, -40, -20, 0, 40, 60, 30, -10, -30, -15, 0};
-    EXPECT_NEAR(*PointOfZeroShear(z, Q, 6.0), 8.75, 1e-12);
+    EXPECT_NEAR(*PointOfZeroShear(z, Q, 6.0), 8.75, tolerance::Arithmetic);
     // A crossing inside the element that holds the excavation level counts
     // only below it: with the excavation at 8.8 m the next zero is at the toe.
-    EXPECT_NEAR(*PointOfZeroShear(z, Q, 8.8), 12.0, 1e-12);
+    EXPECT_NEAR(*PointOfZeroShear(z, Q, 8.8), 12.0, tolerance::Arithmetic);
     const double one[] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
     EXPECT_FALSE(PointOfZeroShear(z, one, 6.0));
 }

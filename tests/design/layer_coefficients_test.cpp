@@ -4,6 +4,7 @@
 #include "model/factored_copy.h"
 
 #include "tests/engine/example_problems.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace qvr::design {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 TEST(LayerCoefficients, EnterTheDerivedValuesFromTheStepOnAndOnBothSidesInTheInitialState) {
     auto p = StartupProblem();
@@ -52,6 +55,9 @@ TEST(LayerCoefficients, AreRefusedWithoutPhiAndWhereTheLayerIsExcavated) {
 namespace qvr::design {
 namespace {
 
+// JRC A.7's Ka, quoted to four decimals: half a unit of the last.
+constexpr double FourDecimals = 5e-5;
+
 // The active coefficient of the Annex's procedure: Rankine's (1 - sin)/(1 +
 // sin) without wall friction; with it, 1 to 3 % above Coulomb's horizontal
 // component of a plane surface (the curved surface is the more critical one),
@@ -59,7 +65,7 @@ namespace {
 TEST(AnnexCActive, IsRankinesWithoutWallFrictionAndAboveCoulombsWithIt) {
     for (double phi : {20.0, 30.0, 38.0, 45.0}) {
         const double s = std::sin(phi * std::numbers::pi / 180.0);
-        EXPECT_NEAR(AnnexCKa(phi, 0.0), (1 - s) / (1 + s), 1e-12) << phi;
+        EXPECT_NEAR(AnnexCKa(phi, 0.0), (1 - s) / (1 + s), tolerance::Arithmetic) << phi;
     }
     for (const auto& [phi, delta] : {std::pair{30.0, 20.0}, std::pair{38.0, 20.0}, std::pair{35.0, 17.5}}) {
         const double coulomb = CoulombKa(phi, delta) * std::cos(delta * std::numbers::pi / 180.0);
@@ -67,7 +73,7 @@ TEST(AnnexCActive, IsRankinesWithoutWallFrictionAndAboveCoulombsWithIt) {
         EXPECT_GT(ratio, 1.01) << phi << " " << delta;
         EXPECT_LT(ratio, 1.03) << phi << " " << delta;
     }
-    EXPECT_NEAR(AnnexCKa(38.0, 20.0), 0.2063, 5e-5);
+    EXPECT_NEAR(AnnexCKa(38.0, 20.0), 0.2063, FourDecimals);
 }
 
 }  // namespace

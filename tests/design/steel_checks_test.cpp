@@ -1,13 +1,19 @@
 // The displacement limit and the steel checks against hand calculations on AZ 18-700 and AU 18.
 #include "design/steel_checks.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
 namespace qvr::design {
 namespace {
 
+namespace tolerance = test::tolerance;
+
 // The hand calculations are carried to five or six figures.
 constexpr double Hand = 1e-3;
+// Resistances by hand to two decimals (kN/m), utilisations and moduli to five.
+constexpr double TwoDecimals = 1e-2;
+constexpr double FiveDecimals = 1e-5;
 
 // AZ 18-700 per metre: A 0.0139 m2/m, W_el = 2 EI / (E h) = 2 x 79380 / (210e6 x 0.42)
 // = 1.800e-3 m3/m, h 420 mm, b 700 mm, t_f = t_w = 9.0 mm.
@@ -21,8 +27,8 @@ SheetPileSection Az18() {
 TEST(SteelChecks, ShearResistanceOfTheWebsByHand) {
     const ShearCheck low = CheckShear(-150.0, Az18(), 355.0, 1.0);
     EXPECT_NEAR(low.Av * 1e3, 5.2843, Hand);
-    EXPECT_NEAR(low.VplRd, 1083.06, 1e-2);
-    EXPECT_NEAR(low.utilisation, 150.0 / 1083.06, 1e-5);
+    EXPECT_NEAR(low.VplRd, 1083.06, TwoDecimals);
+    EXPECT_NEAR(low.utilisation, 150.0 / 1083.06, FiveDecimals);
     EXPECT_EQ(low.status, LimitStatus::Satisfied);
     EXPECT_FALSE(low.reducesBending);
     const ShearCheck high = CheckShear(600.0, Az18(), 355.0, 1.0);
@@ -40,14 +46,14 @@ TEST(SteelChecks, ShearResistanceOfTheWebsByHand) {
 TEST(SteelChecks, CorrodedSectionByHand) {
     const CorrodedSection c = Corroded(Az18(), 1.2, 0.6);
     ASSERT_EQ(c.status, LimitStatus::Satisfied) << c.why;
-    EXPECT_NEAR(c.remaining, 0.8, 1e-12);
-    EXPECT_NEAR(c.section.area, 0.01112, 1e-9);
-    EXPECT_NEAR(c.section.Wel, 1.44e-3, 1e-12);
-    EXPECT_NEAR(c.section.web, 0.0072, 1e-12);
+    EXPECT_NEAR(c.remaining, 0.8, tolerance::Arithmetic);
+    EXPECT_NEAR(c.section.area, 0.01112, tolerance::TwoRoutes);
+    EXPECT_NEAR(c.section.Wel, 1.44e-3, tolerance::Arithmetic);
+    EXPECT_NEAR(c.section.web, 0.0072, tolerance::Arithmetic);
     const BendingCheck b = CheckBending(-200.0, 100.0, c.section, 355.0, 1.0);
     EXPECT_NEAR(b.sigma, 147.882, Hand);
-    EXPECT_NEAR(b.utilisation, 0.41657, 1e-5);
-    EXPECT_NEAR(CheckShear(150.0, c.section, 355.0, 1.0).VplRd, 866.45, 1e-2);
+    EXPECT_NEAR(b.utilisation, 0.41657, FiveDecimals);
+    EXPECT_NEAR(CheckShear(150.0, c.section, 355.0, 1.0).VplRd, 866.45, TwoDecimals);
 
     EXPECT_EQ(Corroded(Az18(), 5.0, 4.0).status, LimitStatus::NotVerifiable);
     EXPECT_EQ(Corroded(Az18(), -0.1, 0.0).status, LimitStatus::NotVerifiable);
@@ -59,9 +65,9 @@ TEST(SteelChecks, CorrodedSectionByHand) {
 TEST(SteelChecks, BetaBReducesTheSectionModulusOfUPiles) {
     SheetPileSection au18{0.0150, 2.0 * 82530.0 / (210e6 * 0.441), 0.441, 0.750, 0.0105, 0.009, 0.8};
     const BendingCheck b = CheckBending(200.0, 0.0, au18, 355.0, 1.0);
-    EXPECT_NEAR(b.Weff * 1e3, 1.42585, 1e-5);
+    EXPECT_NEAR(b.Weff * 1e3, 1.42585, FiveDecimals);
     EXPECT_NEAR(b.sigma, 140.267, Hand);
-    EXPECT_NEAR(b.utilisation, 0.39512, 1e-5);
+    EXPECT_NEAR(b.utilisation, 0.39512, FiveDecimals);
     au18.betaB = 1.2;
     EXPECT_EQ(CheckBending(200.0, 0.0, au18, 355.0, 1.0).status, LimitStatus::NotVerifiable);
 }
@@ -69,7 +75,7 @@ TEST(SteelChecks, BetaBReducesTheSectionModulusOfUPiles) {
 // 35 mm against a limit of 30 mm: 1.1667, not satisfied; 25 mm: 0.8333; no limit: not verifiable.
 TEST(SteelChecks, DisplacementLimit) {
     EXPECT_EQ(CheckDisplacement(-0.035, 4.0, 2, 0.030).status, LimitStatus::NotSatisfied);
-    EXPECT_NEAR(CheckDisplacement(-0.035, 4.0, 2, 0.030).utilisation, 1.16667, 1e-5);
+    EXPECT_NEAR(CheckDisplacement(-0.035, 4.0, 2, 0.030).utilisation, 1.16667, FiveDecimals);
     EXPECT_EQ(CheckDisplacement(0.025, 4.0, 2, 0.030).status, LimitStatus::Satisfied);
     const DisplacementCheck none = CheckDisplacement(0.025, 4.0, 2, std::nullopt);
     EXPECT_EQ(none.status, LimitStatus::NotVerifiable);

@@ -2,6 +2,7 @@
 #include "design/surface_loads.h"
 
 #include "model/earth_pressure.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace qvr::design {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 // The hand calculations are carried to five figures.
 constexpr double Hand = 1e-3;
@@ -52,6 +55,8 @@ TEST(SurfaceLoads, LineLoadByHand) {
 TEST(SurfaceLoads, StripIsTheSumOfItsLineLoadsAndTheThrustOfALineLoadIs2QOverPi) {
     // The midpoint sums below converge to a few 1e-5 of their values.
     constexpr double Summed = 1e-3;
+    // kN/m: the thrust summed in steps of 1 mm and 0.1 m and cut off at 2000 m.
+    constexpr double Integrated = 1e-2;
     const StripLoad strip{50.0, 1.5, 2.0};
     for (const double z : {0.5, 1.0, 3.0, 6.0}) {
         const int n = 4000;
@@ -70,7 +75,7 @@ TEST(SurfaceLoads, StripIsTheSumOfItsLineLoadsAndTheThrustOfALineLoadIs2QOverPi)
         for (double z = dz / 2; z < 2000.0; z += (z < 50 ? dz : 0.1)) {
             thrust += LineLoadLateralStress(line, z) * (z < 50 ? dz : 0.1);
         }
-        EXPECT_NEAR(thrust, 200.0 / std::numbers::pi, 1e-2) << a;
+        EXPECT_NEAR(thrust, 200.0 / std::numbers::pi, Integrated) << a;
     }
 }
 
@@ -85,9 +90,10 @@ TEST(SurfaceLoads, LoadsThatCannotActAreRefused) {
 // = 0.75 / 1.30397^2 = 0.44109; beta = phi: the root vanishes, Ka = cos^2 phi
 // = 0.75; level ground gives the level coefficient; steeper than phi refused.
 TEST(SurfaceLoads, CoulombKaOfASlopingSurface) {
-    EXPECT_NEAR(*CoulombKaSloping(30.0, 0.0, 20.0), 0.44109, 1e-5);
-    EXPECT_NEAR(*CoulombKaSloping(30.0, 0.0, 30.0), 0.75, 1e-9);
-    EXPECT_NEAR(*CoulombKaSloping(33.0, 10.0, 0.0), CoulombKa(33.0, 10.0), 1e-12);
+    constexpr double FiveFigures = 1e-5;  // 0.44109 by hand
+    EXPECT_NEAR(*CoulombKaSloping(30.0, 0.0, 20.0), 0.44109, FiveFigures);
+    EXPECT_NEAR(*CoulombKaSloping(30.0, 0.0, 30.0), 0.75, tolerance::TwoRoutes);
+    EXPECT_NEAR(*CoulombKaSloping(33.0, 10.0, 0.0), CoulombKa(33.0, 10.0), tolerance::Arithmetic);
     EXPECT_LT(*CoulombKaSloping(30.0, 0.0, -15.0), CoulombKa(30.0, 0.0));
     EXPECT_FALSE(CoulombKaSloping(30.0, 0.0, 31.0));
 }

@@ -6,6 +6,7 @@
 #include "model/datafile.h"
 #include "results/min_length.h"
 #include "tests/engine/example_problems.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@
 namespace qvr::design {
 namespace {
 
-// Utilisations and forces are printed to three decimals and to 0.1 kN.
-constexpr double Printed = 1e-9;
+namespace tolerance = test::tolerance;
 
 std::unique_ptr<ProblemData> Example(const char* name) {
     auto p = StartupProblem();
@@ -61,19 +61,20 @@ TEST(Verification, Test3UnderDA2FactorsTheCharacteristicEffects) {
     const double W = 2.0 * profile.EI / (profile.E * 1.0e6 * profile.t);
     const CombinationResult c = Only(Verify(*p, DesignApproach::DA2));
     ASSERT_NE(c.section.status, CheckStatus::NotVerifiable) << c.section.why;
-    EXPECT_NEAR(c.section.Wel, W, 1e-15);
+    EXPECT_NEAR(c.section.Wel, W, tolerance::LastBits);
     // Below the anchor the wall carries the anchors' vertical component
     // F_Ed tan 30 as compression, on the section's area.
     const double F = 1.35 * std::fabs(k.steps[1].anchorForce[1]);
-    EXPECT_NEAR(c.section.NEd, -F * std::tan(std::numbers::pi / 6), 1e-9);
+    EXPECT_NEAR(c.section.NEd, -F * std::tan(std::numbers::pi / 6), tolerance::TwoRoutes);
     EXPECT_NEAR(c.section.utilisation,
                 (1.35 * k.steps[1].maxM / W + F * std::tan(std::numbers::pi / 6) / profile.Area) / 1000.0 /
                     355.0,
-                Printed);
+                tolerance::TwoRoutes);
     ASSERT_EQ(c.anchors.size(), 1u);
     EXPECT_NEAR(c.anchors[0].PEd,
-                1.35 * std::fabs(k.steps[1].anchorForce[1]) * 2.5 / std::cos(std::numbers::pi / 6), Printed);
-    EXPECT_NEAR(c.anchors[0].utilisation, c.anchors[0].PEd / 400.0, Printed);
+                1.35 * std::fabs(k.steps[1].anchorForce[1]) * 2.5 / std::cos(std::numbers::pi / 6),
+                tolerance::TwoRoutes);
+    EXPECT_NEAR(c.anchors[0].utilisation, c.anchors[0].PEd / 400.0, tolerance::TwoRoutes);
 }
 
 // At its limit length 6.901 m the wall does not stand with Kp / 1.4; the
@@ -116,7 +117,7 @@ TEST(Verification, TheOverDigSplitsTheLayerBelowEachExcavation) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(p->General.NL, 4);
-    EXPECT_NEAR(p->Geometry.Z[3], 5.4, 1e-12);
+    EXPECT_NEAR(p->Geometry.Z[3], 5.4, tolerance::Arithmetic);
     EXPECT_EQ(p->Value(Side::Left, 1, 3, property::Wd), 0.0);    // dug out in step 1
     EXPECT_EQ(p->Value(Side::Left, 0, 3, property::Wd), 16.0);   // soil before
     EXPECT_EQ(p->Value(Side::Right, 1, 3, property::Wd), 16.0);  // the retained side keeps it
@@ -190,11 +191,13 @@ TEST(Verification, FactoredStrengthsNeedALongerWallThanTheCharacteristicOnes) {
     auto p = Test3WithoutOverDig();
     for (int j = 1; j <= 3; ++j) ASSERT_TRUE(EditLayerStrength(p->Design, j, 30.0, 0.0, 0.0).stored);
     ASSERT_TRUE(EditAnchorDesign(p->Design, 1, 1.0, 0.0, 100.0).stored);
+    // m: the length quoted to the millimetre, and the 1 mm of the search that finds it.
+    constexpr double ShortestWall = 0.0015;
     const VerificationReport r = Verify(*p, DesignApproach::DA1);
     const CombinationResult& da11 = r.approaches[0].combinations[0];
     const CombinationResult& da12 = r.approaches[0].combinations[1];
     EXPECT_TRUE(da11.embedment.stands);
-    EXPECT_NEAR(da11.embedment.shortest, 6.886, 0.0015);
+    EXPECT_NEAR(da11.embedment.shortest, 6.886, ShortestWall);
     EXPECT_FALSE(da12.embedment.stands);
     EXPECT_GT(da12.embedment.shortest, 8.0);
     EXPECT_EQ(r.approaches[0].Verdict().rfind("verdict: DA1 not satisfied (DA1-2 embedment", 0), 0u);

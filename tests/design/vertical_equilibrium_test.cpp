@@ -8,6 +8,8 @@ namespace {
 
 // The hand calculations are carried to five or six figures.
 constexpr double Hand = 1e-3;
+// A utilisation of order 10, the ratio of two of them: good to the second decimal.
+constexpr double HandRatio = 1e-2;
 
 // Ex2-design's wall (12 m of AZ 18-700: 0.0139 m2/m, 78.5 kN/m3), its anchor
 // at 30 degrees carrying 150 kN/m horizontally, 10 kN/m of active pressure in
@@ -42,7 +44,7 @@ TEST(VerticalEquilibrium, Ex2LikeWallWithA30DegreeAnchorByHand) {
     EXPECT_NEAR(bare.passiveFriction, 7.2015, Hand);
     EXPECT_NEAR(bare.Vd, 149.380, Hand);
     EXPECT_NEAR(bare.Rd, 5.1439, Hand);
-    EXPECT_NEAR(bare.utilisation, 29.040, 1e-2);
+    EXPECT_NEAR(bare.utilisation, 29.040, HandRatio);
     EXPECT_EQ(bare.sinking, LimitStatus::NotSatisfied);
     EXPECT_EQ(bare.friction, LimitStatus::Satisfied);
     EXPECT_EQ(bare.status, LimitStatus::NotSatisfied);

@@ -9,6 +9,9 @@ namespace qvr::test::tolerance {
 // A few operations on exact decimals of order 1 to 1000 (a depth from a length,
 // a sum of three forces): the rounding of double precision, with room to spare.
 inline constexpr double Arithmetic = 1e-12;
+// A value of order 1 or below from one or a few operations (a factor, a shift
+// of a displacement, a section modulus): a few units in its last place.
+inline constexpr double LastBits = 1e-15;
 // One quantity computed by two routes or in another order (a sum over the nodes
 // of a wall, a stiffness from its formula, the mirror image of a wall): values of
 // up to some 10^4 summed over hundreds of terms.
