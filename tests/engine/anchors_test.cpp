@@ -2,11 +2,14 @@
 #include "engine/anchors.h"
 
 #include "tests/support/engine_test_support.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
 namespace qvr {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 constexpr double DrySand[PropertyCount] = {16.0, 20.0, 100.0, 0.0, 0.0, 0.0, 1.0 / 3.0, 3.0, 1.0, 0.02};
 constexpr double ForceTolerance = 1e-9;  // kN/m
@@ -87,7 +90,7 @@ TEST_F(Anchor, YieldedAnchorKeepsItsElongationAndSlackOneIsTakenUp) {
         engine->Anchors.wp[0] = 0.0;
         engine->Results.w[0] = c.w;
         ASSERT_EQ(UpdateAnchorShifts(*problem, *engine, 1), FloatingPointFault::None);
-        EXPECT_NEAR(engine->Anchors.wp[0], c.wp, 1e-15) << c.w;
+        EXPECT_NEAR(engine->Anchors.wp[0], c.wp, tolerance::LastBits) << c.w;
     }
     Set(0.0, 1.0);
     engine->Results.w[0] = -0.04;

@@ -41,10 +41,14 @@ TEST(ExampleFiles, AreExactlyWhatTheBuildersWrite) {
 TEST(ExampleFiles, CarryACatalogueOfTwentyPublishedSections) {
     auto p = test::ExampleFile("Ex1.qvr");
     EXPECT_EQ(p->Profiles[5].ProfileName, "AZ 18-700");
-    EXPECT_NEAR(p->Profiles[5].EI, 210e6 * 37800e-8, 0.05);  // E I, kNm2/m
+    // kNm2/m: half a unit of the first decimal of the catalogue's EI.
+    constexpr double CatalogueEI = 0.05;
+    // Relative: EI against E A i^2 from the rounded figures the file keeps.
+    constexpr double FileRounding = 1e-3;
+    EXPECT_NEAR(p->Profiles[5].EI, 210e6 * 37800e-8, CatalogueEI);  // E I, kNm2/m
     for (int k = 1; k <= MaxProfiles; ++k) {
         const Profile& pr = p->Profiles[k];
-        EXPECT_NEAR(pr.EI, pr.E * 1e6 * pr.Area * pr.i * pr.i, pr.EI * 1e-3)
+        EXPECT_NEAR(pr.EI, pr.E * 1e6 * pr.Area * pr.i * pr.i, pr.EI * FileRounding)
             << k;  // within the file's rounding
         EXPECT_GT(pr.t, 0.3) << k;
     }

@@ -154,7 +154,8 @@ TEST_F(Settling, AFactorOnKpBelowOneFailsOnlyBelowItsLimit) {
         }
         if (first == 0 && f.stands) first = factor;
     }
-    EXPECT_NEAR(first, 0.989, 1e-9);
+    constexpr double Stepped = 1e-9;  // 0.98 + 0.0005 i is 0.989 only to rounding
+    EXPECT_NEAR(first, 0.989, Stepped);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(OneElement, TrialStressWithinTheMarginOfALimitStaysElasticButIsShifted) {
     ASSERT_EQ(Evaluate(), FloatingPointFault::None);
     EXPECT_EQ(engine->Springs.StateLeft[1], SpringElastic);
     ASSERT_EQ(UpdatePlasticShifts(*problem, *engine, 1, 1), FloatingPointFault::None);
-    EXPECT_NEAR(engine->Springs.wl[1], w + (8.0 - 24.0) / K, 1e-15);
+    EXPECT_NEAR(engine->Springs.wl[1], w + (8.0 - 24.0) / K, tolerance::LastBits);
     EXPECT_EQ(engine->Springs.wr[1], 0.0);
     EXPECT_EQ(engine->Springs.ElementForce[1], 0.0);
     EXPECT_EQ(engine->Springs.ElementStiffness[1], 0.0);

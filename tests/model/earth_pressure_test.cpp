@@ -12,6 +12,9 @@ namespace {
 
 // The closed forms and the procedure agree to rounding.
 constexpr double Exact = 1e-12;
+// Published coefficients, quoted to four or three decimals: half a unit of the last.
+constexpr double FourDecimals = 5e-5;
+constexpr double ThreeDecimals = 5e-4;
 
 double Rad(double degrees) {
     return degrees * std::numbers::pi / 180.0;
@@ -32,7 +35,7 @@ TEST(Coefficients, WithoutWallFrictionTheyAreRankinesExactly) {
 }
 
 TEST(Coefficients, CoulombsKaWithTwoThirdsOfPhiIsTheTextbookValue) {
-    EXPECT_NEAR(CoulombKa(30.0, 20.0), 0.2973, 5e-5);
+    EXPECT_NEAR(CoulombKa(30.0, 20.0), 0.2973, FourDecimals);
     EXPECT_EQ(StoredCoefficients(30.0, 0.6667, 0.0).Ka, 0.279);
 }
 
@@ -58,8 +61,8 @@ TEST(Coefficients, CurvedSurfaceKpFollowsTheProcedureWithItsAngles) {
 // 4.5), give horizontal components 4.0 cos 10 = 3.939 and 4.5 cos 15 = 4.347;
 // the procedure lies 1.4 % below both, on the safe side of its K_gamma = K_n.
 TEST(Coefficients, CurvedSurfaceKpLiesJustBelowCaquotKerisel) {
-    EXPECT_NEAR(AnnexCKp(30.0, 10.0), 3.886, 0.0005);
-    EXPECT_NEAR(AnnexCKp(30.0, 15.0), 4.288, 0.0005);
+    EXPECT_NEAR(AnnexCKp(30.0, 10.0), 3.886, ThreeDecimals);
+    EXPECT_NEAR(AnnexCKp(30.0, 15.0), 4.288, ThreeDecimals);
     for (const auto& [ratio, table] : {std::pair{1.0 / 3.0, 4.0}, std::pair{0.5, 4.5}}) {
         const double horizontal = table * std::cos(Rad(ratio * 30.0));
         const double kp = AnnexCKp(30.0, ratio * 30.0);

@@ -82,15 +82,18 @@ TEST(DesignLength, PfOfALengthAndTheLengthForATargetFromTheCounts) {
         EXPECT_EQ(TooShort(counts, c.length), c.tooShort) << c.length;
     // beta 0.84: Pf 0.2005. 9.5 m gives 20 of 100 = 0.2 (Clopper-Pearson
     // 0.1267..0.2918, binomial sums); 10 m gives 1 of 100 (0.00025..0.0545).
+    // Phi(-0.84) quoted to 14 digits, and the Clopper-Pearson bounds to seven decimals.
+    constexpr double QuotedPf = 1e-12;
+    constexpr double QuotedBound = 1e-6;
     const TargetLength t = FindTargetLength(counts, 0.84);
-    EXPECT_NEAR(t.pf, 0.20045419326045, 1e-12);
+    EXPECT_NEAR(t.pf, 0.20045419326045, QuotedPf);
     ASSERT_TRUE(t.length && t.low && t.high);
     EXPECT_EQ(*t.length, 9.5);
     EXPECT_EQ(*t.low, 9.5);
     EXPECT_EQ(*t.high, 10.0);
     const LengthEstimate e = EstimateAtLength(counts, 9.5);
-    EXPECT_NEAR(e.failure.interval.low, 0.1266556, 1e-6);
-    EXPECT_NEAR(e.failure.interval.high, 0.2918427, 1e-6);
+    EXPECT_NEAR(e.failure.interval.low, 0.1266556, QuotedBound);
+    EXPECT_NEAR(e.failure.interval.high, 0.2918427, QuotedBound);
     // A target beyond what 100 samples show: no upper end of the interval.
     const TargetLength far = FindTargetLength(counts, 3.8);
     EXPECT_FALSE(far.high);

@@ -5,6 +5,7 @@
 #include "studies/study_sensitivity.h"
 
 #include "tests/support/engine_test_support.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 namespace qvr::study {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 // Test 3 (three layers, 1 and 2 excavated on the left in step 1) with phi'
 // 25 deg on layer 1 and 30 deg on layer 2, the wall friction half of it on
@@ -116,7 +119,8 @@ TEST(StudyFriction, TheVariedCopyHoldsTheCoefficientsOfTheVariedAngleWhereverThe
                                                : Coefficients{};
                     const double kpFactor = j == 2 && varied ? c.kpAfter : 1.0;
                     EXPECT_EQ(after[property::Ka], varied ? k.Ka : before[property::Ka]) << c.what;
-                    EXPECT_NEAR(after[property::Kp], kpFactor * (varied ? k.Kp : before[property::Kp]), 1e-12)
+                    EXPECT_NEAR(after[property::Kp], kpFactor * (varied ? k.Kp : before[property::Kp]),
+                                tolerance::Arithmetic)
                         << c.what;
                     EXPECT_EQ(after[property::Kn], varied ? k.Kn : before[property::Kn]) << c.what;
                     for (const Property p : {property::Wd, property::Ws, property::Zw, property::Dw})

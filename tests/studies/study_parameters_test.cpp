@@ -16,6 +16,8 @@ namespace {
 // Factors of 0.9 and 1.1 on values with three decimals give products that
 // differ from the decimal result in the last bits only.
 constexpr double ProductTolerance = 1e-12;
+// kN/m per m: the same for a quotient of order 3 x 10^4.
+constexpr double QuotientTolerance = 1e-6;
 
 // Test 3 as the program reads it: layers 1 and 2 excavated on the left in step 1.
 std::unique_ptr<ProblemData> Test3() {
@@ -156,9 +158,9 @@ TEST(StudyParameters, WaterLevelAnchorsAndOverDigMoveWhatTheyName) {
         }
     // A stiffer anchor of 1.2 times the yield force: Fa 300 and Fa / |Dw| twice 250 / 0.015.
     for (int step = 2; step <= 4; ++step) {
-        EXPECT_NEAR(problem->Anchors[step][1].Fa, 300.0, 1e-12);
+        EXPECT_NEAR(problem->Anchors[step][1].Fa, 300.0, ProductTolerance);
         EXPECT_NEAR(problem->Anchors[step][1].Fa / std::fabs(problem->Anchors[step][1].Dw), 2 * 250 / 0.015,
-                    1e-6);
+                    QuotientTolerance);
     }
     EXPECT_EQ(problem->Anchors[1][1].Fa, 0.0);  // no anchor yet: none made
     EXPECT_EQ(FinalExcavationLayer(*original), 4);
@@ -216,7 +218,8 @@ TEST(StudyParameters, AnAnalysisLeavesTheProblemAsItWas) {
     EXPECT_FALSE(changed.stands);  // Test 3 is at its limit length: less passive resistance fails
     ASSERT_TRUE(base.stands);
     // The anchor force of the manual's free earth support at 6.901 m.
-    EXPECT_NEAR(base.anchorForce[1], 40.14, 0.005);
+    constexpr double ManualFigure = 0.005;  // kN/m: 40.14 to two decimals
+    EXPECT_NEAR(base.anchorForce[1], 40.14, ManualFigure);
     EXPECT_TRUE(base.hasAnchor[1]);
     EXPECT_FALSE(base.hasAnchor[2]);
 }

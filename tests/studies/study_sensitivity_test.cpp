@@ -34,7 +34,8 @@ TEST(Sensitivity, AtItsLimitLengthTheWallFailsWhenWeakenedAndThePassiveSideLeads
     ASSERT_TRUE(result.base.outcome.stands);
     ASSERT_EQ(result.rows.size(), 21u);
     ASSERT_EQ(result.responses.size(), 4u);  // |M|, |w|, F1, L min
-    EXPECT_NEAR(result.base.length, 6.885, 1e-9);
+    constexpr double OnTheGrid = 1e-9;       // m: the shortest wall lies on the search's millimetres
+    EXPECT_NEAR(result.base.length, 6.885, OnTheGrid);
     // Less passive resistance: no equilibrium at 6.901 m, and a longer wall.
     const SensitivityRow& kp = Row(result, "Kp:3");
     EXPECT_FALSE(kp.low.outcome.stands);
@@ -89,8 +90,9 @@ TEST(Sensitivity, TheWaterLevelIsShiftedByADistanceAndRanksAmongTheParameters) {
     EXPECT_EQ(at->baseValue, 7.0);
     EXPECT_EQ(at->baseStep, 4);
     const Response moment{ResponseKind::Moment};
-    EXPECT_NEAR(*RelativeChange(result, at->low, moment), 0.039, 0.001);
-    EXPECT_NEAR(*RelativeChange(result, at->high, moment), -0.021, 0.001);
+    constexpr double ThreeDecimals = 0.001;  // the relative changes quoted to three decimals
+    EXPECT_NEAR(*RelativeChange(result, at->low, moment), 0.039, ThreeDecimals);
+    EXPECT_NEAR(*RelativeChange(result, at->high, moment), -0.021, ThreeDecimals);
     const std::string table = SensitivityTable(*problem, result);
     EXPECT_NE(table.find("Zw:right shifted by -0.7 and +0.7 m"), std::string::npos) << table;
     EXPECT_NE(table.find("\nZw:right  m                7     4      +3.9      -2.1"), std::string::npos)

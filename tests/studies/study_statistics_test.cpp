@@ -1,6 +1,7 @@
 // The statistics of the reliability study against values computed to 40 digits, and the counter-based
 // samples.
 #include "studies/study_statistics.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,17 @@
 namespace qvr::study {
 namespace {
 
+namespace tolerance = test::tolerance;
+
 // Phi^-1 after its Halley step: within a few units in the last place.
 constexpr double QuantileRelativeTolerance = 4e-16;
 // Published intervals are given to 1e-12 here.
 constexpr double IntervalTolerance = 1e-12;
+// Relative: the bounds of the interval against those solved by bisection on
+// the binomial sums elsewhere.
+constexpr double BisectedBound = 1e-9;
+// beta 3 from a probability given to 17 digits: a few units in the last place of 3.
+constexpr double IndexOfAGivenProbability = 1e-14;
 
 TEST(InverseNormalCdf, MatchesHighPrecisionValuesFromTheCentreToTheFarTail) {
     struct Case {
@@ -54,9 +62,9 @@ TEST(InverseNormalCdf, IsTheInverseOfTheDistributionFunctionOnTheLowerHalf) {
 
 TEST(ReliabilityIndex, IsMinusTheQuantileOfTheProbabilityOfFailure) {
     // Phi(-3) = 0.0013498980316300945 (mpmath): beta 3.
-    EXPECT_NEAR(ReliabilityIndex(0.0013498980316300945), 3.0, 1e-14);
+    EXPECT_NEAR(ReliabilityIndex(0.0013498980316300945), 3.0, IndexOfAGivenProbability);
     EXPECT_EQ(ReliabilityIndex(0.5), 0.0);
-    EXPECT_NEAR(ReliabilityIndex(0.975), -Z95, 1e-15);
+    EXPECT_NEAR(ReliabilityIndex(0.975), -Z95, tolerance::LastBits);
     EXPECT_EQ(ReliabilityIndex(0.0), std::numeric_limits<double>::infinity());
     EXPECT_EQ(ReliabilityIndex(1.0), -std::numeric_limits<double>::infinity());
 }
@@ -102,8 +110,8 @@ TEST(ClopperPearsonInterval, IsTheExactBinomialIntervalWhereWilsonsIsOptimistic)
     };
     for (const Case& c : cases) {
         const Interval ci = ClopperPearsonInterval(c.failures, c.samples);
-        EXPECT_NEAR(ci.low, c.low, 1e-9 * std::max(c.low, 1e-6)) << c.failures << "/" << c.samples;
-        EXPECT_NEAR(ci.high, c.high, 1e-9 * c.high) << c.failures << "/" << c.samples;
+        EXPECT_NEAR(ci.low, c.low, BisectedBound * std::max(c.low, 1e-6)) << c.failures << "/" << c.samples;
+        EXPECT_NEAR(ci.high, c.high, BisectedBound * c.high) << c.failures << "/" << c.samples;
     }
     // Four failures in 20,000: Wilson's lower bound (7.8e-5) is above the exact one.
     EXPECT_GT(WilsonInterval(4, 20000).low, 7.7e-5);
@@ -148,22 +156,24 @@ TEST(SampleNumbers, AreUniformAndNormalInTheirFirstTwoMoments) {
 
 TEST(FactorFromNormal, HasMeanOneAndTheCoefficientOfVariation) {
     EXPECT_EQ(FactorFromNormal(Distribution::Normal, 0.1, 0.0), 1.0);
-    EXPECT_NEAR(FactorFromNormal(Distribution::Normal, 0.1, -2.0), 0.8, 1e-15);
+    EXPECT_NEAR(FactorFromNormal(Distribution::Normal, 0.1, -2.0), 0.8, tolerance::LastBits);
     // Below zero as it comes: the sampling draws such a factor again.
     EXPECT_EQ(FactorFromNormal(Distribution::Normal, 0.5, -3.0), -0.5);
     // Lognormal: the median exp(mu) = 1 / sqrt(1 + cov^2), and the mean and
     // the coefficient of variation over normal numbers by quadrature.
-    EXPECT_NEAR(FactorFromNormal(Distribution::Lognormal, 0.3, 0.0), 1.0 / std::sqrt(1.09), 1e-15);
+    EXPECT_NEAR(FactorFromNormal(Distribution::Lognormal, 0.3, 0.0), 1.0 / std::sqrt(1.09),
+                tolerance::LastBits);
     double mean = 0, square = 0;
     constexpr double Step = 1e-3;
+    constexpr double Quadrature = 1e-9;  // sums in steps of 1e-3 from -12 to 12
     for (double z = -12; z <= 12; z += Step) {
         const double weight = Step * std::exp(-0.5 * z * z) / std::sqrt(2.0 * M_PI);
         const double f = FactorFromNormal(Distribution::Lognormal, 0.3, z);
         mean += weight * f;
         square += weight * f * f;
     }
-    EXPECT_NEAR(mean, 1.0, 1e-9);
-    EXPECT_NEAR(std::sqrt(square - mean * mean), 0.3, 1e-9);
+    EXPECT_NEAR(mean, 1.0, Quadrature);
+    EXPECT_NEAR(std::sqrt(square - mean * mean), 0.3, Quadrature);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "studies/study_subset.h"
 
 #include "tests/support/engine_test_support.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace qvr::study {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 ReliabilityOptions Test3Subset(std::int64_t samples) {
     ReliabilityOptions options;
@@ -75,12 +78,12 @@ TEST(SubsetSimulation, EstimatesWithAuAndBecksCoefficientOfVariation) {
     const SubsetEstimate e = EstimateSubset(result, 11.0);
     EXPECT_EQ(e.level, 1);
     EXPECT_DOUBLE_EQ(e.pf, 0.05);
-    EXPECT_NEAR(e.cov, std::sqrt(1.4), 1e-12);
+    EXPECT_NEAR(e.cov, std::sqrt(1.4), tolerance::Arithmetic);
     // Below the threshold the first level alone gives it: 2 of 10 above 8 m.
     const SubsetEstimate low = EstimateSubset(result, 8.0);
     EXPECT_EQ(low.level, 0);
     EXPECT_DOUBLE_EQ(low.pf, 0.2);
-    EXPECT_NEAR(low.cov, std::sqrt(0.8 / (10 * 0.2)), 1e-12);
+    EXPECT_NEAR(low.cov, std::sqrt(0.8 / (10 * 0.2)), tolerance::Arithmetic);
 }
 
 }  // namespace
