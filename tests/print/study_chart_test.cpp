@@ -181,9 +181,10 @@ TEST(BetaChart, DrawsTheTargetAndItsLengthWhereTheAxesPutThem) {
             targetY = from.y;  // not the legend's
     }
     // 9.5 m halfway between the ticks of 9 and 10 m; beta 0.84 between 0 and 1, nearer 1.
-    EXPECT_NEAR(lengthX, (centre("9.0") + centre("10.0")) / 2, 2);
+    constexpr int Pixels = 2;  // the labels centred and the lines drawn on whole pixels
+    EXPECT_NEAR(lengthX, (centre("9.0") + centre("10.0")) / 2, Pixels);
     const int zero = middle("0.0"), one = middle("1.0");
-    EXPECT_NEAR(targetY, zero + 0.84 * (one - zero), 2);
+    EXPECT_NEAR(targetY, zero + 0.84 * (one - zero), Pixels);
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ TEST_F(SummaryTest, TestThreeMobilisesAllItsPassiveResistanceAtItsShortestLength
     const double atShortest = std::stod(shortest[Share]);
     EXPECT_GT(atShortest, 99.0);
     // Available over mobilised: about 1 in limit equilibrium.
-    EXPECT_NEAR(std::stod(shortest[Factor]), 1.0, 0.01);
+    constexpr double AboutOne = 0.01;
+    EXPECT_NEAR(std::stod(shortest[Factor]), 1.0, AboutOne);
 
     problem->Geometry.Z[problem->General.NL] = 8.0;
     UpdateLength(*problem);
@@ -161,8 +162,10 @@ TEST_F(SummaryTest, TheSummaryHasARowAStepTheEnvelopeAndOnRequestTheMinimumLengt
     // resultants is 2.78: Ex2 with every Kp of its datafile divided by 3.06
     // (rounded to three decimals, raised to Ka) computes all four steps, by
     // 3.08 it fails in step 4. The earlier steps, excavated less, stand more.
-    EXPECT_NEAR(std::stod(Row(4, 18)[Anchors]), 3.07, 0.01);
-    EXPECT_NEAR(std::stod(Row(4, 18)[Anchors - 1]), 2.78, 0.005);
+    constexpr double BetweenStandsAndFails = 0.01;  // between the 3.06 that stands and the 3.08 that fails
+    constexpr double PrintedRatio = 0.005;          // 2.78 as printed, to two decimals
+    EXPECT_NEAR(std::stod(Row(4, 18)[Anchors]), 3.07, BetweenStandsAndFails);
+    EXPECT_NEAR(std::stod(Row(4, 18)[Anchors - 1]), 2.78, PrintedRatio);
     for (int step = 1; step < 4; ++step) EXPECT_GT(std::stod(Row(step, 18)[Anchors]), 3.07) << step;
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 // Products and quotients of a few doubles: a few units in the last place.
 constexpr double Rounding = 1e-12;
+// A scale of order 10^7 (70 / 10^-6): the last bits of a quotient.
+constexpr double LargeScale = 1e-3;
 
 std::unique_ptr<ResultsStore> Wall(int elements, double depth) {
     auto r = std::make_unique<ResultsStore>();
@@ -60,7 +62,7 @@ TEST(GraphScales, LargestValueReachesATenthOfTheWidthAndTheMaximaAreEnlargedAfte
     EXPECT_NEAR(g.tickM, 10, Rounding);
     // A zero maximum becomes the smallest one, so its scale stays finite.
     EXPECT_NEAR(g.maxQ, SmallestGraphMaximum * GraphMargin, Rounding);
-    EXPECT_NEAR(g.xQ, 70 / SmallestGraphMaximum, 1e-3);
+    EXPECT_NEAR(g.xQ, 70 / SmallestGraphMaximum, LargeScale);
     EXPECT_NEAR(g.tickQ, 1e-6, Rounding);
     EXPECT_NEAR(g.tickF, 1, Rounding);
     // 420 div 15 = 28: top 58, bottom 392; the printer's fifth of the page.

@@ -186,7 +186,8 @@ TEST_F(Profiles, NamesAreCutToTwentyCharactersAndRefusedWhenTheyHoldAComma) {
 TEST_F(Profiles, TheWindowIsPlacedAndSizedToItsGrid) {
     // 0.3 x 1024 (the offscreen platform's frame of 2 pixels shifts a window
     // moved while it is shown).
-    EXPECT_NEAR(profiles->Left(), 307, 2);
+    constexpr int FramePixels = 2;
+    EXPECT_NEAR(profiles->Left(), 307, FramePixels);
     // 0.4 x 768 = 307 would put the bottom of the window off a 768-pixel
     // screen: it is moved up until it fits.
     EXPECT_LT(profiles->Top(), 307);

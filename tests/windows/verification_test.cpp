@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "print/verification_table.h"
 #include "tests/platform/gui_test_support.h"
+#include "tests/support/tolerances.h"
 #include "tests/windows/program_windows.h"
 #include "tests/windows/test_program.h"
 #include "windows/main_window.h"
@@ -32,6 +33,8 @@
 
 namespace qvr::win {
 namespace {
+
+namespace tolerance = test::tolerance;
 
 constexpr int SpacingCol = 2, InclinationCol = 3, RdCol = 4, KindCol = 5;
 constexpr int PhiCol = 1, ActiveCol = 2, PassiveCol = 3, UndrainedCol = 4;
@@ -132,12 +135,12 @@ TEST_F(VerificationWindow, AnEditIsWrittenIntoTheProblemAndTheTableIsVerifiedAga
     Pick(*window->ComboBoxSteel, 0);  // S240GP
     EXPECT_EQ(d.Steel, 0);
     EXPECT_NEAR(window->Report().approaches[0].combinations[0].section.utilisation, at355 * 355.0 / 240.0,
-                1e-12);
+                tolerance::Arithmetic);
     Enter(*window->GammaGrid, 0, 0, "1.1");
     EXPECT_EQ(d.GammaM0, 1.1);
     EXPECT_EQ(window->GammaGrid->Cell(0, 0), "1.100");
     EXPECT_NEAR(window->Report().approaches[0].combinations[0].section.utilisation,
-                at355 * 355.0 / 240.0 * 1.1, 1e-12);
+                at355 * 355.0 / 240.0 * 1.1, tolerance::Arithmetic);
 
     // Point 1: Rd halved, two anchors a metre apart inclined at 60 degrees: P_Ed = F_Ed s / cos(alpha).
     Enter(*window->AnchorGrid, RdCol, AnchorRow(1), "50");
@@ -145,7 +148,7 @@ TEST_F(VerificationWindow, AnEditIsWrittenIntoTheProblemAndTheTableIsVerifiedAga
     EXPECT_EQ(d.Anchors[1], (AnchorDesign{true, 1.0, 60.0, 50.0}));
     EXPECT_EQ(window->AnchorGrid->Cell(RdCol, AnchorRow(1)), "      50.000");
     const design::AnchorCheck& anchor = window->Report().approaches[0].combinations[0].anchors[0];
-    EXPECT_NEAR(anchor.utilisation, at100 * 2.0 * 2.0, 1e-9);
+    EXPECT_NEAR(anchor.utilisation, at100 * 2.0 * 2.0, tolerance::TwoRoutes);
     ui::RecordingCanvas canvas;
     Draw(*window, canvas);
     EXPECT_NE(canvas.FindText("verdict: DA2 not satisfied (embedment, anchor 1)"), nullptr);
