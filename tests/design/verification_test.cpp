@@ -80,7 +80,8 @@ TEST(Verification, Test3UnderDA2FactorsTheCharacteristicEffects) {
 // At its limit length 6.901 m the wall does not stand with Kp / 1.4; the
 // design shortest wall is that of a copy whose soil layers (not the
 // excavated ones) carry Kp / 1.4.
-TEST(Verification, Test3EmbedmentUnderDA2IsTheShortestWallWithKpOver1point4) {
+// DA2*: the passive limit divided by gamma_G * gamma_R;e = 1.35 * 1.4 = 1.89.
+TEST(Verification, Test3EmbedmentUnderDA2IsTheShortestWallWithKpOver1point89) {
     auto p = Test3WithoutOverDig();
     const CombinationResult c = Only(Verify(*p, DesignApproach::DA2));
     EXPECT_FALSE(c.embedment.stands);
